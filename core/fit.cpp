@@ -1,0 +1,57 @@
+// Fit to window, and the fitted rectangle it shares with the resize.
+#include "core/fit.h"
+
+#include <algorithm>
+
+#include "core/int_math.h"
+#include "core/mv_image.h"
+
+namespace tavik {
+
+FittedRect FitPage(std::int32_t clientWidth, std::int32_t clientHeight, std::int32_t pageWidth,
+                   std::int32_t pageHeight) {
+  pageWidth = std::max(pageWidth, 1);
+  pageHeight = std::max(pageHeight, 1);
+  FittedRect r;
+  r.height = clientHeight;
+  r.width = MulDiv(pageWidth, clientHeight, pageHeight);
+  if (r.width > clientWidth) {
+    r.width = clientWidth;
+    r.height = MulDiv(clientWidth, pageHeight, pageWidth);
+  }
+  r.originX = ClampToInt32((std::int64_t{clientWidth} - r.width) / 2);
+  r.originY = ClampToInt32((std::int64_t{clientHeight} - r.height) / 2);
+  return r;
+}
+
+bool mvImage::FitToWindow() {
+  m_bBusy = true;
+  if (m_hWnd != nullptr) {
+    m_hWnd->ShowScrollBar(SB_VERT, false);
+    m_hWnd->ShowScrollBar(SB_HORZ, false);
+  }
+  if (m_bHScrollVisible) m_bHScrollVisible = false;
+  if (m_bVScrollVisible) m_bVScrollVisible = false;
+
+  RECT client{};
+  if (m_hWnd != nullptr) m_hWnd->GetClientRect(&client);
+  const std::int32_t clientWidth = ClampToInt32(std::int64_t{client.right} - client.left);
+  const std::int32_t clientHeight = ClampToInt32(std::int64_t{client.bottom} - client.top);
+
+  GetImageSize(&m_nImageWidth, &m_nImageHeight);
+  const FittedRect fit = FitPage(clientWidth, clientHeight, m_nImageWidth, m_nImageHeight);
+  m_nDisplayWidth = fit.width;
+  m_nDisplayHeight = fit.height;
+  m_nOriginX = fit.originX;
+  m_nOriginY = fit.originY;
+
+  m_nScrollX = 0;
+  m_nScrollY = 0;
+  m_bBusy = false;
+  m_bZoomed = false;
+  m_dZoomPercent = m_nDisplayHeight * 100.0 / std::max(m_nImageHeight, 1);
+  DrawPage(true);
+  return true;
+}
+
+}  // namespace tavik

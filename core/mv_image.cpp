@@ -1,0 +1,84 @@
+// Construction, loading and the corrected natural size of the active page.
+#include "core/mv_image.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/int_math.h"
+
+namespace tavik {
+
+mvImage::mvImage(Window* hWnd)
+    : m_pDimensionIDs(new (std::nothrow) FrameDimensionId[kMaxDimensions]()), m_hWnd(hWnd) {}
+
+mvImage::~mvImage() = default;
+
+bool mvImage::LoadFile(const std::string& path) {
+  m_pImage.reset();
+  m_pImage = Image::Create();
+  if (!m_pImage) return m_bLoaded;
+  (void)m_pImage->Open(path);
+
+  // A failed query leaves its preset 0, so an undecodable file has no pages.
+  std::uint32_t dimensionCount = 0;
+  (void)m_pImage->GetFrameDimensionsCount(&dimensionCount);
+  if (m_pDimensionIDs) {
+    // The buffer holds kMaxDimensions entries; any further ones are not read.
+    dimensionCount = std::min(dimensionCount, kMaxDimensions);
+    (void)m_pImage->GetFrameDimensionsList(m_pDimensionIDs.get(), dimensionCount);
+  }
+
+  std::uint32_t frameCount = 0;
+  if (m_pDimensionIDs) (void)m_pImage->GetFrameCount(m_pDimensionIDs[0], &frameCount);
+  m_nFrameCount = frameCount;
+  m_nCurrentFrame = 0;
+  m_strPath = path;
+
+  if (m_nFrameCount > 1) FirstPage();
+
+  m_bLoaded = true;
+  m_bZoomed = false;
+  m_dZoomPercent = 100.0;
+  m_nScrollY = 0;
+  m_nScrollX = 0;
+  return m_bLoaded;
+}
+
+bool mvImage::GetImageSize(std::int32_t* pWidth, std::int32_t* pHeight) {
+  if (!m_pImage) return false;
+  std::uint32_t rawWidth = 0;
+  std::uint32_t rawHeight = 0;
+  (void)m_pImage->GetWidth(&rawWidth);
+  (void)m_pImage->GetHeight(&rawHeight);
+  if (rawWidth == 0 || rawHeight == 0) {
+    *pWidth = 1;
+    *pHeight = 1;
+    return true;
+  }
+  std::int32_t width = ClampToInt32(rawWidth);
+  std::int32_t height = ClampToInt32(rawHeight);
+
+  float xDpi = 0.0f;
+  float yDpi = 0.0f;
+  (void)m_pImage->GetHorizontalResolution(&xDpi);
+  (void)m_pImage->GetVerticalResolution(&yDpi);
+  const std::int32_t h = TruncToInt32(xDpi);
+  const std::int32_t v = TruncToInt32(yDpi);
+
+  // Shrink the side along the axis of higher resolution so both axes have the
+  // same dots per inch. A negative resolution means nothing; leave the size be.
+  if (h >= 0 && v >= 0) {
+    if (h < v) {
+      height = MulDiv(height, h, v);
+    } else if (h > v) {
+      width = MulDiv(width, v, h);
+    }
+  }
+  // A side of 0 (a resolution under 1 dpi, or a ratio beyond the pixel count)
+  // would divide by zero in the fits; one pixel is the smallest page there is.
+  *pWidth = std::max(width, 1);
+  *pHeight = std::max(height, 1);
+  return true;
+}
+
+}  // namespace tavik

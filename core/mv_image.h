@@ -1,0 +1,84 @@
+// The viewer object: one open image file, its pages, the zoom, the scroll
+// offsets, the display rectangle and the scroll-bar layout, and drawing into the
+// view window. One per view; everything runs on the window's thread.
+//
+// Geometry is in client pixels with the origin at the client area's top-left
+// corner. Integer arithmetic forms each product before dividing and truncates
+// toward zero; only the zoom percent and the sizes derived from it use doubles.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/frame_dimension.h"
+#include "platform/image.h"
+#include "platform/win_types.h"
+#include "platform/window.h"
+
+namespace tavik {
+
+class mvImage {
+ public:
+  // Room for this many frame-dimension identifiers (16 bytes each).
+  static constexpr std::uint32_t kMaxDimensions = 2000;
+
+  explicit mvImage(Window* hWnd);
+  virtual ~mvImage();
+  mvImage(const mvImage&) = delete;
+  mvImage& operator=(const mvImage&) = delete;
+
+  bool LoadFile(const std::string& path);
+  bool GetImageSize(std::int32_t* pWidth, std::int32_t* pHeight);
+  bool DrawPage(bool bClear);
+  bool FitToWindow();
+  void FirstPage();
+  void PrevPage();
+  void NextPage();
+  void LastPage();
+  void SelectPage(std::uint32_t index);
+  bool ZoomIn();
+  bool ZoomOut();
+  void OnResize();
+  void ScrollHorz(std::uint32_t code, std::int32_t pos);
+  void ScrollVert(std::uint32_t code, std::int32_t pos);
+
+  // The data model. The view reads m_hWnd, m_pImage, m_bLoaded, m_bBusy,
+  // m_nFrameCount and m_nCurrentFrame and sets m_bBusy around its paint; only the
+  // operations above write the rest.
+  bool m_bVScrollVisible = false;  // the vertical bar is shown (as last set by the layout)
+  bool m_bHScrollVisible = false;  // the horizontal bar is shown
+  bool m_bBusy = false;            // a fit, zoom, layout or paint pass is running
+  std::string m_strPath;           // path last given to LoadFile
+  std::unique_ptr<FrameDimensionId[]> m_pDimensionIDs;  // kMaxDimensions entries; [0] counts pages
+  std::uint32_t m_nFrameCount = 0;    // pages in dimension entry 0
+  std::uint32_t m_nCurrentFrame = 0;  // zero-based page shown
+  bool m_bZoomed = false;             // zoomed since the last fit
+  double m_dZoomPercent = 100.0;      // percent of the corrected natural size
+  std::int32_t m_nScrollX = 0;        // client pixels added to m_nOriginX when drawing
+  std::int32_t m_nScrollY = 0;        // client pixels added to m_nOriginY when drawing
+  SCROLLINFO m_siHorz{};              // last record given to the horizontal bar
+  SCROLLINFO m_siVert{};              // last record given to the vertical bar
+  Window* const m_hWnd;               // the view window; never changes; not owned
+  std::unique_ptr<Image> m_pImage;    // the open image; null until LoadFile
+  bool m_bLoaded = false;             // LoadFile has run to its end
+  std::int32_t m_nOriginX = 0;        // client pixels, page's left edge before scrolling
+  std::int32_t m_nOriginY = 0;        // client pixels, page's top edge before scrolling
+  std::int32_t m_nDisplayWidth = 0;   // client pixels, page width as displayed
+  std::int32_t m_nDisplayHeight = 0;  // client pixels, page height as displayed
+  std::int32_t m_nImageWidth = 0;     // page pixels, corrected natural width of the active page
+  std::int32_t m_nImageHeight = 0;    // page pixels, corrected natural height of the active page
+
+ private:
+  bool ZoomStep(double step);
+  // Lays the page and both scroll bars out for a display size, repeating until
+  // neither bar changes state. The caller holds m_bBusy and redraws after.
+  void LayoutScrollBars(std::int32_t displayWidth, std::int32_t displayHeight);
+  // One axis of a layout pass; true when the bar's shown state changed.
+  bool LayoutAxis(int bar, std::int32_t display, std::int32_t client, std::int32_t origin,
+                  std::int32_t& offset, SCROLLINFO& info, bool& shown);
+  // One scroll message along one axis.
+  void ScrollAxis(int bar, std::uint32_t code, std::int32_t pos);
+};
+
+}  // namespace tavik

@@ -1,0 +1,51 @@
+// What the view does with the viewer object: creates it at the initial update,
+// and hands paint, size, scroll and the six viewer commands to it, each behind
+// the ready check. Toolkit-free, so the desktop view and the headless tools share
+// one copy of these guards.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/mv_image.h"
+#include "platform/window.h"
+
+namespace tavik {
+
+class ViewDriver {
+ public:
+  ViewDriver() = default;
+
+  // The view's initial update: replaces any earlier viewer object with a new one
+  // on `window` (when there is a window), loads `path` when it is not empty and
+  // fits when the viewer is then ready.
+  void InitialUpdate(Window* window, const std::string& path);
+
+  // The viewer object exists, has a window and an image, and has loaded a file.
+  bool Ready() const;
+
+  void Paint();   // skipped while the viewer is busy
+  void Size();    // after the window's default size processing
+  void HScroll(std::uint32_t code, std::int32_t pos);
+  void VScroll(std::uint32_t code, std::int32_t pos);
+  void PageFirst();
+  void PagePrev();
+  void PageNext();
+  void PageLast();
+  void ZoomIn();
+  void ZoomOut();
+
+  // Update handlers: the enabled state to set, or nullopt to leave it alone.
+  std::optional<bool> UpdatePageFirstPrev() const;
+  std::optional<bool> UpdatePageNextLast() const;
+
+  mvImage* viewer() { return m_pMvImage.get(); }
+  const mvImage* viewer() const { return m_pMvImage.get(); }
+
+ private:
+  std::unique_ptr<mvImage> m_pMvImage;  // owned; null until the first initial update
+};
+
+}  // namespace tavik

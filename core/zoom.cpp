@@ -1,0 +1,102 @@
+// Zoom steps and the scroll-bar settle loop that lays a zoomed page out.
+#include <algorithm>
+
+#include "core/int_math.h"
+#include "core/layout_math.h"
+#include "core/mv_image.h"
+
+namespace tavik {
+namespace {
+
+constexpr double kZoomStep = 10.0;
+constexpr double kZoomUpperBound = 500.0;  // a step in keeps the percent only strictly below
+constexpr double kZoomLowerBound = 10.0;   // a step out keeps the percent only strictly above
+constexpr std::uint32_t kScrollInfoMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+
+// A legitimate layout settles within four passes (each bar can change state at
+// most twice); the limit only stops a window whose client area changes under
+// the loop for reasons of its own.
+constexpr int kMaxLayoutPasses = 16;
+
+}  // namespace
+
+bool mvImage::ZoomIn() {
+  return ZoomStep(+kZoomStep);
+}
+
+bool mvImage::ZoomOut() {
+  return ZoomStep(-kZoomStep);
+}
+
+// One zoom step: the percent moves only while it stays strictly inside its bound,
+// but the page is laid out and redrawn either way.
+bool mvImage::ZoomStep(double step) {
+  m_bBusy = true;
+  m_bZoomed = true;
+  GetImageSize(&m_nImageWidth, &m_nImageHeight);
+  const double next = m_dZoomPercent + step;
+  if (step > 0 ? next < kZoomUpperBound : next > kZoomLowerBound) m_dZoomPercent = next;
+  const std::int32_t height = ZoomedExtent(m_nImageHeight, m_dZoomPercent);
+  const std::int32_t width = ZoomedExtent(m_nImageWidth, m_dZoomPercent);
+  LayoutScrollBars(width, height);
+  m_bBusy = false;
+  DrawPage(true);
+  return true;
+}
+
+bool mvImage::LayoutAxis(int bar, std::int32_t display, std::int32_t client, std::int32_t origin,
+                         std::int32_t& offset, SCROLLINFO& info, bool& shown) {
+  if (display > client) {
+    offset = ClampScrollOffset(offset, client, origin, display);
+    const std::int32_t pos = ThumbPosition(origin, offset);
+    info.cbSize = kScrollInfoSize;
+    info.fMask = kScrollInfoMask;
+    info.nMin = 0;
+    info.nMax = display;
+    info.nPage = static_cast<std::uint32_t>(std::max(client, 0));
+    info.nPos = pos;
+    m_hWnd->SetScrollInfo(bar, info, true);
+    m_hWnd->SetScrollRange(bar, 0, display, true);
+    m_hWnd->SetScrollPos(bar, pos, true);
+    m_hWnd->ShowScrollBar(bar, true);
+    if (!shown) {
+      shown = true;
+      return true;
+    }
+    return false;
+  }
+  offset = 0;
+  m_hWnd->ShowScrollBar(bar, false);
+  if (shown) {
+    shown = false;
+    return true;
+  }
+  return false;
+}
+
+void mvImage::LayoutScrollBars(std::int32_t displayWidth, std::int32_t displayHeight) {
+  if (m_hWnd == nullptr) return;
+  for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
+    RECT client{};
+    m_hWnd->GetClientRect(&client);
+    const std::int32_t cw = ClampToInt32(std::int64_t{client.right} - client.left);
+    const std::int32_t ch = ClampToInt32(std::int64_t{client.bottom} - client.top);
+
+    m_nDisplayHeight = displayHeight;
+    m_nOriginX = ClampToInt32((std::int64_t{cw} - displayWidth) / 2);
+    m_nDisplayWidth = displayWidth;
+    m_nOriginY = ClampToInt32((std::int64_t{ch} - displayHeight) / 2);
+
+    // The horizontal axis settles first; a change of its bar starts a new pass
+    // before the vertical bar is looked at.
+    if (LayoutAxis(SB_HORZ, displayWidth, cw, m_nOriginX, m_nScrollX, m_siHorz,
+                   m_bHScrollVisible))
+      continue;
+    if (LayoutAxis(SB_VERT, displayHeight, ch, m_nOriginY, m_nScrollY, m_siVert,
+                   m_bVScrollVisible))
+      continue;
+    return;
+  }
+}
+
+}  // namespace tavik

@@ -1,0 +1,72 @@
+// The image codec as the viewer core sees it: one image file, its frames, the
+// active frame's size and resolution, and drawing of the active frame.
+//
+// Every query writes its output only on success, so a caller that presets its
+// outputs keeps the preset when a query fails. Pages are decoded when they are
+// first drawn after becoming active, never at open time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/frame_dimension.h"
+#include "platform/framebuffer.h"
+#include "platform/status.h"
+
+namespace tavik {
+
+// Something the user should be told about: which file, which page, and why.
+struct ImageProblem {
+  Status status = Status::Ok;
+  std::string message;  // one line naming the file (and the page where it applies)
+};
+
+class ImageCodec;  // the decoder behind an Image, chosen at open time
+
+class Image {
+ public:
+  // A wrapper holding no image yet; null when memory for it cannot be had.
+  static std::unique_ptr<Image> Create() noexcept;
+  ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  // Opens the file at `path` (a Linux file name: any bytes but NUL). Reads the
+  // file's structure only. On failure the wrapper holds no image.
+  Status Open(const std::string& path);
+  bool HasImage() const;
+
+  Status GetFrameDimensionsCount(std::uint32_t* count) const;
+  // Writes the first `count` identifiers; fails when count exceeds the number held.
+  Status GetFrameDimensionsList(FrameDimensionId* ids, std::uint32_t count) const;
+  Status GetFrameCount(const FrameDimensionId& dimension, std::uint32_t* count) const;
+  Status SelectActiveFrame(const FrameDimensionId& dimension, std::uint32_t index);
+
+  // Pixel size and resolution (dots per inch) of the active frame, as shown upright.
+  Status GetWidth(std::uint32_t* width) const;
+  Status GetHeight(std::uint32_t* height) const;
+  Status GetHorizontalResolution(float* dpi) const;
+  Status GetVerticalResolution(float* dpi) const;
+
+  // Draws the whole active frame scaled to the rectangle (x, y, width, height) in
+  // the target's pixels, blended over what is there. Only target pixels inside both
+  // the rectangle and the target are computed. Decodes the frame on first use.
+  Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height);
+
+  // The next problem not yet reported (open failure, damaged or undecodable page),
+  // each one once; nullopt when there is none.
+  std::optional<ImageProblem> TakeProblem();
+
+  // Adopts a codec directly (tests only: cases no real file can express).
+  void AdoptCodecForTesting(std::unique_ptr<ImageCodec> codec);
+
+ private:
+  Image();
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tavik
