@@ -74,10 +74,9 @@ TEST(StringTable, DocumentTemplateStringHasSevenFields) {
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  const std::vector<std::string> expected{"Tavik View",         "",
-                                          "TavikView",          "TavikView Files (*.tif)",
-                                          ".tif",               "TavikView.Document",
-                                          "TavikView.Document"};
+  const std::vector<std::string> expected{
+      "Tavik View",        "", "TavikView", "TavikView Files (*.tif)", ".tif", "TavikView.Document",
+      "TavikView.Document"};
   EXPECT_EQ(fields, expected);
 }
 
