@@ -2,8 +2,10 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <algorithm>
 
@@ -11,6 +13,7 @@
 #include "res/dialog_units.h"
 #include "res/icon_resource.h"
 #include "res/resource_ids.h"
+#include "res/version_info.h"
 
 namespace {
 
@@ -24,6 +27,18 @@ constexpr DialogRect kOkButton{113, 41, 50, 14};
 QRect ToPixels(const DialogRect& units, const DialogBaseUnits& base) {
   const DialogRect r = DialogUnitsToPixels(units, base);
   return {r.x, r.y, r.width, r.height};
+}
+
+// The largest of the icon's own images that fits `area`, so that it is shown
+// unscaled and sharp; scaled down only when no image fits.
+QPixmap IconPixmapFitting(const QIcon& icon, const QSize& area) {
+  const int room = std::min(area.width(), area.height());
+  int best = 0;
+  for (const QSize& size : icon.availableSizes()) {
+    if (size.width() <= room && size.height() <= room) best = std::max(best, size.width());
+  }
+  const int side = best > 0 ? best : room;
+  return icon.pixmap(side, side);
 }
 
 QLabel* StaticText(QWidget* parent, const QString& text, const QRect& geometry) {
@@ -53,12 +68,14 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   icon->setObjectName(QStringLiteral("icon"));
   icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   icon->setGeometry(iconRect);
-  const int side = std::min(iconRect.width(), iconRect.height());
-  icon->setPixmap(LoadIconResource(IDR_MAINFRAME).pixmap(side, side));
+  icon->setPixmap(IconPixmapFitting(LoadIconResource(IDR_MAINFRAME), iconRect.size()));
 
   StaticText(this, QStringLiteral("TavikView, Version 1.0"), ToPixels(kVersionText, base))
       ->setObjectName(QStringLiteral("version"));
-  StaticText(this, QStringLiteral("Copyright (C) 2026 Halvorind"), ToPixels(kCopyrightText, base))
+  StaticText(
+      this,
+      QString::fromUtf8(kLegalCopyright.data(), static_cast<qsizetype>(kLegalCopyright.size())),
+      ToPixels(kCopyrightText, base))
       ->setObjectName(QStringLiteral("copyright"));
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);

@@ -11,6 +11,8 @@
 
 #include "res/dialog_font.h"
 #include "res/dialog_units.h"
+#include "res/icon_resource.h"
+#include "res/resource_ids.h"
 
 namespace {
 
@@ -72,8 +74,11 @@ TEST(AboutBox, ShowsTheApplicationIcon) {
   const QPixmap pixmap = icon->pixmap();
   ASSERT_FALSE(pixmap.isNull());
   const QRect area = Expected(dlg, {14, 14, 21, 20});
-  EXPECT_LE(pixmap.deviceIndependentSize().width(), area.width());
-  EXPECT_LE(pixmap.deviceIndependentSize().height(), area.height());
+  const QSizeF shown = pixmap.deviceIndependentSize();
+  EXPECT_LE(shown.width(), area.width());
+  EXPECT_LE(shown.height(), area.height());
+  // One of the icon's own sizes, so it is drawn unscaled.
+  EXPECT_TRUE(LoadIconResource(IDR_MAINFRAME).availableSizes().contains(shown.toSize()));
 }
 
 TEST(AboutBox, OkIsTheDefaultButtonAndHasFocus) {

@@ -9,6 +9,7 @@
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "res/toolbar_resource.h"
+#include "res/version_info.h"
 
 namespace {
 
@@ -124,6 +125,18 @@ TEST(ToolbarResource, SixButtonsInOrderWithTwoSeparators) {
   EXPECT_EQ(bar->items, expected);
   EXPECT_EQ(bar->bitmap, ":/tavik/toolbar.png");
   EXPECT_EQ(LoadToolbarResource(IDR_MAINFRAME + 1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The version record and the build's project version are kept in two places;
+// they must agree.
+TEST(VersionInfo, MatchesTheProjectVersion) {
+  EXPECT_EQ(kFileVersion, TAVIK_PROJECT_VERSION);
+  EXPECT_EQ(kProductVersion, TAVIK_PROJECT_VERSION);
+  EXPECT_EQ(kFileDescription, "TavikView");
 }
 
 }  // namespace
