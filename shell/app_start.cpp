@@ -16,6 +16,8 @@ bool CTavikViewApp::InitInstance() {
   return true;
 }
 
-int CTavikViewApp::ExitInstance() { return afx::CWinApp::ExitInstance(); }
+int CTavikViewApp::ExitInstance() {
+  return afx::CWinApp::ExitInstance();
+}
 
 }  // namespace tavik

@@ -7,4 +7,6 @@ tavik::CTavikViewApp theApp;
 
 }  // namespace
 
-int main(int argc, char** argv) { return theApp.Run(argc, argv); }
+int main(int argc, char** argv) {
+  return theApp.Run(argc, argv);
+}

@@ -171,9 +171,9 @@ TEST(Framework, ARefusedNewDocumentDestroysTheFrameAndFails) {
 
 TEST(Framework, TheDocumentStringHasSevenFields) {
   CSingleDocTemplate docTemplate(128, nullptr, nullptr, nullptr);
-  const std::vector<std::string> expected = {"Tavik View",          "",     "TavikView",
-                                             "TavikView Files (*.tif)", ".tif", "TavikView.Document",
-                                             "TavikView.Document"};
+  const std::vector<std::string> expected = {
+      "Tavik View",        "", "TavikView", "TavikView Files (*.tif)", ".tif", "TavikView.Document",
+      "TavikView.Document"};
   for (int i = 0; i < 7; ++i) {
     std::string field;
     docTemplate.GetDocString(field, static_cast<CSingleDocTemplate::DocStringIndex>(i));
