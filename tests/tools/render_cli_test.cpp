@@ -266,6 +266,20 @@ TEST(RenderCli, UndecodableFileShowsAWhitePage) {
   }
 }
 
+// The bundled sample: three pages; the fax page's 204 x 98 dpi pixels are
+// corrected to the proportions of the paper.
+TEST(RenderCli, BundledSampleOpensWithItsFaxPageCorrected) {
+  const RunResult r = RunRender({"--state", "-", "--do", "next,fit,last,fit", TAVIK_SAMPLE});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(Field(lines[0], "pages"), "3");
+  EXPECT_EQ(Field(lines[0], "image"), "[2480,3508]");
+  EXPECT_EQ(Field(lines[2], "image"), "[830,1143]");
+  EXPECT_EQ(Field(lines[2], "display"), "[435,600]");
+  EXPECT_EQ(Field(lines[4], "image"), "[1500,1000]");
+}
+
 TEST(RenderCli, BadUsageExitsTwoWithOneLine) {
   const std::string file = ThreePageFile();
   const std::vector<std::vector<std::string>> cases = {

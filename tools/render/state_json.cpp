@@ -8,7 +8,13 @@ namespace tavik::render {
 namespace {
 
 std::string Pair(std::int64_t first, std::int64_t second) {
-  return "[" + std::to_string(first) + "," + std::to_string(second) + "]";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + to_string(..).
+  std::string out = "[";
+  out += std::to_string(first);
+  out += ',';
+  out += std::to_string(second);
+  out += ']';
+  return out;
 }
 
 const char* Bool(bool value) {
