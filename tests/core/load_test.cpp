@@ -58,7 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 800 * 101 / 203 = 398, not the 400 the exact ratio would give.
         ResolutionCase{"CentimetreUnitsTruncateAfterConversion", Page(800, 600, 80.f, 40.f, 3), 398,
                        600},
-        ResolutionCase{"ProductBeforeDivision", Page(5, 10, 3.f, 2.f), 3, 10},
+        // 5 * 2 / 3 = 3 where dividing first would give 2.
+        ResolutionCase{"ProductBeforeDivisionWidth", Page(5, 10, 3.f, 2.f), 3, 10},
+        ResolutionCase{"ProductBeforeDivisionHeight", Page(10, 5, 2.f, 3.f), 10, 3},
         ResolutionCase{"MissingTagsMean72", Page(500, 300, std::nullopt, std::nullopt), 500, 300},
         ResolutionCase{"NoUnitStillGivesTheAspect", Page(300, 300, 50.f, 150.f, 1), 300, 100},
         // A resolution under 1 dpi truncates to 0; the side it shrinks to 0

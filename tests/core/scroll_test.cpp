@@ -2,6 +2,7 @@
 // clamps, the thumb, and the redraw without clearing.
 #include <gtest/gtest.h>
 
+#include "core/layout_math.h"
 #include "core/mv_image.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
@@ -99,6 +100,50 @@ std::vector<AxisCase> BothAxes() {
 INSTANTIATE_TEST_SUITE_P(Table, ScrollCode, ::testing::ValuesIn(BothAxes()), [](const auto& row) {
   return std::string(row.param.bar == SB_HORZ ? "Horz" : "Vert") + row.param.c.name;
 });
+
+// The clamp: first up to the lower limit (client - display - origin - 1), then
+// down to the upper limit |origin|, so the upper limit wins where they cross.
+struct ClampCase {
+  const char* name;
+  std::int64_t offset;
+  std::int32_t client, origin, display;
+  std::int32_t clamped;
+};
+
+class ScrollClamp : public ::testing::TestWithParam<ClampCase> {};
+
+TEST_P(ScrollClamp, AppliesTheLowerThenTheUpperLimit) {
+  const auto& c = GetParam();
+  EXPECT_EQ(ClampScrollOffset(c.offset, c.client, c.origin, c.display), c.clamped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScrollClamp,
+    ::testing::Values(ClampCase{"Inside", -10, 500, -150, 801, -10},
+                      ClampCase{"BelowTheLowerLimit", -153, 500, -150, 801, -152},
+                      ClampCase{"AboveTheUpperLimit", 151, 500, -150, 801, 150},
+                      ClampCase{"PositiveOriginUsesItsAbsoluteValue", 500, 300, 20, 100, 20},
+                      // The page is smaller than a client area that grew under it: the
+                      // limits cross (199 > 0) and the upper one wins.
+                      ClampCase{"CrossedLimitsUpperWins", -30, 1000, 0, 800, 0},
+                      ClampCase{"CrossedLimitsFromAbove", 500, 1000, 0, 800, 0},
+                      ClampCase{"PastThe32BitRange", std::int64_t{1} << 40, 800, -1073741423,
+                                2147483647, 1073741423}),
+    RowName());
+
+// Through the view: a scroll message that meets crossed limits leaves the page
+// at its upper limit.
+TEST(ScrollClamp, TheUpperLimitWinsThroughTheView) {
+  SimView sim(800, 600);
+  sim.Open(PageFile(800, 600));  // fitted: 800 x 600 at (0, 0)
+  mvImage& v = sim.viewer();
+  v.m_bBusy = true;
+  sim.window.Resize(1000, 600);  // the view was busy: no re-fit
+  v.m_bBusy = false;
+  sim.window.SendHScroll(SB_LINERIGHT, 0);
+  EXPECT_EQ(v.m_nScrollX, 0);
+  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 0);
+}
 
 // The page step is the client extent along the bar's own axis.
 TEST(ScrollPage, StepsByTheClientHeightVertically) {
