@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "core/mv_image.h"
 #include "platform/sim_window.h"
@@ -13,8 +15,9 @@
 
 namespace tavik::testing {
 
-// Hands every call on to a simulated window and counts the client-area reads:
-// the layout reads the client area once at the start of each pass.
+// Hands every call on to a simulated window, counts the client-area reads (the
+// layout reads the client area once at the start of each pass) and logs the
+// scroll-bar calls in order, e.g. "info H", "range V 0 900", "pos H 12", "show V 1".
 class CountingWindow final : public Window {
  public:
   explicit CountingWindow(SimWindow& inner) : inner_(inner) {}
@@ -23,14 +26,21 @@ class CountingWindow final : public Window {
     ++clientReads;
     return inner_.GetClientRect(rect);
   }
-  bool ShowScrollBar(int bar, bool show) override { return inner_.ShowScrollBar(bar, show); }
+  bool ShowScrollBar(int bar, bool show) override {
+    Log("show", bar, show ? " 1" : " 0");
+    return inner_.ShowScrollBar(bar, show);
+  }
   int SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw) override {
+    Log("info", bar, redraw ? "" : " noredraw");
     return inner_.SetScrollInfo(bar, info, redraw);
   }
   bool SetScrollRange(int bar, std::int32_t minPos, std::int32_t maxPos, bool redraw) override {
+    Log("range", bar,
+        " " + std::to_string(minPos) + " " + std::to_string(maxPos) + (redraw ? "" : " noredraw"));
     return inner_.SetScrollRange(bar, minPos, maxPos, redraw);
   }
   std::int32_t SetScrollPos(int bar, std::int32_t pos, bool redraw) override {
+    Log("pos", bar, " " + std::to_string(pos) + (redraw ? "" : " noredraw"));
     return inner_.SetScrollPos(bar, pos, redraw);
   }
   Framebuffer& Canvas() override { return inner_.Canvas(); }
@@ -39,8 +49,12 @@ class CountingWindow final : public Window {
   void Present() override { inner_.Present(); }
 
   mutable int clientReads = 0;
+  std::vector<std::string> calls;
 
  private:
+  void Log(const char* what, int bar, const std::string& rest) {
+    calls.push_back(std::string(what) + (bar == SB_HORZ ? " H" : " V") + rest);
+  }
   SimWindow& inner_;
 };
 

@@ -151,6 +151,30 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"ExactlyTheNarrowedArea", 783, 583, true, true, false, false, 3}),
     RowName());
 
+// The bar calls of a layout, in order: a shown bar gets its record, range,
+// position and show on every pass; a hidden one only its hide.
+TEST(SettleLoopCalls, ShowEachBarWithRecordRangePositionThenShow) {
+  SimView sim(800, 600);
+  CountingWindow counting(sim.window);
+  sim.view.InitialUpdate(&counting, PageFile(1000, 300));
+  counting.calls.clear();
+  ZoomToNaturalSize(sim.viewer());  // 1000 x 300: origin x -100, thumb 100
+  EXPECT_EQ(counting.calls, (std::vector<std::string>{
+                                // pass 1: the horizontal bar appears, a new pass starts
+                                "info H", "range H 0 1000", "pos H 100", "show H 1",
+                                // pass 2: the same calls again, then the vertical bar
+                                "info H", "range H 0 1000", "pos H 100", "show H 1", "show V 0"}));
+}
+
+TEST(FitToWindowCalls, HideTheVerticalBarThenTheHorizontal) {
+  SimView sim(800, 600);
+  CountingWindow counting(sim.window);
+  sim.view.InitialUpdate(&counting, PageFile(1000, 300));
+  counting.calls.clear();
+  sim.viewer().FitToWindow();
+  EXPECT_EQ(counting.calls, (std::vector<std::string>{"show V 0", "show H 0"}));
+}
+
 // Every start state against display sizes on both sides of each threshold,
 // with two bar thicknesses: a layout always settles within four passes, well
 // inside the loop's pass limit, and ends in a state a further pass keeps.
