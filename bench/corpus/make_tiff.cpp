@@ -210,6 +210,10 @@ const std::vector<Kind>& Kinds() {
          return TiledPhoto(
              t, {20000, 20000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 300, 300}, 256);
        }},
+      {"tiny", "1 page 16x16 RGB, uncompressed: the process's own footprint",
+       [](TIFF* t) {
+         return Photo(t, 1, {16, 16, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, 72, 72}, 0);
+       }},
       {"lzw-1000", "1000 pages 640x480 RGB screen-like, LZW with predictor",
        [](TIFF* t) {
          return ScreenPages(t, 1000, {640, 480, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 96, 96});
