@@ -158,7 +158,7 @@ def main(out):
     shows.sort(key=lambda tag: (order.get(tag.rsplit("-p", 1)[0], 99), int(tag.rsplit("-p", 1)[1])))
     for tag in shows:
         name, page = tag.rsplit("-p", 1)
-        label = f"{FILES.get(name, name)} p{page}"
+        label = f"{FILES.get(name, name)} " + ("p1" if page == "1" else f"p1>p{page}")
         m = hyperfine_medians(os.path.join(out, f"show-{tag}.json"))
         ours, floor, vips = ms(m.get("ours")), ms(m.get("floor")), ms(m.get("vips"))
         cpu = hyperfine_cpu(os.path.join(out, f"show-{tag}.json"))
@@ -183,7 +183,7 @@ def main(out):
     # Memory of showing a page.
     for tag in shows:
         name, page = tag.rsplit("-p", 1)
-        label = f"{FILES.get(name, name)} p{page}"
+        label = f"{FILES.get(name, name)} " + ("p1" if page == "1" else f"p1>p{page}")
         ours = rss_mb(os.path.join(out, f"rss-{tag}-ours.txt"))
         floor = rss_mb(os.path.join(out, f"rss-{tag}-floor.txt"))
         vips = rss_mb(os.path.join(out, f"rss-{tag}-vips.txt"))

@@ -116,7 +116,10 @@ for entry in "${files[@]}"; do
     # The tool starts on page 1; the last page is one command away.
     [ "$page" -gt 1 ] && ours_ops=(--do last)
     ours=("$render" --client "$client" "${ours_ops[@]}" --png "$out/img/$tag-ours.png" "$file")
-    flr=("$floor" "$file" "$page")
+    # The tool shows page 1 at start-up before it goes to the last page, so the
+    # floor for that row decodes page 1 and then the last page as well.
+    flr=("$floor" "$file" 1)
+    [ "$page" -gt 1 ] && flr+=("$page")
     vips=(vipsthumbnail "$file[page=$((page - 1))]" -s "$client" -o "$out/img/$tag-vips.png")
     cmds=()
     [ "$have_render" -eq 1 ] && cmds+=(-n ours "${ours[*]}")

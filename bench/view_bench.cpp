@@ -7,6 +7,7 @@
 // FILE names a generated input or, when TAVIK_BENCH_CORPUS is set, a corpus file.
 // bench/run.sh reads these names back to form the ratios of its table.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,8 +16,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <unistd.h>
 
 #include "bench/bench_view.h"
 
@@ -64,8 +63,11 @@ void ZoomStep490(benchmark::State& state, const std::string& path) {
   if (!v.ready()) return state.SkipWithError("file did not open");
   bool out = true;
   for (auto _ : state) {
-    if (out) v.view().ZoomOut();
-    else v.view().ZoomIn();
+    if (out) {
+      v.view().ZoomOut();
+    } else {
+      v.view().ZoomIn();
+    }
     out = !out;
   }
   state.counters["zoom%"] = v.viewer().m_dZoomPercent;
@@ -98,8 +100,7 @@ void PageFlip(benchmark::State& state, const std::string& path) {
 
 using Body = void (*)(benchmark::State&, const std::string&);
 
-void Add(const std::string& name, Body body, const std::string& file,
-         const std::string& path) {
+void Add(const std::string& name, Body body, const std::string& file, const std::string& path) {
   benchmark::RegisterBenchmark((name + "/" + file).c_str(),
                                [body, path](benchmark::State& s) { body(s, path); })
       ->Unit(benchmark::kMillisecond)

@@ -94,9 +94,8 @@ bool Bilevel(TIFF* tif, std::uint32_t pages, const Layout& l) {
     if (l.compression == COMPRESSION_CCITTFAX3) TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, 0);
     const InkPage ink = TextPage(l.width, l.height, l.xDpi, l.yDpi, 1000 + p);
     // Scanners write a bilevel page as one strip.
-    if (!WriteStrips(tif, l, l.height, [&](std::uint32_t y, std::uint8_t* row) {
-          PackInk(ink, y, row);
-        }))
+    if (!WriteStrips(tif, l, l.height,
+                     [&](std::uint32_t y, std::uint8_t* row) { PackInk(ink, y, row); }))
       return false;
   }
   return true;
@@ -107,9 +106,9 @@ bool Photo(TIFF* tif, std::uint32_t pages, const Layout& l, std::uint32_t rowsPe
     SetPageTags(tif, l, p, pages);
     const PhotoField field(l.width, l.height, p);
     Noise noise(p + 1);
+    std::vector<std::uint16_t> grey(l.bits == 16 ? l.width : 0);
     const bool ok = WriteStrips(tif, l, rowsPerStrip, [&](std::uint32_t y, std::uint8_t* row) {
       if (l.bits == 16) {
-        std::vector<std::uint16_t> grey(l.width);
         field.Gray16Row(y, 0, l.width, grey.data(), noise);
         std::memcpy(row, grey.data(), grey.size() * 2);
       } else {
@@ -182,13 +181,13 @@ const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds{
       {"g4-a4", "30 pages A4 300 dpi bilevel text, CCITT G4, 2480x3508",
        [](TIFF* t) {
-         return Bilevel(t, 30, {2480, 3508, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4,
-                                300, 300});
+         return Bilevel(
+             t, 30, {2480, 3508, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 300, 300});
        }},
       {"g3-fax", "10 pages fax 204x98 dpi bilevel text, CCITT G3, 1728x1100",
        [](TIFF* t) {
-         return Bilevel(t, 10, {1728, 1100, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX3,
-                                204, 98});
+         return Bilevel(t, 10,
+                        {1728, 1100, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX3, 204, 98});
        }},
       {"rgb-lzw", "5 pages 4000x3000 RGB photo, LZW with predictor",
        [](TIFF* t) {
@@ -200,15 +199,14 @@ const std::vector<Kind>& Kinds() {
        }},
       {"gray16-deflate", "3 pages 5000x5000 16-bit grey, Deflate with predictor",
        [](TIFF* t) {
-         return Photo(t, 3,
-                      {5000, 5000, 1, 16, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, 300,
-                       300},
-                      0);
+         return Photo(
+             t, 3, {5000, 5000, 1, 16, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, 300, 300},
+             0);
        }},
       {"tiled-jpeg-20k", "1 page 20000x20000 photo, JPEG (YCbCr 4:2:0) in 256x256 tiles",
        [](TIFF* t) {
-         return TiledPhoto(
-             t, {20000, 20000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 300, 300}, 256);
+         return TiledPhoto(t, {20000, 20000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 300, 300},
+                           256);
        }},
       {"tiny", "1 page 16x16 RGB, uncompressed: the process's own footprint",
        [](TIFF* t) {

@@ -12,9 +12,9 @@ namespace {
 // 8-10 descender. A unit is 1/120 inch, so a 300-dpi line of text is about 100
 // glyphs wide, like 10-point type.
 constexpr float kUnitsPerInch = 120.0f;
-constexpr int kGlyphAdvance = 7;   // units
-constexpr int kWordGap = 4;        // extra units between words
-constexpr int kLinePitch = 15;     // units
+constexpr int kGlyphAdvance = 7;  // units
+constexpr int kWordGap = 4;       // extra units between words
+constexpr int kLinePitch = 15;    // units
 constexpr int kAlphabetSize = 28;
 
 struct Stroke {
@@ -40,7 +40,8 @@ std::array<Glyph, kAlphabetSize> MakeAlphabet() {
   std::array<Glyph, kAlphabetSize> glyphs{};
   for (auto& g : glyphs) {
     const int strokes = 2 + static_cast<int>(noise.Below(2));
-    for (int i = 0; i < strokes; ++i) g = static_cast<Glyph>(g | (1u << noise.Below(kStrokes.size())));
+    for (int i = 0; i < strokes; ++i)
+      g = static_cast<Glyph>(g | (1u << noise.Below(kStrokes.size())));
   }
   return glyphs;
 }
@@ -152,7 +153,9 @@ PhotoField::PhotoField(std::uint32_t width, std::uint32_t height, std::uint64_t 
 
 namespace {
 
-std::uint8_t Clamp8(std::int32_t v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t Clamp8(std::int32_t v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
 
 }  // namespace
 
