@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  libtiff-tools   # tiffcp, tiffinfo: recompress and inspect the corpus
+  libtiff-tools   # tiffinfo: checks the page count of each corpus file
   imagemagick     # convert: synthetic page content
   libvips-tools   # vips, vipsthumbnail: the tiled page and the anchor thumbnailer
   libbenchmark-dev
