@@ -8,6 +8,15 @@
 
 namespace tavik {
 
+namespace {
+
+Image::CodecFactory& CodecFactoryForTesting() {
+  static Image::CodecFactory factory;
+  return factory;
+}
+
+}  // namespace
+
 struct Image::State {
   std::unique_ptr<ImageCodec> codec;       // null while no image is held
   std::deque<ImageProblem> openProblems;   // problems found by Open, not yet taken
@@ -28,7 +37,12 @@ Status Image::Open(const std::string& path) {
   state_->codec.reset();
   Status status = Status::Ok;
   std::string message;
-  state_->codec = OpenTiffCodec(path, &status, &message);
+  if (const auto& factory = CodecFactoryForTesting()) {
+    state_->codec = factory(path);
+    if (!state_->codec) status = Status::UnknownFormat;
+  } else {
+    state_->codec = OpenTiffCodec(path, &status, &message);
+  }
   if (!state_->codec) {
     state_->openProblems.push_back({status, message});
     return status;
@@ -115,6 +129,10 @@ std::optional<ImageProblem> Image::TakeProblem() {
 
 void Image::AdoptCodecForTesting(std::unique_ptr<ImageCodec> codec) {
   state_->codec = std::move(codec);
+}
+
+void Image::SetCodecFactoryForTesting(CodecFactory factory) {
+  CodecFactoryForTesting() = std::move(factory);
 }
 
 }  // namespace tavik
