@@ -1,13 +1,16 @@
 #include "tests/codec/differential.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 
 #include "platform/framebuffer.h"
 #include "platform/image.h"
+#include "platform/tiff_decode.h"
 #include "tests/codec/libtiff_reference.h"
 
 namespace tavik::testing {
@@ -21,6 +24,50 @@ int ChannelDifference(std::uint32_t a, std::uint32_t b) {
     worst = std::max(worst, std::abs(ca - cb));
   }
   return worst;
+}
+
+// The decoded page's pixel (x, y) as 0xAARRGGBB, premultiplied.
+std::uint32_t DecodedPixel(const DecodedPage& page, std::uint32_t x, std::uint32_t y) {
+  const std::uint8_t* row = page.row(y);
+  switch (page.format) {
+    case PixelFormat::Bilevel:
+      return (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
+    case PixelFormat::Gray8:
+      return 0xFF000000u | row[x] * 0x010101u;
+    case PixelFormat::Rgb32:
+    case PixelFormat::Argb32: {
+      std::uint32_t word = 0;
+      std::memcpy(&word, row + std::size_t{x} * 4, 4);
+      return page.format == PixelFormat::Rgb32 ? word | 0xFF000000u : word;
+    }
+  }
+  return 0;
+}
+
+// The decoder's own output, before any drawing, must equal libtiff's pixels
+// exactly (grey pages have no alpha, so their 8-bit form loses nothing).
+void ExpectDecodedPageEquals(const std::string& path, std::uint32_t index,
+                             const ReferencePage& expected, bool mapped) {
+  TIFF* tif = TIFFOpen(path.c_str(), mapped ? "r" : "rm");
+  ASSERT_NE(tif, nullptr);
+  ASSERT_TRUE(TIFFSetDirectory(tif, static_cast<tdir_t>(index)));
+  const PageDecodeResult decoded = DecodeTiffPage(tif, std::uint64_t{1} << 30);
+  TIFFClose(tif);
+  ASSERT_TRUE(decoded.page.has_value());
+  const DecodedPage& page = *decoded.page;
+  ASSERT_EQ(page.width, expected.width);
+  ASSERT_EQ(page.height, expected.height);
+  for (std::uint32_t y = 0; y < page.height; ++y) {
+    for (std::uint32_t x = 0; x < page.width; ++x) {
+      const std::uint32_t want = expected.premultiplied[std::size_t{y} * page.width + x];
+      const std::uint32_t got = DecodedPixel(page, x, y);
+      if (got != want) {
+        ADD_FAILURE() << "decoded pixel (" << x << ", " << y << ") is " << std::hex << got
+                      << ", libtiff reads " << want;
+        return;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -106,6 +153,8 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
         worst = std::max(worst, difference);
       }
     }
+    ExpectDecodedPageEquals(path, index, expected.pixelsRead ? expected : mapped->pages[index],
+                            !expected.pixelsRead);
     if (!expected.pixelsRead) {
       EXPECT_EQ(worst, 0) << "differs from libtiff's mapped reading";
     } else if (worst == 0) {

@@ -22,11 +22,11 @@ struct DifferentialTally {
 // the upright size, the resolutions and the pixels drawn at 100% over white
 // against libtiff. Reports mismatches as test failures.
 //
-// Tolerance: pixels must be equal, except on pages with alpha below 255, where
-// each channel may differ by 1: the page is drawn premultiplied over white by
-// the scaler, whose rounding of that blend is its own business, while the
-// reference blends with exact integer arithmetic. No fast path of the decoder
-// converts differently from libtiff.
+// The decoded page itself (before drawing) must equal libtiff's premultiplied
+// pixels exactly: no fast path of the decoder converts differently.
+// Tolerance, for the drawn pixels only: on pages with alpha below 255 each
+// channel may differ by 1, since the scaler blends the premultiplied page over
+// white with its own rounding while the reference blends with exact integers.
 void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally);
 
 }  // namespace tavik::testing

@@ -122,10 +122,12 @@ TEST(GeneratedFormats, EveryLayoutMatchesLibtiff) {
               return Colourful(x, y, premultiplied);
             };
           }
-          // Two pages of different sizes, so page selection is exercised too.
+          // Two pages of different sizes, so page selection is exercised too;
+          // a palette's second page has its colour map written in 8 bits.
           PageSpec second = page;
           second.width = 20;
           second.height = 41;
+          second.eightBitColourMap = true;
           const std::string path = testing::TempPath(name);
           ASSERT_TRUE(testing::WriteTiff(path, {page, second}, bigTiff));
           testing::CheckAgainstLibtiff(path, &tally);

@@ -96,6 +96,7 @@ ReferencePage ReadPage(TIFF* tif, std::uint64_t maxPixels) {
 
   const Placement placement = PlacementFor(orientation);
   page.overWhite.assign(static_cast<std::size_t>(pixels), 0);
+  page.premultiplied.assign(static_cast<std::size_t>(pixels), 0);
   for (std::uint32_t sy = 0; sy < storedHeight; ++sy) {
     for (std::uint32_t sx = 0; sx < storedWidth; ++sx) {
       const std::uint32_t p = raster[static_cast<std::size_t>(sy) * storedWidth + sx];
@@ -109,7 +110,9 @@ ReferencePage ReadPage(TIFF* tif, std::uint64_t maxPixels) {
       std::uint32_t y = 0;
       PlaceFrom(placement.row0, sy, page.width, page.height, &x, &y);
       PlaceFrom(placement.column0, sx, page.width, page.height, &x, &y);
-      page.overWhite[static_cast<std::size_t>(y) * page.width + x] = shown;
+      const std::size_t at = static_cast<std::size_t>(y) * page.width + x;
+      page.overWhite[at] = shown;
+      page.premultiplied[at] = (a << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
     }
   }
   return page;

@@ -98,11 +98,12 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
     case PageKind::Palette8: {
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
       std::vector<std::uint16_t> red(256), green(256), blue(256);
+      const std::uint32_t scale = page.eightBitColourMap ? 1 : 257;
       for (std::uint32_t i = 0; i < 256; ++i) {
         const std::uint32_t c = PaletteColour(static_cast<std::uint8_t>(i));
-        red[i] = static_cast<std::uint16_t>(((c >> 16) & 0xFF) * 257);
-        green[i] = static_cast<std::uint16_t>(((c >> 8) & 0xFF) * 257);
-        blue[i] = static_cast<std::uint16_t>((c & 0xFF) * 257);
+        red[i] = static_cast<std::uint16_t>(((c >> 16) & 0xFF) * scale);
+        green[i] = static_cast<std::uint16_t>(((c >> 8) & 0xFF) * scale);
+        blue[i] = static_cast<std::uint16_t>((c & 0xFF) * scale);
       }
       TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
       break;

@@ -34,6 +34,9 @@ struct PageSpec {
   std::uint16_t orientation = 1;      // ORIENTATION_*; as stored, not applied
   std::uint32_t tileSize = 0;  // 0: strips; otherwise square tiles of this size (multiple of 16)
   std::uint32_t rowsPerStrip = 0;  // 0: libtiff's default strip size
+  // Palette8 only: colour-map entries written as 0-255 instead of 0-65535, a
+  // common writer mistake readers are expected to tolerate.
+  bool eightBitColourMap = false;
   // Colour of page pixel (x, y) as 0xAARRGGBB. For Bilevel any non-white is black;
   // for Gray8 the green channel is the grey level. Default: a diagonal pattern.
   std::function<std::uint32_t(std::uint32_t x, std::uint32_t y)> pixel;
