@@ -375,6 +375,64 @@ TEST(HostileInput, FileTruncatedWhileOpen) {
   EXPECT_NE(problems[0].message.find(path + ": page 1"), std::string::npos) << problems[0].message;
 }
 
+// Rewrites the value of `tag` in the directory at `directory` as one LONG.
+void PatchTag(const std::string& path, std::uint64_t directory, std::uint16_t tag,
+              std::uint32_t value) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(directory));
+  std::uint16_t entries = 0;
+  in.read(reinterpret_cast<char*>(&entries), 2);
+  for (std::uint16_t i = 0; i < entries; ++i) {
+    const std::uint64_t entry = directory + 2 + 12u * i;
+    in.seekg(static_cast<std::streamoff>(entry));
+    std::uint16_t id = 0;
+    in.read(reinterpret_cast<char*>(&id), 2);
+    if (id != tag) continue;
+    const std::uint16_t typeLong = 4;
+    const std::uint32_t one = 1;
+    PatchBytes(path, entry + 2, &typeLong, 2);
+    PatchBytes(path, entry + 4, &one, 4);
+    PatchBytes(path, entry + 8, &value, 4);
+    return;
+  }
+  ADD_FAILURE() << "tag " << tag << " not found";
+}
+
+// A tiny file whose page claims billions of pixels: the claim is checked
+// against the budget (with overflow-safe arithmetic) before anything is
+// allocated, so the page is refused at once whatever libtiff makes of the
+// missing data.
+TEST(HostileInput, PageClaimingGiantDimensionsIsRefusedWithoutAllocating) {
+  const struct {
+    const char* what;
+    PageKind kind;
+    std::uint32_t side;
+  } cases[] = {
+      {"1-bit, 5 GB decoded", PageKind::Bilevel, 200000},
+      {"colour, 6.4 GB decoded", PageKind::Rgb8, 40000},
+      {"colour, 2^32 - 1 a side", PageKind::Rgb8, 0xFFFFFFFFu},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = TempPath("giant.tif");
+    ASSERT_TRUE(WriteTiff(path, {{.width = 16, .height = 16, .kind = c.kind, .rowsPerStrip = 16}}));
+    const auto offsets = DirectoryOffsets(path);
+    PatchTag(path, offsets[0], TIFFTAG_IMAGEWIDTH, c.side);
+    PatchTag(path, offsets[0], TIFFTAG_IMAGELENGTH, c.side);
+    PatchTag(path, offsets[0], TIFFTAG_ROWSPERSTRIP, c.side);
+
+    const ShownInViewer shown = ShowInViewer(path);
+    EXPECT_TRUE(shown.white);
+    ASSERT_EQ(shown.problems.size(), 1u);
+    if (shown.pages == 0) {
+      EXPECT_EQ(shown.problems[0].status, Status::Damaged);  // libtiff refused the directory
+    } else {
+      EXPECT_EQ(shown.problems[0].status, Status::TooLarge) << shown.problems[0].message;
+      EXPECT_NE(shown.problems[0].message.find("page 1 is too large"), std::string::npos);
+    }
+  }
+}
+
 // Sets an environment variable for the scope of one test.
 class ScopedEnv {
  public:
