@@ -82,7 +82,7 @@ class TiffCodec final : public ImageCodec {
     pageStatus_ = Status::Ok;
     handle_->ClearError();
     PageDecodeResult result;
-    if (!TIFFSetDirectory(handle_->get(), static_cast<tdir_t>(active_))) {
+    if (!GoToActiveDirectory()) {
       result.status = Status::Damaged;
     } else {
       result = DecodeTiffPage(handle_->get(), budget_);
@@ -90,6 +90,18 @@ class TiffCodec final : public ImageCodec {
     if (result.page) decoded_ = std::move(*result.page);
     pageStatus_ = result.status;
     if (result.status != Status::Ok) Report(result);
+  }
+
+  // Jumps straight to the directory's offset: walking the chain from the start
+  // costs tens of milliseconds per page change in a thousand-page file.
+  bool GoToActiveDirectory() {
+    TIFF* tif = handle_->get();
+    const TiffPageLayout& page = pages_[active_];
+    if (TIFFSetSubDirectory(tif, page.offset) && TIFFCurrentDirOffset(tif) == page.offset) {
+      return true;
+    }
+    handle_->ClearError();
+    return TIFFSetDirectory(tif, static_cast<tdir_t>(active_)) != 0;
   }
 
   void Report(const PageDecodeResult& result) {

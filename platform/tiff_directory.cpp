@@ -26,6 +26,7 @@ float ResolutionDpi(TIFF* tif, ttag_t tag, std::uint16_t unit) {
 
 TiffPageLayout ReadPageLayout(TIFF* tif) {
   TiffPageLayout layout;
+  layout.offset = TIFFCurrentDirOffset(tif);
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &layout.storedWidth);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &layout.storedHeight);
   std::uint16_t unit = RESUNIT_INCH;

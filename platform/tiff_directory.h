@@ -12,6 +12,7 @@
 namespace tavik {
 
 struct TiffPageLayout {
+  std::uint64_t offset = 0;                         // where the directory starts in the file
   std::uint32_t storedWidth = 0;                    // pixels per stored row
   std::uint32_t storedHeight = 0;                   // stored rows
   float xDpi = 72.0f;                               // along stored rows
