@@ -37,7 +37,7 @@ bool StartsLikeTiff(const ReadableFile& file) {
 
 }  // namespace
 
-TiffHandle::TiffHandle(ReadableFile file) : file_(std::move(file)) {}
+TiffHandle::TiffHandle(Key, ReadableFile file) : file_(std::move(file)) {}
 
 TiffHandle::~TiffHandle() {
   if (tif_ != nullptr) TIFFClose(tif_);
@@ -51,7 +51,7 @@ std::unique_ptr<TiffHandle> TiffHandle::Open(ReadableFile file, std::uint64_t ma
     *status = Status::UnknownFormat;
     return nullptr;
   }
-  std::unique_ptr<TiffHandle> handle(new TiffHandle(std::move(file)));
+  auto handle = std::make_unique<TiffHandle>(Key{}, std::move(file));
   std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   if (!options) {
     *status = Status::OutOfMemory;

@@ -14,7 +14,10 @@
 namespace tavik {
 
 class TiffHandle {
+  struct Key {};  // only Open constructs a handle
+
  public:
+  TiffHandle(Key, ReadableFile file);
   ~TiffHandle();
   TiffHandle(const TiffHandle&) = delete;
   TiffHandle& operator=(const TiffHandle&) = delete;
@@ -36,8 +39,6 @@ class TiffHandle {
   void ClearError() { firstError_.clear(); }
 
  private:
-  explicit TiffHandle(ReadableFile file);
-
   static tmsize_t Read(thandle_t self, void* buffer, tmsize_t size);
   static tmsize_t Write(thandle_t self, void* buffer, tmsize_t size);
   static toff_t Seek(thandle_t self, toff_t offset, int whence);
