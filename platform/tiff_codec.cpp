@@ -1,5 +1,6 @@
 #include "platform/tiff_codec.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <set>
@@ -15,8 +16,9 @@
 namespace tavik {
 namespace {
 
-// More pages than any document has; a chain longer than this is a broken file.
-constexpr std::uint32_t kMaxPages = 1'000'000;
+// More pages than any document has; a chain longer than this is a broken file,
+// and walking it must not keep the user waiting.
+constexpr std::uint32_t kMaxPages = 100'000;
 // libtiff's own buffers (strips, tiles, tag arrays) may need a little more than
 // a small page budget allows for the decoded page itself.
 constexpr std::uint64_t kMinLibtiffAllocation = std::uint64_t{64} << 20;
