@@ -11,11 +11,11 @@ std::uint64_t PageBudgetBytes() {
   char* end = nullptr;
   errno = 0;
   const unsigned long long megabytes = std::strtoull(text, &end, 10);
-  // A sign, trailing text, zero or a value beyond 64 bits of bytes is ignored.
-  if (errno != 0 || *end != '\0' || *text == '-' || *text == '+' || megabytes == 0 ||
-      megabytes > (UINT64_MAX >> 20)) {
+  // A sign, trailing text, zero or a number too long to read is ignored.
+  if (errno != 0 || *end != '\0' || *text == '-' || *text == '+' || megabytes == 0) {
     return kDefaultPageBudgetBytes;
   }
+  if (megabytes > (kMaxPageBudgetBytes >> 20)) return kMaxPageBudgetBytes;
   return static_cast<std::uint64_t>(megabytes) << 20;
 }
 

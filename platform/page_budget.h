@@ -11,9 +11,12 @@
 namespace tavik {
 
 inline constexpr std::uint64_t kDefaultPageBudgetBytes = std::uint64_t{1} << 30;  // 1 GiB
+// Larger settings are taken as this (16 TiB), which keeps every size computed
+// from the budget far from 64-bit overflow.
+inline constexpr std::uint64_t kMaxPageBudgetBytes = std::uint64_t{1} << 44;
 
 // The budget in bytes: TAVIKVIEW_MAX_PAGE_MB when it holds a positive whole
-// number, otherwise the default.
+// number (at most kMaxPageBudgetBytes), otherwise the default.
 std::uint64_t PageBudgetBytes();
 
 // Bytes per row of a page of `width` pixels in `format`, and bytes of the

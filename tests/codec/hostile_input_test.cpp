@@ -498,6 +498,7 @@ TEST(HostileInput, BudgetVariableIsReadAsWholeMegabytes) {
       {"-5", kDefaultPageBudgetBytes},
       {"12abc", kDefaultPageBudgetBytes},
       {"99999999999999999999", kDefaultPageBudgetBytes},
+      {"999999999999", kMaxPageBudgetBytes},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
