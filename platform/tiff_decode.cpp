@@ -193,8 +193,12 @@ class DirectReader {
       palette_ = PaletteWords(tif_, &ok);
       if (!ok) return DirectOutcome::NotDirect;
     }
-    buffer_.resize(static_cast<std::size_t>(blockBytes));
     rowBytes_ = static_cast<std::size_t>(rowBytes);
+    if (!s_.tiled && (kind_ == DirectKind::Bilevel || kind_ == DirectKind::Gray8) &&
+        rowBytes_ == page_.stride) {
+      return ReadStripsInPlace();
+    }
+    buffer_.resize(static_cast<std::size_t>(blockBytes));
     bool allRead = true;
     for (std::uint32_t y0 = 0; y0 < s_.height; y0 += s_.blockHeight) {
       const std::uint32_t rows = std::min(s_.blockHeight, s_.height - y0);
@@ -217,6 +221,29 @@ class DirectReader {
   }
 
  private:
+  // 1-bit and 8-bit grey strips have exactly the page's row layout: they are
+  // decoded straight into the page, with no strip buffer to fill and copy.
+  DirectOutcome ReadStripsInPlace() {
+    const bool minIsWhite = s_.photometric == PHOTOMETRIC_MINISWHITE;
+    bool allRead = true;
+    for (std::uint32_t y0 = 0; y0 < s_.height; y0 += s_.blockHeight) {
+      const std::uint32_t rows = std::min(s_.blockHeight, s_.height - y0);
+      std::uint8_t* rowsStart = page_.row(y0);
+      const std::size_t bytes = page_.stride * rows;
+      std::memset(rowsStart, WhiteByte(), bytes);
+      const tmsize_t got = TIFFReadEncodedStrip(tif_, TIFFComputeStrip(tif_, y0, 0), rowsStart,
+                                                static_cast<tmsize_t>(bytes));
+      allRead = allRead && got >= 0;
+      // The page keeps 1 (or 255) for white; min-is-white files store 0.
+      if (minIsWhite) {
+        for (std::size_t i = 0; i < bytes; ++i)
+          rowsStart[i] = static_cast<std::uint8_t>(~rowsStart[i]);
+      }
+      if (s_.height - y0 <= s_.blockHeight) break;  // no wrap past 2^32
+    }
+    return allRead ? DirectOutcome::Complete : DirectOutcome::Partial;
+  }
+
   std::uint64_t ExpectedRowBytes(std::uint32_t pixels) const {
     return (std::uint64_t{pixels} * s_.samplesPerPixel * s_.bitsPerSample + 7) / 8;
   }
