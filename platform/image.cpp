@@ -10,8 +10,8 @@
 namespace tavik {
 
 struct Image::State {
-  std::unique_ptr<ImageCodec> codec;      // null while no image is held
-  std::deque<ImageProblem> openProblems;  // problems found by Open, not yet taken
+  std::unique_ptr<ImageCodec> codec;       // null while no image is held
+  std::deque<ImageProblem> openProblems;   // problems found by Open, not yet taken
 };
 
 Image::Image() : state_(std::make_unique<State>()) {}
