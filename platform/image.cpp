@@ -3,6 +3,7 @@
 #include <deque>
 #include <new>
 
+#include "platform/file_access.h"
 #include "platform/image_codec.h"
 #include "platform/tiff_codec.h"
 
@@ -35,14 +36,19 @@ std::unique_ptr<Image> Image::Create() noexcept {
 
 Status Image::Open(const std::string& path) {
   state_->codec.reset();
-  Status status = Status::Ok;
-  std::string message;
   if (const auto& factory = CodecFactoryForTesting()) {
     state_->codec = factory(path);
-    if (!state_->codec) status = Status::UnknownFormat;
-  } else {
-    state_->codec = OpenTiffCodec(path, &status, &message);
+    return state_->codec ? Status::Ok : Status::UnknownFormat;
   }
+  // Refuse what is not a readable regular file before any decoder reads a byte.
+  ReadableFile file;
+  Status status = OpenReadableFile(path, &file);
+  if (status != Status::Ok) {
+    state_->openProblems.push_back({status, FileProblemText(path, status)});
+    return status;
+  }
+  std::string message;
+  state_->codec = OpenTiffCodec(std::move(file), &status, &message);
   if (!state_->codec) {
     state_->openProblems.push_back({status, message});
     return status;
@@ -50,7 +56,9 @@ Status Image::Open(const std::string& path) {
   return Status::Ok;
 }
 
-bool Image::HasImage() const { return state_->codec != nullptr; }
+bool Image::HasImage() const {
+  return state_->codec != nullptr;
+}
 
 Status Image::GetFrameDimensionsCount(std::uint32_t* count) const {
   if (count == nullptr) return Status::InvalidParameter;
