@@ -105,7 +105,7 @@ bool DesktopRegistration::RegisterShellFileTypes(const std::string& executable,
     entry.Set(kEntryGroup, key, EscapeKeyFileValue(value));
   };
   set("Type", "Application");
-  set("Version", "1.5");
+  set("Version", "1.4");  // the newest version Debian 12's desktop-file-validate knows
   set("Name", doc_.window_title);
   set("Comment", doc_.filter_name);
   entry.Set(kEntryGroup, "Exec", *exec);
