@@ -44,7 +44,9 @@ constexpr std::array kStrings{
 };
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),
-                             [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; }),
+                             [](const StringEntry& a, const StringEntry& b) {
+                               return a.id < b.id;
+                             }),
               "the string table must stay sorted by id");
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct ToolbarResource {
-  int imageWidth;   // of one button image, in pixels
+  int imageWidth;  // of one button image, in pixels
   int imageHeight;
   std::vector<unsigned> items;  // command ids in button order; 0 = separator
   std::string_view bitmap;      // Qt resource path of the strip: one image per

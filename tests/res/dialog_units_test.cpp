@@ -1,7 +1,7 @@
 // Converting dialog units to pixels of the dialog's font.
-#include <gtest/gtest.h>
-
 #include "res/dialog_units.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

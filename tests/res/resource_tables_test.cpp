@@ -9,6 +9,7 @@
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "res/toolbar_resource.h"
+#include "res/version_info.h"
 
 namespace {
 
@@ -74,10 +75,9 @@ TEST(StringTable, DocumentTemplateStringHasSevenFields) {
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  const std::vector<std::string> expected{"Tavik View",         "",
-                                          "TavikView",          "TavikView Files (*.tif)",
-                                          ".tif",               "TavikView.Document",
-                                          "TavikView.Document"};
+  const std::vector<std::string> expected{
+      "Tavik View",        "", "TavikView", "TavikView Files (*.tif)", ".tif", "TavikView.Document",
+      "TavikView.Document"};
   EXPECT_EQ(fields, expected);
 }
 
@@ -125,6 +125,18 @@ TEST(ToolbarResource, SixButtonsInOrderWithTwoSeparators) {
   EXPECT_EQ(bar->items, expected);
   EXPECT_EQ(bar->bitmap, ":/tavik/toolbar.png");
   EXPECT_EQ(LoadToolbarResource(IDR_MAINFRAME + 1), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The version record and the build's project version are kept in two places;
+// they must agree.
+TEST(VersionInfo, MatchesTheProjectVersion) {
+  EXPECT_EQ(kFileVersion, TAVIK_PROJECT_VERSION);
+  EXPECT_EQ(kProductVersion, TAVIK_PROJECT_VERSION);
+  EXPECT_EQ(kFileDescription, "TavikView");
 }
 
 }  // namespace
