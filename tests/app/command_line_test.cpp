@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "res/version_info.h"
+
 namespace tavik {
 namespace {
 
@@ -165,6 +167,8 @@ TEST(CommandLine, WindowlessCommands) {
 
 TEST(CommandLine, VersionAndUsageTexts) {
   EXPECT_EQ(VersionText(), "TavikView 1.0.0.2");
+  // The build's version and the version record are one and the same.
+  EXPECT_EQ(VersionText(), "TavikView " + std::string(kProductVersion));
   const std::string usage = UsageText("tavikview");
   EXPECT_EQ(usage.rfind("Usage: tavikview ", 0), 0u);
   EXPECT_NE(usage.find("--help"), std::string::npos);
