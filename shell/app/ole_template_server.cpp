@@ -8,8 +8,9 @@
 
 namespace tavik {
 
-COleTemplateServer::~COleTemplateServer() {
+void COleTemplateServer::Revoke() {
   if (registered_) ClassFactoryRegistry::Instance().Revoke(class_id_);
+  registered_ = false;
 }
 
 void COleTemplateServer::ConnectTemplate(std::string class_id,

@@ -23,7 +23,6 @@ enum OleApplicationType { OAT_DOC_OBJECT_SERVER };
 class COleTemplateServer {
  public:
   COleTemplateServer() = default;
-  ~COleTemplateServer();  // revokes the factory if it is running
   COleTemplateServer(const COleTemplateServer&) = delete;
   COleTemplateServer& operator=(const COleTemplateServer&) = delete;
 
@@ -33,6 +32,9 @@ class COleTemplateServer {
                        bool multiple_instances);
   // Enters the factory into the table of running factories.
   bool RegisterAll();
+  // Takes it out again; the application does this at exit, while the template
+  // the factory uses still exists.
+  void Revoke();
   // With `register_server`, writes the object server's registration through
   // `registration`; without it, writes nothing.
   bool UpdateRegistry(DesktopRegistration& registration, OleApplicationType type,

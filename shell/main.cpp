@@ -1,0 +1,52 @@
+// The entry point. The command line decides first which kind of Qt application
+// this run needs: starts that only print or register need none of the GUI and
+// so work without a display; everything else gets the GUI when a display is
+// there (and, without one, ends in InitInstance with a message). Qt is given
+// only the program's name, so no argument (a file named "-style", say) can
+// change how Qt itself behaves.
+#include <QApplication>
+#include <QCoreApplication>
+#include <memory>
+
+#include "shell/app/command_line.h"
+#include "shell/app/display.h"
+#include "shell/app/tavik_view_app.h"
+
+namespace {
+
+tavik::CTavikViewApp theApp;
+
+bool WantsGui(const tavik::CCommandLineInfo& info) {
+  using tavik::ShellCommand;
+  switch (info.shell_command) {
+    case ShellCommand::kHelp:
+    case ShellCommand::kVersion:
+    case ShellCommand::kUsageError:
+    case ShellCommand::kFileDde:
+    case ShellCommand::kFileDdeNoShow:
+      return false;
+    default:
+      // Windows, and the message boxes of registration and unregistration.
+      return tavik::DisplayAvailable();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static int qt_argc = 1;
+  static char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  if (qt_argv[0] == nullptr) {
+    static char name[] = "tavikview";
+    qt_argv[0] = name;
+  }
+
+  std::unique_ptr<QCoreApplication> qt;
+  if (WantsGui(tavik::ParseCommandLine(argc, argv))) {
+    qt = std::make_unique<QApplication>(qt_argc, qt_argv);
+  } else {
+    qt = std::make_unique<QCoreApplication>(qt_argc, qt_argv);
+  }
+  const int status = theApp.Run(argc, argv);
+  return status;
+}
