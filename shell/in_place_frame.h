@@ -1,0 +1,11 @@
+// The frame for in-place activation inside a container. Given to the document
+// template for completeness; nothing ever creates it.
+#pragma once
+
+#include "shell/framework/ip_frame_wnd.h"
+
+namespace tavik {
+
+class CInPlaceFrame : public afx::COleDocIPFrameWndEx {};
+
+}  // namespace tavik

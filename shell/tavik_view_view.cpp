@@ -1,0 +1,114 @@
+#include "shell/tavik_view_view.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QTimer>
+
+#include "platform/qt/qt_view_window.h"
+#include "res/resource_ids.h"
+#include "shell/framework/message_box.h"
+#include "shell/tavik_view_doc.h"
+
+namespace tavik {
+
+CTavikViewView::CTavikViewView() {
+  MapCommand(ID_PAGE_FIRST, [this] { OnPageFirst(); });
+  MapUpdateCommandUI(ID_PAGE_FIRST, [this](afx::CCmdUI* ui) { OnUpdatePageFirstPrev(ui); });
+  MapCommand(ID_PAGE_LAST, [this] { OnPageLast(); });
+  MapUpdateCommandUI(ID_PAGE_LAST, [this](afx::CCmdUI* ui) { OnUpdatePageNextLast(ui); });
+  MapCommand(ID_PAGE_PREV, [this] { OnPagePrev(); });
+  MapUpdateCommandUI(ID_PAGE_PREV, [this](afx::CCmdUI* ui) { OnUpdatePageFirstPrev(ui); });
+  MapCommand(ID_PAGE_NEXT, [this] { OnPageNext(); });
+  MapUpdateCommandUI(ID_PAGE_NEXT, [this](afx::CCmdUI* ui) { OnUpdatePageNextLast(ui); });
+  MapCommand(ID_ZOOM_IN, [this] { OnZoomIn(); });
+  MapUpdateCommandUI(ID_ZOOM_IN, [this](afx::CCmdUI* ui) { OnUpdateZoomIn(ui); });
+  MapCommand(ID_ZOOM_OUT, [this] { OnZoomOut(); });
+  MapUpdateCommandUI(ID_ZOOM_OUT, [this](afx::CCmdUI* ui) { OnUpdateZoomOut(ui); });
+}
+
+CTavikViewDoc* CTavikViewView::GetDocument() const {
+  return dynamic_cast<CTavikViewDoc*>(m_pDocument);
+}
+
+void CTavikViewView::OnInitialUpdate() {
+  afx::CView::OnInitialUpdate();
+  const CTavikViewDoc* document = GetDocument();
+  const std::string path = document != nullptr ? document->m_strPath : std::string();
+  m_driver.InitialUpdate(m_hWnd, path);
+  ReportProblems();
+}
+
+void CTavikViewView::OnDraw() {
+  if (m_pDocument == nullptr) return;
+  m_driver.Paint();
+  ReportProblems();
+}
+
+void CTavikViewView::OnSize(unsigned type, int cx, int cy) {
+  afx::CView::OnSize(type, cx, cy);
+  if (m_hWnd != nullptr) m_driver.Size();
+  ReportProblems();
+}
+
+void CTavikViewView::OnHScroll(std::uint32_t code, std::int32_t pos) {
+  m_driver.HScroll(code, pos);
+  ReportProblems();
+  afx::CView::OnHScroll(code, pos);
+}
+
+void CTavikViewView::OnVScroll(std::uint32_t code, std::int32_t pos) {
+  m_driver.VScroll(code, pos);
+  ReportProblems();
+  afx::CView::OnVScroll(code, pos);
+}
+
+void CTavikViewView::OnPageFirst() {
+  m_driver.PageFirst();
+  ReportProblems();
+}
+
+void CTavikViewView::OnPagePrev() {
+  m_driver.PagePrev();
+  ReportProblems();
+}
+
+void CTavikViewView::OnPageNext() {
+  m_driver.PageNext();
+  ReportProblems();
+}
+
+void CTavikViewView::OnPageLast() {
+  m_driver.PageLast();
+  ReportProblems();
+}
+
+void CTavikViewView::OnZoomIn() {
+  m_driver.ZoomIn();
+  ReportProblems();
+}
+
+void CTavikViewView::OnZoomOut() {
+  m_driver.ZoomOut();
+  ReportProblems();
+}
+
+void CTavikViewView::OnUpdatePageFirstPrev(afx::CCmdUI* ui) {
+  if (const auto enable = m_driver.UpdatePageFirstPrev()) ui->Enable(*enable);
+}
+
+void CTavikViewView::OnUpdatePageNextLast(afx::CCmdUI* ui) {
+  if (const auto enable = m_driver.UpdatePageNextLast()) ui->Enable(*enable);
+}
+
+void CTavikViewView::ReportProblems() {
+  mvImage* viewer = m_driver.viewer();
+  if (viewer == nullptr || !viewer->m_pImage || m_hWnd == nullptr) return;
+  QStringList lines;
+  while (auto problem = viewer->m_pImage->TakeProblem()) lines << QString::fromStdString(problem->message);
+  if (lines.isEmpty()) return;
+  // Shown once the current message is done, so no modal loop runs inside a paint
+  // or a layout pass; dropped if the window goes first.
+  QTimer::singleShot(0, m_hWnd, [text = lines.join(QLatin1Char('\n'))] { afx::AfxMessageBox(text); });
+}
+
+}  // namespace tavik
