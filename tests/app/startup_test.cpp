@@ -194,6 +194,17 @@ TEST(Startup, ObjectServerFactoryRunsAndRefusesEveryRequest) {
   }
 }
 
+TEST(Startup, AFileThatCannotBeShownStillOpensTheWindowAndSaysWhy) {
+  TempHome home;
+  const std::string missing = (home.root() / "no such scan.tif").string();
+  const RunResult r = RunProgram(kProgram, {missing}, home.root(), Display::kOffscreen);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Value("main_window"), "1");
+  ASSERT_EQ(r.Messages().size(), 1u);
+  EXPECT_NE(r.Messages()[0].find(missing), std::string::npos);
+  ExpectImageLayerOnce(r);
+}
+
 TEST(Startup, AnOpenStartWritesNoSettings) {
   TempHome home;
   const RunResult r = RunProgram(kProgram, {Sample(home)}, home.root(), Display::kOffscreen);
