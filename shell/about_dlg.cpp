@@ -59,8 +59,9 @@ CAboutDlg::CAboutDlg(QWidget* parent)
   setWindowTitle(QStringLiteral("About TavikView"));
   setModal(true);
 
-  // The box keeps the font it inherits: the desktop's default UI font at its
-  // default size, which is what a dialog font of this kind stands for here.
+  // The layout was made for the classic 8-point "MS Shell Dlg" dialog font. On
+  // this desktop that stands for the default UI font at its own size, which the
+  // box inherits, so no font is set; the units are measured on whatever it is.
   const DialogBaseUnits base = DialogBaseUnitsOf(font());
 
   const QRect iconRect = ToPixels(kIcon, base);
