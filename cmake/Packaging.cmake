@@ -46,9 +46,8 @@ set(CPACK_PACKAGE_NAME tavikview)
 set(CPACK_PACKAGE_VENDOR Halvorind)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for multi-page TIFF images")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tavik View shows one TIFF image at a time, page by page, fitted and centred,\n"
-    "with first, previous, next and last page and zoom in and out.")
+set(CPACK_PACKAGE_DESCRIPTION "Tavik View shows one TIFF image at a time, page by page, \
+fitted and centred, with first, previous, next and last page and zoom in and out.")
 set(CPACK_PACKAGE_CONTACT "Halvorind <tavikview@halvorind.invalid>")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -2,10 +2,14 @@
 # Installs a configured, built tree into a staging folder and checks what lands
 # there: the programs, the desktop entry, the AppStream metainfo, the icons and
 # the manual page, each validated with its own tool, and one version throughout.
-#   tools/check-install.sh BUILD_DIR
+#   tools/check-install.sh BUILD_DIR [PROGRAM...]
+# PROGRAMs are the programs expected in bin/ (default: tavikview tavikview-render).
 set -euo pipefail
 
-build="${1:?usage: check-install.sh BUILD_DIR}"
+build="${1:?usage: check-install.sh BUILD_DIR [PROGRAM...]}"
+shift
+programs=("$@")
+[ ${#programs[@]} -gt 0 ] || programs=(tavikview tavikview-render)
 stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
 
@@ -15,9 +19,9 @@ app=com.halvorind.TavikView
 fail=0
 problem() { echo "check-install: $*" >&2; fail=1; }
 
-expected=(
-  bin/tavikview
-  bin/tavikview-render
+expected=()
+for p in "${programs[@]}"; do expected+=("bin/$p"); done
+expected+=(
   share/applications/$app.desktop
   share/metainfo/$app.metainfo.xml
   share/man/man1/tavikview.1.gz
@@ -28,8 +32,8 @@ done
 for f in "${expected[@]}"; do
   [ -e "$root/$f" ] || problem "missing $f"
 done
-for f in bin/tavikview bin/tavikview-render; do
-  [ ! -e "$root/$f" ] || [ -x "$root/$f" ] || problem "$f is not executable"
+for p in "${programs[@]}"; do
+  [ ! -e "$root/bin/$p" ] || [ -x "$root/bin/$p" ] || problem "bin/$p is not executable"
 done
 
 desktop="$root/share/applications/$app.desktop"

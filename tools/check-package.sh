@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it.
 #   tools/check-package.sh [--install]
-# Without --install: builds (Release, build-package/), runs the staging-install
-# checks, makes the .deb with CPack and checks its fields and contents.
+# Without --install: builds (the tree tools/dev.sh builds: build/, or
+# $TAVIK_BUILD_DIR), runs the staging-install checks, makes the .deb with CPack
+# and checks its fields and contents.
 # With --install (CI, or a throwaway machine): also installs the package with
 # apt-get, runs the installed `tavikview --version` and removes the package.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${TAVIK_PACKAGE_BUILD_DIR:-$here/build-package}"
+build="${TAVIK_BUILD_DIR:-$here/build}"
+# The programs the package must hold (TAVIK_PACKAGE_PROGRAMS narrows this while
+# a program's branch is not merged yet).
+read -r -a programs <<<"${TAVIK_PACKAGE_PROGRAMS:-tavikview tavikview-render}"
 install=0
 [ "${1:-}" = "--install" ] && install=1
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target tavikview tavikview-render tavik_man
-"$here/tools/check-install.sh" "$build"
+[ -f "$build/CMakeCache.txt" ] ||
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target "${programs[@]}" tavik_man
+"$here/tools/check-install.sh" "$build" "${programs[@]}"
 
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/tavikview_*.deb)"
@@ -29,7 +34,9 @@ for dep in libqt6widgets6 libqt6gui6 libqt6core6 libtiff6 qt6-qpa-plugins; do
   field Depends | grep -q "$dep" || { echo "Depends lacks $dep: $(field Depends)"; fail=1; }
 done
 contents="$(dpkg-deb -c "$deb")"
-for f in ./usr/bin/tavikview ./usr/bin/tavikview-render \
+files=()
+for p in "${programs[@]}"; do files+=("./usr/bin/$p"); done
+for f in "${files[@]}" \
     ./usr/share/applications/com.halvorind.TavikView.desktop \
     ./usr/share/metainfo/com.halvorind.TavikView.metainfo.xml \
     ./usr/share/man/man1/tavikview.1.gz \
