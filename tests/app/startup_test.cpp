@@ -138,6 +138,8 @@ TEST(Startup, CommandLineTable) {
        "cannot open a window"},
       // dde typed by hand: nothing can arrive, the run ends.
       {"dde", {"/dde"}, Display::kOffscreen, 0, false, Files::kFull, "", {}, ""},
+      {"ddenoshow, no display", {"-ddenoshow"}, Display::kNone, 0, false, Files::kFull, "", {},
+       ""},
       // The Linux options print and end, writing nothing.
       {"help", {"--help"}, Display::kNone, 0, false, Files::kNone, "*", {}, ""},
       {"version", {"--version"}, Display::kNone, 0, false, Files::kNone, "TavikView 1.0.0.2\n",
