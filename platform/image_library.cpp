@@ -41,6 +41,8 @@ void ImageLibraryShutdown() {
   }
 }
 
-ImageLibraryCounters GetImageLibraryCounters() { return State().counters; }
+ImageLibraryCounters GetImageLibraryCounters() {
+  return State().counters;
+}
 
 }  // namespace tavik

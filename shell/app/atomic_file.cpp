@@ -34,8 +34,7 @@ class Fd {
   int fd_;
 };
 
-bool Fail(std::string* error, const std::filesystem::path& path, const std::string& what,
-          int err) {
+bool Fail(std::string* error, const std::filesystem::path& path, const std::string& what, int err) {
   if (error) *error = path.string() + ": " + what + ": " + std::strerror(err);
   return false;
 }

@@ -11,7 +11,9 @@ bool ClassFactoryRegistry::Register(const std::string& class_id, CreateFn create
   return factories_.emplace(class_id, std::move(create)).second;
 }
 
-void ClassFactoryRegistry::Revoke(const std::string& class_id) { factories_.erase(class_id); }
+void ClassFactoryRegistry::Revoke(const std::string& class_id) {
+  factories_.erase(class_id);
+}
 
 bool ClassFactoryRegistry::IsRunning(const std::string& class_id) const {
   return factories_.count(class_id) != 0;

@@ -193,6 +193,8 @@ std::string UsageText(std::string_view program) {
          "Switches may also be written with \"/\" (/Register) when no file of that name exists.\n";
 }
 
-std::string VersionText() { return std::string("TavikView ") + TAVIK_VERSION_STRING; }
+std::string VersionText() {
+  return std::string("TavikView ") + TAVIK_VERSION_STRING;
+}
 
 }  // namespace tavik

@@ -31,12 +31,12 @@ enum class ShellCommand {
 class CCommandLineInfo {
  public:
   ShellCommand shell_command = ShellCommand::kFileNew;
-  std::string file_name;  // the first parameter that is not a switch
+  std::string file_name;                             // the first parameter that is not a switch
   std::string printer_name, driver_name, port_name;  // /pt's optional extras
-  bool run_embedded = false;   // Embedding
-  bool run_automated = false;  // Automation
+  bool run_embedded = false;                         // Embedding
+  bool run_automated = false;                        // Automation
   bool register_per_user = false;  // a Register/Unregister word ended in "PerUser"
-  std::string error;           // one line for kUsageError
+  std::string error;               // one line for kUsageError
 
   // True when the command shows no window at any point of its run.
   bool IsWindowless() const;

@@ -37,7 +37,9 @@ bool DisplayAvailable(const GetEnvFn& getenv_fn) {
   return false;
 }
 
-bool DisplayAvailable() { return DisplayAvailable([](const char* n) { return std::getenv(n); }); }
+bool DisplayAvailable() {
+  return DisplayAvailable([](const char* n) { return std::getenv(n); });
+}
 
 std::string NoDisplayMessage(const GetEnvFn& getenv_fn) {
   const char* requested = getenv_fn("QT_QPA_PLATFORM");

@@ -72,9 +72,8 @@ void KeyFile::Set(std::string_view group, std::string_view key, std::string_view
 
 bool KeyFile::Remove(std::string_view group, std::string_view key) {
   const auto before = lines_.size();
-  std::erase_if(lines_, [&](const Line& l) {
-    return !l.is_header && l.group == group && l.key == key;
-  });
+  std::erase_if(lines_,
+                [&](const Line& l) { return !l.is_header && l.group == group && l.key == key; });
   return lines_.size() != before;
 }
 
@@ -107,12 +106,23 @@ std::string EscapeKeyFileValue(std::string_view value) {
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case ' ': out += i == 0 ? "\\s" : " "; break;
-      default: out += c;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case ' ':
+        out += i == 0 ? "\\s" : " ";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

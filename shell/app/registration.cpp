@@ -64,14 +64,18 @@ DesktopRegistration::DesktopRegistration(XdgHomes homes, DocTemplateStrings doc,
       organisation_(std::move(organisation)),
       application_(std::move(application)) {}
 
-std::string DesktopRegistration::DesktopFileId() const { return doc_.reg_type_id + ".desktop"; }
-std::string DesktopRegistration::IconName() const { return doc_.reg_type_id; }
+std::string DesktopRegistration::DesktopFileId() const {
+  return doc_.reg_type_id + ".desktop";
+}
+std::string DesktopRegistration::IconName() const {
+  return doc_.reg_type_id;
+}
 
 std::string DesktopRegistration::MimeType() const {
   // The one extension the template registers; TIFF files are image/tiff
   // whichever of their extensions they carry.
   return doc_.filter_ext == ".tif" || doc_.filter_ext == ".tiff" ? "image/tiff"
-                                                                  : "application/octet-stream";
+                                                                 : "application/octet-stream";
 }
 
 std::filesystem::path DesktopRegistration::DesktopEntryPath() const {
@@ -120,7 +124,8 @@ bool DesktopRegistration::RegisterShellFileTypes(const std::string& executable,
   if (const auto old = ReadWholeFile(DesktopEntryPath())) {
     const KeyFile previous = KeyFile::Parse(*old);
     for (const std::string& key : previous.Keys(kEntryGroup)) {
-      if (key.starts_with(kServerKeyPrefix)) entry.Set(kEntryGroup, key, *previous.Get(kEntryGroup, key));
+      if (key.starts_with(kServerKeyPrefix))
+        entry.Set(kEntryGroup, key, *previous.Get(kEntryGroup, key));
     }
   }
 

@@ -52,7 +52,9 @@ std::string OneLine(std::string_view text) {
 StartReport::StartReport(std::string path) : path_(std::move(path)) {}
 StartReport::~StartReport() = default;
 
-StartReport* StartReport::Active() { return Current().get(); }
+StartReport* StartReport::Active() {
+  return Current().get();
+}
 
 void StartReport::BeginFromEnvironment() {
   const char* path = std::getenv("TAVIK_START_REPORT");
@@ -82,7 +84,9 @@ void StartReport::Record(std::string key, std::string value) {
   entries_.emplace_back(std::move(key), std::move(value));
 }
 
-void StartReport::RecordMessage(std::string_view text) { Record("message", OneLine(text)); }
+void StartReport::RecordMessage(std::string_view text) {
+  Record("message", OneLine(text));
+}
 
 void StartReport::Write() const {
   std::ofstream out(path_, std::ios::trunc);

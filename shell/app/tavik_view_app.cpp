@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -108,16 +109,16 @@ bool CTavikViewApp::InitInstance() {
   std::optional<DesktopRegistration> registration;
   std::string registration_error;
   if (const auto homes = XdgHomes::FromEnvironment()) {
-    registration.emplace(*homes, DocTemplateStrings::Parse(ResString(IDR_MAINFRAME)),
-                         kOrganisation, ResString(AFX_IDS_APP_TITLE));
+    registration.emplace(*homes, DocTemplateStrings::Parse(ResString(IDR_MAINFRAME)), kOrganisation,
+                         ResString(AFX_IDS_APP_TITLE));
   } else {
     registration_error = "no home folder is known (HOME is unset)";
   }
   const auto executable = RunningExecutablePath();
   if (registration && !executable) registration_error = "the program's own path is unknown";
-  bool registered = registration && executable &&
-                    registration->RegisterShellFileTypes(*executable, DocumentIcons(),
-                                                         &registration_error);
+  bool registered =
+      registration && executable &&
+      registration->RegisterShellFileTypes(*executable, DocumentIcons(), &registration_error);
 
   if (info.run_embedded || info.run_automated) {
     // A server: the factory waits for requests, each of which fails because the
@@ -140,8 +141,8 @@ bool CTavikViewApp::InitInstance() {
       m_server.UpdateRegistry(*registration, OAT_DOC_OBJECT_SERVER, false, nullptr);
     }
   } else {
-    registered = registered && m_server.UpdateRegistry(*registration, OAT_DOC_OBJECT_SERVER,
-                                                       true, &registration_error);
+    registered = registered && m_server.UpdateRegistry(*registration, OAT_DOC_OBJECT_SERVER, true,
+                                                       &registration_error);
     if (!registered) {
       // The registration could not be written: say so, and go on with the start.
       TellUserString(AFX_IDP_FAILED_TO_AUTO_REGISTER);
@@ -208,8 +209,7 @@ bool CTavikViewApp::ProcessShellCommand(const CCommandLineInfo& info,
         return false;
       }
       const bool print = info.shell_command != ShellCommand::kFileOpen;
-      afx::CDocument* document =
-          GetDocTemplate()->OpenDocumentFile(info.file_name.c_str(), !print);
+      afx::CDocument* document = GetDocTemplate()->OpenDocumentFile(info.file_name.c_str(), !print);
       if (document == nullptr) {
         m_nExitCode = kExitFailure;
         return false;

@@ -10,7 +10,9 @@
 
 namespace tavik {
 
-void PrintError(std::string_view text) { std::cerr << "tavikview: " << text << std::endl; }
+void PrintError(std::string_view text) {
+  std::cerr << "tavikview: " << text << std::endl;
+}
 
 void TellUser(std::string_view text) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {

@@ -27,7 +27,9 @@ struct Row {
 // Files that exist for the purpose of these tests.
 const std::set<std::string> kExisting = {"/Register", "/p"};
 
-bool FakeExists(const std::string& path) { return kExisting.count(path) != 0; }
+bool FakeExists(const std::string& path) {
+  return kExisting.count(path) != 0;
+}
 
 std::string Describe(const std::vector<std::string>& args) {
   std::string out;
@@ -107,8 +109,7 @@ TEST(CommandLine, UsageErrorsNameTheParameter) {
   };
   for (const auto& [args, named] : rows) {
     SCOPED_TRACE(Describe(args));
-    const CCommandLineInfo info =
-        ParseCommandLine(args, [](const std::string&) { return false; });
+    const CCommandLineInfo info = ParseCommandLine(args, [](const std::string&) { return false; });
     EXPECT_EQ(info.shell_command, SC::kUsageError);
     EXPECT_NE(info.error.find(named), std::string::npos) << info.error;
     EXPECT_TRUE(info.file_name.empty());

@@ -49,7 +49,9 @@ TEST(Display, DecidedFromTheEnvironment) {
 }
 
 int g_errors = 0;
-void CountingHandler(const char*, const char*, va_list) { ++g_errors; }
+void CountingHandler(const char*, const char*, va_list) {
+  ++g_errors;
+}
 
 TEST(ImageLibrary, QuietsLibtiffWhileStartedAndRestoresItsHandlers) {
   const TIFFErrorHandler before = TIFFSetErrorHandler(CountingHandler);

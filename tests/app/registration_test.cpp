@@ -47,12 +47,23 @@ std::optional<std::vector<std::string>> SplitExec(std::string_view raw) {
     }
     if (++i == raw.size()) return std::nullopt;
     switch (raw[i]) {
-      case 's': value += ' '; break;
-      case 'n': value += '\n'; break;
-      case 't': value += '\t'; break;
-      case 'r': value += '\r'; break;
-      case '\\': value += '\\'; break;
-      default: return std::nullopt;
+      case 's':
+        value += ' ';
+        break;
+      case 'n':
+        value += '\n';
+        break;
+      case 't':
+        value += '\t';
+        break;
+      case 'r':
+        value += '\r';
+        break;
+      case '\\':
+        value += '\\';
+        break;
+      default:
+        return std::nullopt;
     }
   }
   std::vector<std::string> args;
@@ -147,9 +158,9 @@ TEST(Registration, WritesEntryIconsAndDefault) {
   EXPECT_EQ(entry.Get(g, "Icon"), "TavikView.Document");
   ASSERT_TRUE(entry.Get(g, "Exec").has_value());
   EXPECT_EQ(SplitExec(*entry.Get(g, "Exec")), (std::vector<std::string>{exe, "%f"}));
-  EXPECT_TRUE(entry.Keys(g) == (std::vector<std::string>{"Type", "Version", "Name", "Comment",
-                                                         "Exec", "Icon", "MimeType", "Terminal",
-                                                         "NoDisplay"}));
+  EXPECT_TRUE(entry.Keys(g) ==
+              (std::vector<std::string>{"Type", "Version", "Name", "Comment", "Exec", "Icon",
+                                        "MimeType", "Terminal", "NoDisplay"}));
 
   for (int size : kDocumentIconSizes) {
     const std::string dim = std::to_string(size) + "x" + std::to_string(size);

@@ -48,9 +48,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
 
   // The environment: ours without anything that says where a display or the
   // user's folders are, then the test's own.
-  static const char* const kDropped[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "HOME",
-                                         "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR",
-                                         "TAVIK_START_REPORT"};
+  static const char* const kDropped[] = {
+      "DISPLAY",       "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "HOME",
+      "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TAVIK_START_REPORT"};
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;

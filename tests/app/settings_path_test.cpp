@@ -15,8 +15,7 @@ TEST(SettingsPath, MatchesQtSettings) {
   test::TempHome home;
   // Before the first QSettings of this process: Qt reads the folder once.
   ::setenv("XDG_CONFIG_HOME", (home.root() / "config").c_str(), 1);
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Halvorind",
-                           "TavikView");
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Halvorind", "TavikView");
   const DesktopRegistration registration(home.homes(), DocTemplateStrings{}, "Halvorind",
                                          "TavikView");
   EXPECT_EQ(settings.fileName().toStdString(), registration.SettingsPath().string());

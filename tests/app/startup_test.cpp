@@ -28,7 +28,9 @@ using test::WriteFile;
 
 const std::string kProgram = TAVIK_PROGRAM;
 
-std::string Res(unsigned id) { return std::string(LoadResString(id).value_or("")); }
+std::string Res(unsigned id) {
+  return std::string(LoadResString(id).value_or(""));
+}
 // A message as the start report writes it (newlines as "\n").
 std::string ReportLine(unsigned id) {
   std::string out;
@@ -69,7 +71,7 @@ struct Row {
   int status;
   bool window;
   Files files;
-  std::string out;  // expected standard output exactly ("*" for: anything)
+  std::string out;                 // expected standard output exactly ("*" for: anything)
   std::vector<unsigned> messages;  // string ids told the user (box or standard error)
   std::string err_contains;
 };
@@ -90,8 +92,8 @@ void CheckFiles(const TempHome& home, Files files) {
       EXPECT_TRUE(EntryKey(home, "X-TavikView-ClassId").has_value());
       EXPECT_EQ(ReadFile(home.root() / "config/mimeapps.list"),
                 "[Default Applications]\nimage/tiff=TavikView.Document.desktop;\n");
-      EXPECT_TRUE(std::filesystem::exists(
-          home.root() / "data/icons/hicolor/48x48/apps/TavikView.Document.png"));
+      EXPECT_TRUE(std::filesystem::exists(home.root() /
+                                          "data/icons/hicolor/48x48/apps/TavikView.Document.png"));
       break;
     case Files::kRemoved:
       EXPECT_FALSE(std::filesystem::exists(Entry(home)));
@@ -110,41 +112,116 @@ TEST(Startup, CommandLineTable) {
       // A file opens in the window.
       {"file", {"SAMPLE"}, Display::kOffscreen, 0, true, Files::kFull, "", {}, ""},
       {"file after --", {"--", "SAMPLE"}, Display::kOffscreen, 0, true, Files::kFull, "", {}, ""},
-      {"file, no display", {"SAMPLE"}, Display::kNone, 1, false, Files::kFull, "", {},
+      {"file, no display",
+       {"SAMPLE"},
+       Display::kNone,
+       1,
+       false,
+       Files::kFull,
+       "",
+       {},
        "cannot open a window"},
       // Servers: the factory runs, every request fails, the run ends at once.
       {"embedding", {"/Embedding"}, Display::kOffscreen, 0, false, Files::kShellOnly, "", {}, ""},
-      {"automation", {"-Automation"}, Display::kOffscreen, 0, false, Files::kShellOnly, "", {},
+      {"automation", {"-Automation"}, Display::kOffscreen, 0, false, Files::kShellOnly, "", {}, ""},
+      {"embedding, no display",
+       {"-Embedding"},
+       Display::kNone,
+       0,
+       false,
+       Files::kShellOnly,
+       "",
+       {},
        ""},
-      {"embedding, no display", {"-Embedding"}, Display::kNone, 0, false, Files::kShellOnly, "",
-       {}, ""},
-      {"automation, no display", {"/automation"}, Display::kNone, 0, false, Files::kShellOnly,
-       "", {}, ""},
+      {"automation, no display",
+       {"/automation"},
+       Display::kNone,
+       0,
+       false,
+       Files::kShellOnly,
+       "",
+       {},
+       ""},
       // Registration.
       {"register", {"/Register"}, Display::kOffscreen, 0, false, Files::kFull, "", {}, ""},
-      {"regserver per user", {"-RegserverPerUser"}, Display::kOffscreen, 0, false, Files::kFull,
-       "", {}, ""},
+      {"regserver per user",
+       {"-RegserverPerUser"},
+       Display::kOffscreen,
+       0,
+       false,
+       Files::kFull,
+       "",
+       {},
+       ""},
       {"register, no display", {"-Register"}, Display::kNone, 0, false, Files::kFull, "", {}, ""},
-      {"unregister", {"/Unregister"}, Display::kOffscreen, 0, false, Files::kRemoved, "",
-       {AFX_IDP_UNREG_DONE}, ""},
-      {"unregserver, no display", {"-Unregserver"}, Display::kNone, 0, false, Files::kRemoved,
-       "", {AFX_IDP_UNREG_DONE}, ""},
+      {"unregister",
+       {"/Unregister"},
+       Display::kOffscreen,
+       0,
+       false,
+       Files::kRemoved,
+       "",
+       {AFX_IDP_UNREG_DONE},
+       ""},
+      {"unregserver, no display",
+       {"-Unregserver"},
+       Display::kNone,
+       0,
+       false,
+       Files::kRemoved,
+       "",
+       {AFX_IDP_UNREG_DONE},
+       ""},
       // Printing opens the file hidden; nothing prints.
-      {"print", {"/p", "SAMPLE"}, Display::kOffscreen, 1, false, Files::kFull, "", {},
+      {"print",
+       {"/p", "SAMPLE"},
+       Display::kOffscreen,
+       1,
+       false,
+       Files::kFull,
+       "",
+       {},
        "nothing was printed"},
-      {"print to", {"/pt", "SAMPLE", "Printer"}, Display::kOffscreen, 1, false, Files::kFull, "",
-       {}, "nothing was printed"},
-      {"print, no display", {"-p", "SAMPLE"}, Display::kNone, 1, false, Files::kFull, "", {},
+      {"print to",
+       {"/pt", "SAMPLE", "Printer"},
+       Display::kOffscreen,
+       1,
+       false,
+       Files::kFull,
+       "",
+       {},
+       "nothing was printed"},
+      {"print, no display",
+       {"-p", "SAMPLE"},
+       Display::kNone,
+       1,
+       false,
+       Files::kFull,
+       "",
+       {},
        "cannot open a window"},
       // dde typed by hand: nothing can arrive, the run ends.
       {"dde", {"/dde"}, Display::kOffscreen, 0, false, Files::kFull, "", {}, ""},
-      {"ddenoshow, no display", {"-ddenoshow"}, Display::kNone, 0, false, Files::kFull, "", {},
-       ""},
+      {"ddenoshow, no display", {"-ddenoshow"}, Display::kNone, 0, false, Files::kFull, "", {}, ""},
       // The Linux options print and end, writing nothing.
       {"help", {"--help"}, Display::kNone, 0, false, Files::kNone, "*", {}, ""},
-      {"version", {"--version"}, Display::kNone, 0, false, Files::kNone, "TavikView 1.0.0.2\n",
-       {}, ""},
-      {"unknown option", {"-bogus", "SAMPLE"}, Display::kNone, 2, false, Files::kNone, "", {},
+      {"version",
+       {"--version"},
+       Display::kNone,
+       0,
+       false,
+       Files::kNone,
+       "TavikView 1.0.0.2\n",
+       {},
+       ""},
+      {"unknown option",
+       {"-bogus", "SAMPLE"},
+       Display::kNone,
+       2,
+       false,
+       Files::kNone,
+       "",
+       {},
        "unknown option '-bogus'"},
   };
   for (const Row& row : rows) {
@@ -232,7 +309,8 @@ TEST(Startup, RegistersTheProgramWhereverItLies) {
   // The quoting itself is checked argument by argument in the registration
   // tests; here, that the path written is this copy's.
   EXPECT_NE(exec->find("tavik view\" %f"), std::string::npos) << *exec;
-  EXPECT_NE(exec->find("my \\\\\"apps\\\\\" \\\\$HOME \\\\`x\\\\` \\\\\\\\ 100%%"), std::string::npos)
+  EXPECT_NE(exec->find("my \\\\\"apps\\\\\" \\\\$HOME \\\\`x\\\\` \\\\\\\\ 100%%"),
+            std::string::npos)
       << *exec;
 }
 
@@ -249,8 +327,7 @@ TEST(Startup, RegistrationThatCannotBeWrittenIsReported) {
   const RunResult open = RunProgram(kProgram, {Sample(home)}, home.root(), Display::kOffscreen);
   EXPECT_EQ(open.status, 0);
   EXPECT_EQ(open.Value("main_window"), "1");
-  EXPECT_EQ(open.Messages(),
-            std::vector<std::string>{ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER)});
+  EXPECT_EQ(open.Messages(), std::vector<std::string>{ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER)});
 }
 
 TEST(Startup, UnregisterLeavesOthersAlone) {
