@@ -29,10 +29,8 @@
 #include "shell/app/user_message.h"
 #include "shell/framework/doc_template.h"
 #include "shell/framework/frame_wnd.h"
-#include "shell/in_place_frame.h"
-#include "shell/main_frame.h"
 #include "shell/tavik_view_doc.h"
-#include "shell/tavik_view_view.h"
+#include "shell/tavik_view_template.h"
 
 namespace tavik {
 namespace {
@@ -84,12 +82,8 @@ bool CTavikViewApp::InitInstance() {
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisation));
   QCoreApplication::setApplicationName(QString::fromStdString(ResString(AFX_IDS_APP_TITLE)));
 
-  auto doc_template = std::make_unique<afx::CSingleDocTemplate>(
-      IDR_MAINFRAME, [] { return std::make_unique<CTavikViewDoc>(); },
-      [] { return std::make_unique<CMainFrame>(); },
-      [] { return std::make_unique<CTavikViewView>(); });
-  doc_template->SetServerInfo(IDR_TavikViewTYPE_SRVR_EMB, IDR_TavikViewTYPE_SRVR_IP,
-                              [] { return std::make_unique<CInPlaceFrame>(); });
+  // The single-document template of string 128, with its server information.
+  auto doc_template = NewTavikViewTemplate();
   afx::CSingleDocTemplate* const templ = doc_template.get();
   AddDocTemplate(std::move(doc_template));
   // Multiple instances: every request of a client would start a new process.

@@ -1,0 +1,140 @@
+// Helper of the end-to-end test on a real X server:
+//   e2e_probe sample OUT                 writes the three-page test file
+//   e2e_probe buttons FILE               prints where the toolbar buttons and the band
+//                                        lie in a main window opened on FILE (window pixels)
+//   e2e_probe expect SHOT X Y W H PAGE STATE
+//                                        checks a screenshot of the main window at
+//                                        (X, Y, W, H): page PAGE (1..3) is shown, and
+//                                        STATE is "fitted" (fitted and centred, no bars),
+//                                        "vbar" (vertical bar only) or "bars" (both)
+// Exits 0 when the check holds, 1 with a reason otherwise.
+#include <QApplication>
+#include <QImage>
+#include <QToolBar>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "res/resource_ids.h"
+#include "shell/main_frame.h"
+#include "shell/app/tavik_view_app.h"
+#include "shell/tavik_view_template.h"
+#include "tests/support/tiff_writer.h"
+
+namespace {
+
+// The test file: three portrait pages of one solid colour each, 850 x 1100 at 100 dpi.
+constexpr std::uint32_t kPageWidth = 850;
+constexpr std::uint32_t kPageHeight = 1100;
+constexpr QRgb kPageColours[] = {0xFF2060C0u, 0xFFC05020u, 0xFF30A040u};
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "e2e_probe: %s\n", why.c_str());
+  return 1;
+}
+
+int WriteSample(const char* out) {
+  std::vector<tavik::testing::PageSpec> pages;
+  for (const QRgb colour : kPageColours) {
+    tavik::testing::PageSpec page{.width = kPageWidth, .height = kPageHeight};
+    page.xDpi = 100.0f;
+    page.yDpi = 100.0f;
+    page.pixel = [colour](std::uint32_t, std::uint32_t) { return colour; };
+    pages.push_back(page);
+  }
+  return tavik::testing::WriteTiff(out, pages) ? 0 : Fail("cannot write the sample");
+}
+
+int PrintButtons(int argc, char** argv) {
+  QApplication qtApp(argc, argv);
+  tavik::CTavikViewApp app;
+  app.AddDocTemplate(tavik::NewTavikViewTemplate());
+  if (app.OpenDocumentFile(argv[2]) == nullptr) return Fail("cannot open the file");
+  auto* frame = dynamic_cast<tavik::CMainFrame*>(app.m_pMainWnd);
+  if (frame == nullptr) return Fail("no main frame");
+  QApplication::processEvents();
+  QToolBar* bar = frame->toolBar().widget();
+  for (const unsigned id : {ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST, ID_ZOOM_IN,
+                            ID_ZOOM_OUT}) {
+    const QWidget* button = bar->widgetForAction(frame->toolBar().actionFor(id));
+    const QPoint centre = button->mapTo(frame, button->rect().center());
+    std::printf("button_%u=\"%d %d\"\n", id, centre.x(), centre.y());
+  }
+  const QWidget* band = frame->reBar().widget();
+  std::printf("band=\"%d %d\"\n", band->x() + 3, band->y() + band->height() / 2);
+  app.CloseAllDocuments();
+  return 0;
+}
+
+bool Near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+         std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+// The client area is cleared to pure white; bars and bands are greys short of it.
+bool IsWhite(QRgb c) { return qRed(c) >= 254 && qGreen(c) >= 254 && qBlue(c) >= 254; }
+
+int Expect(char** argv) {
+  QImage shot(QString::fromLocal8Bit(argv[2]));
+  if (shot.isNull()) return Fail("cannot read the screenshot");
+  const QRect window(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+  const int page = std::atoi(argv[7]);
+  const std::string state = argv[8];
+  if (page < 1 || page > 3) return Fail("page must be 1, 2 or 3");
+  const QRgb colour = kPageColours[page - 1];
+  const QImage view = shot.copy(window);
+
+  // The page's box: every pixel of its colour inside the window.
+  int left = view.width(), top = view.height(), right = -1, bottom = -1;
+  for (int y = 0; y < view.height(); ++y)
+    for (int x = 0; x < view.width(); ++x)
+      if (Near(view.pixel(x, y), colour)) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  if (right < 0) return Fail("page " + std::to_string(page) + " is not shown");
+  const int width = right - left + 1;
+  const int height = bottom - top + 1;
+  std::printf("page %d at %d,%d size %dx%d in a %dx%d window\n", page, left, top, width, height,
+              view.width(), view.height());
+
+  const int midY = (top + bottom) / 2;
+  const int midX = (left + right) / 2;
+  // A bar is there when the strip along the window's edge is neither page nor white.
+  const bool vbar = !IsWhite(view.pixel(view.width() - 3, midY)) &&
+                    !Near(view.pixel(view.width() - 3, midY), colour);
+  const bool hbar = !IsWhite(view.pixel(midX, view.height() - 3)) &&
+                    !Near(view.pixel(midX, view.height() - 3), colour);
+
+  if (state == "fitted") {
+    if (vbar || hbar) return Fail("a scroll bar is shown on a fitted page");
+    // Fitted to the height (the page is portrait, the window landscape): the page
+    // runs from the band's lower edge to the window's bottom, centred across.
+    if (bottom != view.height() - 1) return Fail("the page does not reach the window's bottom");
+    const int leftGap = left;
+    const int rightGap = view.width() - 1 - right;
+    if (std::abs(leftGap - rightGap) > 1) return Fail("the page is not centred across");
+    if (!IsWhite(view.pixel(leftGap / 2, midY)) || !IsWhite(view.pixel(right + rightGap / 2, midY)))
+      return Fail("the client area beside the page is not white");
+    const double expected = double(kPageWidth) / kPageHeight;
+    if (std::abs(double(width) / height - expected) > 0.01) return Fail("the page's proportions changed");
+    if (height < view.height() * 3 / 4) return Fail("the page is not fitted to the client height");
+    return 0;
+  }
+  if (state == "vbar") return vbar && !hbar ? 0 : Fail("expected the vertical scroll bar alone");
+  if (state == "bars") return vbar && hbar ? 0 : Fail("expected both scroll bars");
+  return Fail("unknown state " + state);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "sample") == 0) return WriteSample(argv[2]);
+  if (argc == 3 && std::strcmp(argv[1], "buttons") == 0) return PrintButtons(argc, argv);
+  if (argc == 9 && std::strcmp(argv[1], "expect") == 0) return Expect(argv);
+  return Fail("usage: sample OUT | buttons FILE | expect SHOT X Y W H PAGE STATE");
+}

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# End-to-end test on a real X server: starts tavikview on a three-page file under
+# Xvfb, checks screenshots of the page fitted and centred, clicks Next and Zoom In
+# on the real toolbar with xdotool, and checks the second page and the scroll bars.
+# Exits 77 (skipped) only when no X server can be started here.
+#   e2e_test.sh TAVIKVIEW PROBE WORKDIR
+set -euo pipefail
+
+tavikview="$1"
+probe="$2"
+work="$3"
+
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+if [ -z "${TAVIK_E2E_INNER:-}" ]; then
+  for tool in xvfb-run Xvfb xauth xdotool import; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/dev.sh deps installs it)"
+  done
+  xvfb-run -a -s "-screen 0 1024x768x24" true >/dev/null 2>&1 || skip "Xvfb cannot start here"
+  export TAVIK_E2E_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$work"
+sample="$work/three-pages.tif"
+"$probe" sample "$sample"
+
+# Where the buttons lie in the main window, from the same layout under the same
+# style on this display.
+eval "$("$probe" buttons "$sample")"
+
+"$tavikview" "$sample" &
+app=$!
+trap 'kill "$app" 2>/dev/null || true' EXIT
+
+wid=$(xdotool search --sync --onlyvisible --name "three-pages.tif - Tavik View" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+echo "main window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
+
+# Takes screenshots until the check passes (the program draws on its own time),
+# giving up after a while; the last screenshot is kept as NAME.png.
+expect_screen() {
+  local name="$1" page="$2" state="$3"
+  for _ in $(seq 1 40); do
+    import -window root "$work/$name.png"
+    if "$probe" expect "$work/$name.png" "$X" "$Y" "$WIDTH" "$HEIGHT" "$page" "$state"; then
+      echo "ok: $name"
+      return 0
+    fi
+    sleep 0.25
+  done
+  echo "FAILED: $name (see $work/$name.png)"
+  exit 1
+}
+
+click() {
+  local at=($1)
+  xdotool mousemove --sync $((X + at[0])) $((Y + at[1])) click 1
+  # Move away so the next screenshot shows no hovered button.
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 5))
+}
+
+expect_screen fitted 1 fitted
+click "$button_32775"   # Next
+expect_screen next 2 fitted
+click "$button_32777"   # Zoom In
+expect_screen zoomed 2 vbar
+for _ in 1 2 3 4; do click "$button_32777"; done
+expect_screen zoomed-more 2 bars
+echo "end-to-end test passed"

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots under Xvfb: the main window fitted, zoomed with
+# both scroll bars, and the About box opened from the system menu.
+#   screenshots.sh TAVIKVIEW PROBE SAMPLE OUTDIR
+set -euo pipefail
+
+if [ -z "${TAVIK_SHOTS_INNER:-}" ]; then
+  export TAVIK_SHOTS_INNER=1
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+tavikview="$1"
+probe="$2"
+sample="$3"
+out="$4"
+export QT_QPA_PLATFORM=xcb
+mkdir -p "$out"
+
+eval "$("$probe" buttons "$sample")"
+"$tavikview" "$sample" &
+app=$!
+trap 'kill "$app" 2>/dev/null || true' EXIT
+title="$(basename "$sample") - Tavik View"
+wid=$(xdotool search --sync --onlyvisible --name "$title" | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+
+settle() { sleep 1; }
+click() {
+  local at=($1)
+  xdotool mousemove --sync $((X + at[0])) $((Y + at[1])) click 1
+  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 60))
+}
+
+settle
+import -window "$wid" "$out/main-window-fitted.png"
+for _ in 1 2 3 4 5 6; do click "$button_32777"; done
+settle
+import -window "$wid" "$out/main-window-zoomed.png"
+
+# The About box, through the system menu on the toolbar band.
+band=($band)
+xdotool mousemove --sync $((X + band[0])) $((Y + band[1])) click 3
+settle
+xdotool key Up Return
+about=$(xdotool search --sync --onlyvisible --name "About TavikView" | head -n 1)
+settle
+import -window "$about" "$out/about-box.png"
+xdotool key Escape
+echo "screenshots in $out"
