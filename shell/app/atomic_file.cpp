@@ -50,9 +50,17 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   return std::move(out).str();
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
+bool WriteFileAtomically(const std::filesystem::path& requested, const std::string& bytes,
                          std::string* error) {
   std::error_code ec;
+  // A symbolic link (a dotfile kept elsewhere, say) stays a link: the file it
+  // points at is the one replaced.
+  std::filesystem::path path = requested;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, ec); ++hops) {
+    const auto target = std::filesystem::read_symlink(path, ec);
+    if (ec) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) return Fail(error, path.parent_path(), "cannot create folder", ec.value());

@@ -203,7 +203,8 @@ bool DesktopRegistration::UnregisterShellFileTypes(std::string* error) {
           list.Set(kDefaultsGroup, MimeType(), joined);
         }
         std::string message;
-        if (list.IsBlank()) {
+        std::error_code ec;
+        if (list.IsBlank() && !std::filesystem::is_symlink(MimeAppsPath(), ec)) {
           ok = RemoveFile(MimeAppsPath(), error) && ok;
         } else if (!WriteFileAtomically(MimeAppsPath(), list.Text(), &message)) {
           AddError(error, message);

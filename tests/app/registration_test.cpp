@@ -199,6 +199,23 @@ TEST(Registration, LeavesAnotherMimeDefaultAlone) {
   EXPECT_EQ(ReadFile(reg.MimeAppsPath()), before);
 }
 
+TEST(Registration, AMimeappsListThatIsALinkStaysALink) {
+  TempHome home;
+  WriteFile(home.root() / "dotfiles/mimeapps.list", "[Default Applications]\n");
+  std::filesystem::create_directories(home.root() / "config");
+  std::filesystem::create_symlink("../dotfiles/mimeapps.list",
+                                  home.root() / "config/mimeapps.list");
+  auto reg = MakeRegistration(home);
+  ASSERT_TRUE(reg.RegisterShellFileTypes("/usr/bin/tavikview", Icons(), nullptr));
+  EXPECT_TRUE(std::filesystem::is_symlink(home.root() / "config/mimeapps.list"));
+  EXPECT_EQ(ReadFile(home.root() / "dotfiles/mimeapps.list"),
+            "[Default Applications]\nimage/tiff=TavikView.Document.desktop;\n");
+  // Unregistering takes the default out of the linked file, not the link away.
+  ASSERT_TRUE(reg.UnregisterShellFileTypes(nullptr));
+  EXPECT_TRUE(std::filesystem::is_symlink(home.root() / "config/mimeapps.list"));
+  EXPECT_EQ(ReadFile(home.root() / "dotfiles/mimeapps.list"), "");
+}
+
 TEST(Registration, AddsDefaultBesideOtherTypesKeepingTheRest) {
   TempHome home;
   WriteFile(home.root() / "config/mimeapps.list",
