@@ -1,7 +1,8 @@
 // The entry point. The command line decides first which kind of Qt application
-// this run needs: starts that only print or register need none of the GUI and
-// so work without a display; everything else gets the GUI when a display is
-// there (and, without one, ends in InitInstance with a message). Qt is given
+// this run needs: starts that only print, and a start without a file, never use
+// the GUI; the others get it when a display is there (windows, and the message
+// boxes of registration), and without one they still run, telling the user on
+// standard error (a window that cannot open ends InitInstance with a message). Qt is given
 // only the program's name, so no argument (a file named "-style", say) can
 // change how Qt itself behaves.
 #include <QApplication>
@@ -25,6 +26,10 @@ bool WantsGui(const tavik::CCommandLineInfo& info) {
     case ShellCommand::kFileDde:
     case ShellCommand::kFileDdeNoShow:
       return false;
+    case ShellCommand::kFileNew:
+      // Without a file nothing is ever shown (the document refuses to start
+      // empty), so this start must not depend on a display that may be stale.
+      return info.run_embedded || info.run_automated ? tavik::DisplayAvailable() : false;
     default:
       // Windows, and the message boxes of registration and unregistration.
       return tavik::DisplayAvailable();

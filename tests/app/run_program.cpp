@@ -66,6 +66,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
   env.push_back("TAVIK_START_REPORT=" + report.string());
   if (display == Display::kOffscreen) env.push_back("QT_QPA_PLATFORM=offscreen");
+  if (display == Display::kStale) env.push_back("DISPLAY=:64999");
 
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());

@@ -12,6 +12,7 @@ namespace tavik::test {
 enum class Display {
   kOffscreen,  // QT_QPA_PLATFORM=offscreen
   kNone,       // no DISPLAY, no WAYLAND_DISPLAY, no QT_QPA_PLATFORM
+  kStale,      // DISPLAY names an X server that is not there
 };
 
 struct RunResult {

@@ -109,6 +109,7 @@ TEST(Startup, CommandLineTable) {
       // No file: the document refuses to start empty; no window, nothing said.
       {"nothing", {}, Display::kOffscreen, 1, false, Files::kFull, "", {}, ""},
       {"nothing, no display", {}, Display::kNone, 1, false, Files::kFull, "", {}, ""},
+      {"nothing, display gone", {}, Display::kStale, 1, false, Files::kFull, "", {}, ""},
       // A file opens in the window.
       {"file", {"SAMPLE"}, Display::kOffscreen, 0, true, Files::kFull, "", {}, ""},
       {"file after --", {"--", "SAMPLE"}, Display::kOffscreen, 0, true, Files::kFull, "", {}, ""},
@@ -250,7 +251,7 @@ TEST(Startup, CommandLineTable) {
     EXPECT_EQ(r.Messages(), expected_messages);
     if (!row.err_contains.empty()) {
       EXPECT_NE(r.err.find(row.err_contains), std::string::npos) << r.err;
-    } else if (row.display == Display::kNone) {
+    } else if (row.display != Display::kOffscreen) {
       // Without a display, what the user is told goes to standard error, and
       // nothing else does. (Qt's offscreen platform has warnings of its own.)
       std::string told;
