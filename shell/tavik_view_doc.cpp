@@ -5,7 +5,9 @@
 namespace tavik {
 
 // Refused without calling the base: there is nothing to show without a file.
-bool CTavikViewDoc::OnNewDocument() { return false; }
+bool CTavikViewDoc::OnNewDocument() {
+  return false;
+}
 
 // The base's open is not called: the view's load reads the file.
 bool CTavikViewDoc::OnOpenDocument(const char* path) {

@@ -104,11 +104,13 @@ void CTavikViewView::ReportProblems() {
   mvImage* viewer = m_driver.viewer();
   if (viewer == nullptr || !viewer->m_pImage || m_hWnd == nullptr) return;
   QStringList lines;
-  while (auto problem = viewer->m_pImage->TakeProblem()) lines << QString::fromStdString(problem->message);
+  while (auto problem = viewer->m_pImage->TakeProblem())
+    lines << QString::fromStdString(problem->message);
   if (lines.isEmpty()) return;
   // Shown once the current message is done, so no modal loop runs inside a paint
   // or a layout pass; dropped if the window goes first.
-  QTimer::singleShot(0, m_hWnd, [text = lines.join(QLatin1Char('\n'))] { afx::AfxMessageBox(text); });
+  QTimer::singleShot(0, m_hWnd,
+                     [text = lines.join(QLatin1Char('\n'))] { afx::AfxMessageBox(text); });
 }
 
 }  // namespace tavik

@@ -60,9 +60,13 @@ ViewScrollBar* QtViewWindow::scrollBar(int bar) const {
   return nullptr;
 }
 
-QWidget* QtViewWindow::clientArea() const { return client_; }
+QWidget* QtViewWindow::clientArea() const {
+  return client_;
+}
 
-bool QtViewWindow::barShown(int bar) const { return bar == SB_VERT ? vbarShown_ : hbarShown_; }
+bool QtViewWindow::barShown(int bar) const {
+  return bar == SB_VERT ? vbarShown_ : hbarShown_;
+}
 
 bool QtViewWindow::GetClientRect(RECT* rect) const {
   if (rect == nullptr) return false;

@@ -64,9 +64,9 @@ class QtViewWindow final : public QWidget, public Window {
   ViewScrollBar* vbar_;  // owned by this widget
   bool hbarShown_ = false;
   bool vbarShown_ = false;
-  Framebuffer canvas_;          // client pixels; always the client rectangle's size
-  bool contentValid_ = false;   // the canvas holds what the view last drew for this size
-  bool painting_ = false;       // the view is drawing in reply to a paint message
+  Framebuffer canvas_;         // client pixels; always the client rectangle's size
+  bool contentValid_ = false;  // the canvas holds what the view last drew for this size
+  bool painting_ = false;      // the view is drawing in reply to a paint message
 };
 
 }  // namespace tavik

@@ -53,12 +53,30 @@ void ViewScrollBar::Send(std::uint32_t code, std::int32_t pos) {
 
 void ViewScrollBar::OnAction(int action) {
   switch (action) {
-    case SliderSingleStepSub: Send(SB_LINEUP, 0); steppedSincePress_ = true; break;
-    case SliderSingleStepAdd: Send(SB_LINEDOWN, 0); steppedSincePress_ = true; break;
-    case SliderPageStepSub: Send(SB_PAGEUP, 0); steppedSincePress_ = true; break;
-    case SliderPageStepAdd: Send(SB_PAGEDOWN, 0); steppedSincePress_ = true; break;
-    case SliderToMinimum: Send(SB_TOP, 0); Send(SB_ENDSCROLL, 0); break;
-    case SliderToMaximum: Send(SB_BOTTOM, 0); Send(SB_ENDSCROLL, 0); break;
+    case SliderSingleStepSub:
+      Send(SB_LINEUP, 0);
+      steppedSincePress_ = true;
+      break;
+    case SliderSingleStepAdd:
+      Send(SB_LINEDOWN, 0);
+      steppedSincePress_ = true;
+      break;
+    case SliderPageStepSub:
+      Send(SB_PAGEUP, 0);
+      steppedSincePress_ = true;
+      break;
+    case SliderPageStepAdd:
+      Send(SB_PAGEDOWN, 0);
+      steppedSincePress_ = true;
+      break;
+    case SliderToMinimum:
+      Send(SB_TOP, 0);
+      Send(SB_ENDSCROLL, 0);
+      break;
+    case SliderToMaximum:
+      Send(SB_BOTTOM, 0);
+      Send(SB_ENDSCROLL, 0);
+      break;
     case SliderMove:
       // Dragging is reported through sliderMoved; a jump without a drag (the bar's
       // "Scroll here") is a thumb placed at a position.
@@ -68,7 +86,8 @@ void ViewScrollBar::OnAction(int action) {
         Send(SB_ENDSCROLL, 0);
       }
       break;
-    default: break;
+    default:
+      break;
   }
   // QAbstractSlider takes over sliderPosition() as its value after this signal.
   ShowViewerState();

@@ -43,9 +43,9 @@ class ViewScrollBar final : public QScrollBar {
   std::int32_t max_ = 0;
   std::uint32_t page_ = 0;
   std::int32_t pos_ = 0;
-  std::int32_t trackPos_ = 0;    // last position sent while dragging
+  std::int32_t trackPos_ = 0;       // last position sent while dragging
   bool steppedSincePress_ = false;  // an arrow or trough step ran during this press
-  int wheelRemainder_ = 0;       // wheel delta not yet turned into line steps (1/8 degree units)
+  int wheelRemainder_ = 0;          // wheel delta not yet turned into line steps (1/8 degree units)
 };
 
 }  // namespace tavik

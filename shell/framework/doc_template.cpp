@@ -30,7 +30,9 @@ CSingleDocTemplate::CSingleDocTemplate(unsigned resourceId, DocumentFactory newD
   }
 }
 
-CSingleDocTemplate::~CSingleDocTemplate() { CloseAllDocuments(); }
+CSingleDocTemplate::~CSingleDocTemplate() {
+  CloseAllDocuments();
+}
 
 bool CSingleDocTemplate::GetDocString(std::string& out, DocStringIndex index) const {
   out.clear();
@@ -94,6 +96,8 @@ void CSingleDocTemplate::DiscardNew(bool madeDocument, bool madeFrame) {
   if (madeDocument) document_.reset();
 }
 
-void CSingleDocTemplate::CloseAllDocuments() { DiscardNew(true, true); }
+void CSingleDocTemplate::CloseAllDocuments() {
+  DiscardNew(true, true);
+}
 
 }  // namespace tavik::afx

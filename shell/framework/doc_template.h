@@ -66,7 +66,7 @@ class CSingleDocTemplate {
   unsigned embeddingId_ = 0;
   unsigned inPlaceId_ = 0;
   FrameFactory newInPlaceFrame_;
-  std::unique_ptr<CFrameWnd> frame_;     // destroyed before the document
+  std::unique_ptr<CFrameWnd> frame_;  // destroyed before the document
   std::unique_ptr<CDocument> document_;
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/qt/qt_view_window.h"
+#include "res/icon_resource.h"
 #include "res/menu_resource.h"
 #include "res/resource_ids.h"
 #include "shell/framework/doc_template.h"
@@ -64,6 +65,7 @@ CFrameWnd::~CFrameWnd() {
 
 bool CFrameWnd::LoadFrame(unsigned resourceId, const CCreateContext& context) {
   if (!PreCreateWindow()) return false;
+  if (const QIcon icon = LoadIconResource(resourceId); !icon.isNull()) setWindowIcon(icon);
   if (const auto* menu = LoadMenuResource(resourceId)) {
     auto* bar = new QMenuBar;
     for (const PopupResource& popup : *menu) {
@@ -81,7 +83,9 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, const CCreateContext& context) {
   return OnCreate() != -1;
 }
 
-int CFrameWnd::OnCreate() { return OnCreateClient() ? 0 : -1; }
+int CFrameWnd::OnCreate() {
+  return OnCreateClient() ? 0 : -1;
+}
 
 bool CFrameWnd::OnCreateClient() {
   if (!context_.newView) return true;
@@ -116,7 +120,8 @@ void CFrameWnd::BuildSystemMenu() {
                {"Mi&nimize", SC_MINIMIZE},
                {"Ma&ximize", SC_MAXIMIZE},
                {"&Close", SC_CLOSE}};
-  for (const auto& item : items) systemMenu_->addAction(QString::fromUtf8(item.text))->setData(item.id);
+  for (const auto& item : items)
+    systemMenu_->addAction(QString::fromUtf8(item.text))->setData(item.id);
   // Restore and maximise are offered only where they change something.
   QObject::connect(systemMenu_, &QMenu::aboutToShow, this, [this] {
     for (QAction* action : systemMenu_->actions()) {
@@ -135,25 +140,44 @@ QMenu* CFrameWnd::GetSystemMenu(bool revert) {
   return systemMenu_;
 }
 
-void CFrameWnd::ShowSystemMenu(const QPoint& globalPos) { systemMenu_->popup(globalPos); }
+void CFrameWnd::ShowSystemMenu(const QPoint& globalPos) {
+  systemMenu_->popup(globalPos);
+}
 
-void CFrameWnd::OnSysCommand(unsigned id, long /*lparam*/) { DefaultSysCommand(id); }
+void CFrameWnd::OnSysCommand(unsigned id, long /*lparam*/) {
+  DefaultSysCommand(id);
+}
 
 void CFrameWnd::DefaultSysCommand(unsigned id) {
   switch (id) {
-    case SC_RESTORE: showNormal(); break;
-    case SC_MINIMIZE: showMinimized(); break;
-    case SC_MAXIMIZE: showMaximized(); break;
-    case SC_CLOSE: close(); break;
-    default: break;
+    case SC_RESTORE:
+      showNormal();
+      break;
+    case SC_MINIMIZE:
+      showMinimized();
+      break;
+    case SC_MAXIMIZE:
+      showMaximized();
+      break;
+    case SC_CLOSE:
+      close();
+      break;
+    default:
+      break;
   }
 }
 
-void CFrameWnd::AddTopBand(QWidget* band) { bands_->addWidget(band); }
+void CFrameWnd::AddTopBand(QWidget* band) {
+  bands_->addWidget(band);
+}
 
-void CFrameWnd::AddControlBar(CToolBar* bar) { controlBars_.push_back(bar); }
+void CFrameWnd::AddControlBar(CToolBar* bar) {
+  controlBars_.push_back(bar);
+}
 
-void CFrameWnd::RemoveControlBar(CToolBar* bar) { std::erase(controlBars_, bar); }
+void CFrameWnd::RemoveControlBar(CToolBar* bar) {
+  std::erase(controlBars_, bar);
+}
 
 CDocument* CFrameWnd::GetActiveDocument() const {
   return view_ ? view_->GetDocument() : context_.currentDocument;

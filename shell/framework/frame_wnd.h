@@ -32,7 +32,7 @@ class CFrameWnd : public QWidget, public CCmdTarget {
   CFrameWnd();
   ~CFrameWnd() override;
 
-  // Creates the frame's contents: PreCreateWindow, the menu bar of menu
+  // Creates the frame's contents: PreCreateWindow, icon and menu bar of
   // `resourceId`, then OnCreate. False when PreCreateWindow or OnCreate refuses.
   bool LoadFrame(unsigned resourceId, const CCreateContext& context);
   virtual bool PreCreateWindow() { return true; }
@@ -84,12 +84,12 @@ class CFrameWnd : public QWidget, public CCmdTarget {
   void BuildSystemMenu();
   bool OnCreateClient();
 
-  QVBoxLayout* layout_;               // owned by this widget
-  QVBoxLayout* bands_;                // owned by layout_
-  QMenuBar* menuBar_ = nullptr;       // owned by this widget
-  QMenu* systemMenu_ = nullptr;       // owned by this widget
+  QVBoxLayout* layout_;          // owned by this widget
+  QVBoxLayout* bands_;           // owned by layout_
+  QMenuBar* menuBar_ = nullptr;  // owned by this widget
+  QMenu* systemMenu_ = nullptr;  // owned by this widget
   CCreateContext context_;
-  std::unique_ptr<CView> view_;       // its window is a child of this widget
+  std::unique_ptr<CView> view_;         // its window is a child of this widget
   std::vector<CToolBar*> controlBars_;  // not owned; members of derived frames
 };
 

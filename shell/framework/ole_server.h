@@ -42,7 +42,8 @@ class CDocObjectServerItem : public COleServerItem {
 // The active-document server object for one container site.
 class CDocObjectServer {
  public:
-  CDocObjectServer(COleServerDoc* document, DocumentSite* site) : document_(document), site_(site) {}
+  CDocObjectServer(COleServerDoc* document, DocumentSite* site)
+      : document_(document), site_(site) {}
   COleServerDoc* GetDocument() const { return document_; }
   DocumentSite* GetSite() const { return site_; }
 

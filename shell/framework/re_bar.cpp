@@ -59,7 +59,9 @@ class Band final : public QWidget {
 
 }  // namespace
 
-CReBar::~CReBar() { delete band_.data(); }
+CReBar::~CReBar() {
+  delete band_.data();
+}
 
 bool CReBar::Create(CFrameWnd* parent, unsigned id) {
   if (parent == nullptr || band_) return false;

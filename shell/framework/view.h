@@ -47,8 +47,8 @@ class CView : public CCmdTarget {
   QtViewWindow* GetWindow() const { return m_hWnd; }
 
  protected:
-  QtViewWindow* m_hWnd = nullptr;     // owned by the parent widget
-  CDocument* m_pDocument = nullptr;   // not owned
+  QtViewWindow* m_hWnd = nullptr;    // owned by the parent widget
+  CDocument* m_pDocument = nullptr;  // not owned
 
  private:
   // Hands the window's messages to the virtual handlers.

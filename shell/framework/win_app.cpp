@@ -14,7 +14,9 @@ CWinApp* theApp = nullptr;
 
 }  // namespace
 
-CWinApp* AfxGetApp() { return theApp; }
+CWinApp* AfxGetApp() {
+  return theApp;
+}
 
 CWinApp::CWinApp() {
   if (theApp == nullptr) theApp = this;
@@ -61,7 +63,9 @@ CDocument* CWinApp::OpenDocumentFile(const char* path) {
   return template_->OpenDocumentFile(path);
 }
 
-bool CWinApp::OnFileNew() { return template_ && template_->OpenDocumentFile(nullptr) != nullptr; }
+bool CWinApp::OnFileNew() {
+  return template_ && template_->OpenDocumentFile(nullptr) != nullptr;
+}
 
 void CWinApp::CloseAllDocuments() {
   if (template_) template_->CloseAllDocuments();

@@ -45,8 +45,9 @@ class CWinApp : public CCmdTarget {
   // Destroys the template's frame and document.
   void CloseAllDocuments();
 
-  CFrameWnd* m_pMainWnd = nullptr;   // the main frame; owned by the template
-  bool m_bRunWithoutWindow = false;  // run the loop with no main window (a server waiting for requests)
+  CFrameWnd* m_pMainWnd = nullptr;  // the main frame; owned by the template
+  bool m_bRunWithoutWindow =
+      false;  // run the loop with no main window (a server waiting for requests)
 
  private:
   int argc_ = 0;  // kept alive for the Qt application, which holds a reference

@@ -13,6 +13,7 @@
 #include "shell/framework/doc_template.h"
 #include "shell/framework/document.h"
 #include "shell/framework/frame_wnd.h"
+#include "shell/framework/message_box.h"
 #include "shell/framework/view.h"
 #include "shell/framework/win_app.h"
 
@@ -169,11 +170,35 @@ TEST(Framework, ARefusedNewDocumentDestroysTheFrameAndFails) {
                            [](QWidget* w) { return dynamic_cast<LogFrame*>(w) != nullptr; }));
 }
 
+class RefusingFrame : public CFrameWnd {
+ public:
+  int OnCreate() override { return -1; }
+};
+
+TEST(Framework, AFrameThatFailsToCreateIsDestroyedAndTheUserTold) {
+  std::vector<QString> boxes;
+  MessageBoxFunction previous = SetMessageBoxFunction(
+      [&](QWidget*, const QString&, const QString& text) { boxes.push_back(text); });
+  Log log;
+  CWinApp app;
+  app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(
+      128, [&log] { return std::make_unique<LogDoc>(&log, true); },
+      [] { return std::make_unique<RefusingFrame>(); },
+      [&log] { return std::make_unique<LogView>(&log); }));
+  EXPECT_EQ(app.OpenDocumentFile("/data/a.tif"), nullptr);
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
+  EXPECT_EQ(app.GetDocTemplate()->GetFrame(), nullptr);
+  EXPECT_EQ(app.GetDocTemplate()->GetDocument(), nullptr);
+  EXPECT_TRUE(log.empty());  // the document was never asked to open
+  EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("Failed to create empty document.")}));
+  SetMessageBoxFunction(std::move(previous));
+}
+
 TEST(Framework, TheDocumentStringHasSevenFields) {
   CSingleDocTemplate docTemplate(128, nullptr, nullptr, nullptr);
-  const std::vector<std::string> expected = {"Tavik View",          "",     "TavikView",
-                                             "TavikView Files (*.tif)", ".tif", "TavikView.Document",
-                                             "TavikView.Document"};
+  const std::vector<std::string> expected = {
+      "Tavik View",        "", "TavikView", "TavikView Files (*.tif)", ".tif", "TavikView.Document",
+      "TavikView.Document"};
   for (int i = 0; i < 7; ++i) {
     std::string field;
     docTemplate.GetDocString(field, static_cast<CSingleDocTemplate::DocStringIndex>(i));

@@ -30,17 +30,23 @@ class MainFrame : public ShellTest {
   }
 };
 
-TEST_F(MainFrame, HasNoMenuBar) {
+TEST_F(MainFrame, HasNoMenuBarButTheApplicationIcon) {
   EXPECT_TRUE(Frame()->findChildren<QMenuBar*>().isEmpty());
+  EXPECT_FALSE(Frame()->windowIcon().isNull());
+  // The framework gives a frame the menu of its resource; the main frame removes it.
+  afx::CFrameWnd plain;
+  ASSERT_TRUE(plain.LoadFrame(IDR_MAINFRAME, {}));
+  EXPECT_EQ(plain.findChildren<QMenuBar*>().size(), 1);
 }
 
 TEST_F(MainFrame, ToolbarHasSixButtonsInOrderWithTwoSeparatorsAndNoTooltips) {
   QToolBar* bar = Frame()->toolBar().widget();
   ASSERT_NE(bar, nullptr);
   std::vector<unsigned> items;
-  for (QAction* action : bar->actions()) items.push_back(action->isSeparator() ? 0 : action->data().toUInt());
-  const std::vector<unsigned> expected = {ID_PAGE_FIRST, ID_PAGE_PREV, 0,          ID_PAGE_NEXT,
-                                          ID_PAGE_LAST,  0,            ID_ZOOM_IN, ID_ZOOM_OUT};
+  for (QAction* action : bar->actions())
+    items.push_back(action->isSeparator() ? 0 : action->data().toUInt());
+  const std::vector<unsigned> expected = {
+      ID_PAGE_FIRST, ID_PAGE_PREV, 0, ID_PAGE_NEXT, ID_PAGE_LAST, 0, ID_ZOOM_IN, ID_ZOOM_OUT};
   EXPECT_EQ(items, expected);
 
   for (QAction* action : bar->actions()) {

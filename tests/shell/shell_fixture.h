@@ -33,8 +33,10 @@ class ShellTest : public ::testing::Test {
  public:
   // The helpers are public so table-driven steps (lambdas) can use them.
   void SetUpShell() {
-    previousBox_ = afx::SetMessageBoxFunction(
-        [this](QWidget* owner, const QString&, const QString& text) { boxes.push_back({owner, text}); });
+    previousBox_ =
+        afx::SetMessageBoxFunction([this](QWidget* owner, const QString&, const QString& text) {
+          boxes.push_back({owner, text});
+        });
     app.AddDocTemplate(NewTavikViewTemplate());
   }
   void TearDownShell() {
@@ -85,7 +87,11 @@ class ShellTest : public ::testing::Test {
   afx::MessageBoxFunction previousBox_;
 };
 
-inline void ShellTest::SetUp() { SetUpShell(); }
-inline void ShellTest::TearDown() { TearDownShell(); }
+inline void ShellTest::SetUp() {
+  SetUpShell();
+}
+inline void ShellTest::TearDown() {
+  TearDownShell();
+}
 
 }  // namespace tavik::testing

@@ -4,9 +4,9 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QStyleOptionSlider>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
@@ -50,12 +50,18 @@ TEST_F(ViewTest, PageCommandsFollowTheEnableRuleBeforeAndAfterLoading) {
   const std::string fivePages = WritePages("five.tif", 5, 40, 30);
   const Step steps[] = {
       {"nothing loaded", [](ViewTest&) {}, {true, true, true, true}},
-      {"one page", [&](ViewTest& t) { ASSERT_TRUE(t.Open(onePage)); }, {false, false, false, false}},
-      {"five pages, first", [&](ViewTest& t) { ASSERT_TRUE(t.Open(fivePages)); }, {false, false, true, true}},
+      {"one page",
+       [&](ViewTest& t) { ASSERT_TRUE(t.Open(onePage)); },
+       {false, false, false, false}},
+      {"five pages, first",
+       [&](ViewTest& t) { ASSERT_TRUE(t.Open(fivePages)); },
+       {false, false, true, true}},
       {"five pages, second", [](ViewTest& t) { t.Click(ID_PAGE_NEXT); }, {true, true, true, true}},
       {"five pages, last", [](ViewTest& t) { t.Click(ID_PAGE_LAST); }, {true, true, false, false}},
       {"five pages, fourth", [](ViewTest& t) { t.Click(ID_PAGE_PREV); }, {true, true, true, true}},
-      {"five pages, first again", [](ViewTest& t) { t.Click(ID_PAGE_FIRST); }, {false, false, true, true}},
+      {"five pages, first again",
+       [](ViewTest& t) { t.Click(ID_PAGE_FIRST); },
+       {false, false, true, true}},
   };
   for (const Step& step : steps) {
     step.act(*this);
@@ -148,7 +154,8 @@ TEST_F(ViewTest, ALineStepAndAThumbDragMoveThePage) {
     option.sliderValue = bar->value();
     option.pageStep = bar->pageStep();
     option.singleStep = bar->singleStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                        bar);
   }();
   auto mouse = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
     QMouseEvent event(type, at, bar->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -271,7 +278,8 @@ TEST_F(ViewTest, AMissingFileShowsAWhitePageAndTellsTheUserOnce) {
 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].owner, Frame());
-  EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("no-such-file.tif"))) << boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("no-such-file.tif")))
+      << boxes[0].text.toStdString();
   EXPECT_EQ(Viewer()->m_nFrameCount, 0u);
   EXPECT_TRUE(allWhite());
 }

@@ -19,7 +19,9 @@ namespace {
 using testing::RecordingTarget;
 using testing::ScrollMessage;
 
-int BarExtent(const QWidget& w) { return w.style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+int BarExtent(const QWidget& w) {
+  return w.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
 
 class ViewWindow : public ::testing::Test {
  protected:

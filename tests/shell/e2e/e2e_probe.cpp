@@ -56,8 +56,8 @@ int PrintButtons(int argc, char** argv) {
   if (frame == nullptr) return Fail("no main frame");
   QApplication::processEvents();
   QToolBar* bar = frame->toolBar().widget();
-  for (const unsigned id : {ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST, ID_ZOOM_IN,
-                            ID_ZOOM_OUT}) {
+  for (const unsigned id :
+       {ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT, ID_PAGE_LAST, ID_ZOOM_IN, ID_ZOOM_OUT}) {
     const QWidget* button = bar->widgetForAction(frame->toolBar().actionFor(id));
     const QPoint centre = button->mapTo(frame, button->rect().center());
     std::printf("button_%u=\"%d %d\"\n", id, centre.x(), centre.y());
@@ -74,12 +74,15 @@ bool Near(QRgb a, QRgb b) {
 }
 
 // The client area is cleared to pure white; bars and bands are greys short of it.
-bool IsWhite(QRgb c) { return qRed(c) >= 254 && qGreen(c) >= 254 && qBlue(c) >= 254; }
+bool IsWhite(QRgb c) {
+  return qRed(c) >= 254 && qGreen(c) >= 254 && qBlue(c) >= 254;
+}
 
 int Expect(char** argv) {
   QImage shot(QString::fromLocal8Bit(argv[2]));
   if (shot.isNull()) return Fail("cannot read the screenshot");
-  const QRect window(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+  const QRect window(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                     std::atoi(argv[6]));
   const int page = std::atoi(argv[7]);
   const std::string state = argv[8];
   if (page < 1 || page > 3) return Fail("page must be 1, 2 or 3");
@@ -121,7 +124,8 @@ int Expect(char** argv) {
     if (!IsWhite(view.pixel(leftGap / 2, midY)) || !IsWhite(view.pixel(right + rightGap / 2, midY)))
       return Fail("the client area beside the page is not white");
     const double expected = double(kPageWidth) / kPageHeight;
-    if (std::abs(double(width) / height - expected) > 0.01) return Fail("the page's proportions changed");
+    if (std::abs(double(width) / height - expected) > 0.01)
+      return Fail("the page's proportions changed");
     if (height < view.height() * 3 / 4) return Fail("the page is not fitted to the client height");
     return 0;
   }

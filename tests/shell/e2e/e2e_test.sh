@@ -2,7 +2,8 @@
 # End-to-end test on a real X server: starts tavikview on a three-page file under
 # Xvfb, checks screenshots of the page fitted and centred, clicks Next and Zoom In
 # on the real toolbar with xdotool, and checks the second page and the scroll bars.
-# Exits 77 (skipped) only when no X server can be started here.
+# Then opens the About box and closes the program through the system menu on the
+# toolbar band. Exits 77 (skipped) only when no X server can be started here.
 #   e2e_test.sh TAVIKVIEW PROBE WORKDIR
 set -euo pipefail
 
@@ -25,13 +26,16 @@ if [ -z "${TAVIK_E2E_INNER:-}" ]; then
 fi
 
 export QT_QPA_PLATFORM=xcb
+# For sanitizer builds: leaks inside system libraries are not reported.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$work"
 sample="$work/three-pages.tif"
 "$probe" sample "$sample"
 
 # Where the buttons lie in the main window, from the same layout under the same
 # style on this display.
-eval "$("$probe" buttons "$sample")"
+layout="$("$probe" buttons "$sample")"
+eval "$layout"
 
 "$tavikview" "$sample" &
 app=$!
@@ -71,4 +75,38 @@ click "$button_32777"   # Zoom In
 expect_screen zoomed 2 vbar
 for _ in 1 2 3 4; do click "$button_32777"; done
 expect_screen zoomed-more 2 bars
+
+# The system menu: a right click on the band opens it; its last item is About,
+# the one above the separator before it is Close.
+open_system_menu() {
+  local at=($band) before
+  before=$(xdotool search --onlyvisible --classname tavikview | wc -l)
+  xdotool mousemove --sync $((X + at[0])) $((Y + at[1])) click 3
+  for _ in $(seq 1 40); do
+    [ "$(xdotool search --onlyvisible --classname tavikview | wc -l)" -gt "$before" ] && return 0
+    sleep 0.25
+  done
+  echo "FAILED: the system menu did not open"
+  exit 1
+}
+open_system_menu
+xdotool key Up Return
+about=$(xdotool search --sync --onlyvisible --name "^About TavikView$" | head -n 1)
+echo "ok: About box $about"
+xdotool key Escape
+for _ in $(seq 1 40); do
+  xdotool search --onlyvisible --name "^About TavikView$" >/dev/null || break
+  sleep 0.25
+done
+if xdotool search --onlyvisible --name "^About TavikView$" >/dev/null; then
+  echo "FAILED: Escape did not close the About box"
+  exit 1
+fi
+open_system_menu
+xdotool key Up Up Return
+status=0
+wait "$app" || status=$?
+trap - EXIT
+[ "$status" -eq 0 ] || { echo "FAILED: tavikview exited with status $status"; exit 1; }
+echo "ok: closed through the system menu, exit status 0"
 echo "end-to-end test passed"

@@ -16,7 +16,8 @@ out="$4"
 export QT_QPA_PLATFORM=xcb
 mkdir -p "$out"
 
-eval "$("$probe" buttons "$sample")"
+layout="$("$probe" buttons "$sample")"
+eval "$layout"
 "$tavikview" "$sample" &
 app=$!
 trap 'kill "$app" 2>/dev/null || true' EXIT
