@@ -156,6 +156,7 @@ bool CTavikViewApp::InitInstance() {
   m_pMainWnd->DragAcceptFiles(true);
   if (StartReport* report = StartReport::Active()) {
     report->Record("main_window", m_pMainWnd->isVisible() ? "1" : "0");
+    report->Record("accepts_drops", m_pMainWnd->acceptDrops() ? "1" : "0");
     // The test has seen what it needs: end the run once the loop is idle.
     QTimer::singleShot(0, m_pMainWnd, [this] {
       if (m_pMainWnd != nullptr) m_pMainWnd->close();

@@ -290,6 +290,7 @@ TEST(Startup, AnOpenStartWritesNoSettings) {
   const RunResult r = RunProgram(kProgram, {Sample(home)}, home.root(), Display::kOffscreen);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Value("main_window"), "1");
+  EXPECT_EQ(r.Value("accepts_drops"), "1");
   // No recent-file list, nor anything else, is kept between runs.
   EXPECT_FALSE(std::filesystem::exists(Settings(home)));
 }
