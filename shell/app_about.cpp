@@ -1,7 +1,7 @@
 // The application's About command.
 #include "res/resource_ids.h"
 #include "shell/about_dlg.h"
-#include "shell/tavik_view_app.h"
+#include "shell/app/tavik_view_app.h"
 
 namespace tavik {
 

@@ -1,12 +1,57 @@
-// The entry point: the one application object runs the program.
-#include "shell/tavik_view_app.h"
+// The entry point. The command line decides first which kind of Qt application
+// this run needs: starts that only print, and a start without a file, never use
+// the GUI; the others get it when a display is there (windows, and the message
+// boxes of registration), and without one they still run, telling the user on
+// standard error (a window that cannot open ends InitInstance with a message). Qt is given
+// only the program's name, so no argument (a file named "-style", say) can
+// change how Qt itself behaves.
+#include <QApplication>
+#include <QCoreApplication>
+#include <memory>
+
+#include "shell/app/command_line.h"
+#include "shell/app/display.h"
+#include "shell/app/tavik_view_app.h"
 
 namespace {
 
 tavik::CTavikViewApp theApp;
 
+bool WantsGui(const tavik::CCommandLineInfo& info) {
+  using tavik::ShellCommand;
+  switch (info.shell_command) {
+    case ShellCommand::kHelp:
+    case ShellCommand::kVersion:
+    case ShellCommand::kUsageError:
+    case ShellCommand::kFileDde:
+    case ShellCommand::kFileDdeNoShow:
+      return false;
+    case ShellCommand::kFileNew:
+      // Without a file nothing is ever shown (the document refuses to start
+      // empty), so this start must not depend on a display that may be stale.
+      return info.run_embedded || info.run_automated ? tavik::DisplayAvailable() : false;
+    default:
+      // Windows, and the message boxes of registration and unregistration.
+      return tavik::DisplayAvailable();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return theApp.Run(argc, argv);
+  static int qt_argc = 1;
+  static char* qt_argv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+  if (qt_argv[0] == nullptr) {
+    static char name[] = "tavikview";
+    qt_argv[0] = name;
+  }
+
+  std::unique_ptr<QCoreApplication> qt;
+  if (WantsGui(tavik::ParseCommandLine(argc, argv))) {
+    qt = std::make_unique<QApplication>(qt_argc, qt_argv);
+  } else {
+    qt = std::make_unique<QCoreApplication>(qt_argc, qt_argv);
+  }
+  const int status = theApp.Run(argc, argv);
+  return status;
 }

@@ -4,7 +4,7 @@
 
 #include "res/resource_ids.h"
 #include "shell/framework/win_app.h"
-#include "shell/tavik_view_app.h"
+#include "shell/app/tavik_view_app.h"
 
 namespace tavik {
 

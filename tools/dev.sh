@@ -4,6 +4,7 @@
 #   tools/dev.sh test         install what is missing, build, run the whole test suite
 #   tools/dev.sh deps         install what is missing only
 #   tools/dev.sh build        configure and build (build/)
+#   tools/dev.sh package [--install]  build the .deb and check it (--install: also install, run, remove)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,7 +18,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
-  desktop-file-utils appstream
+  desktop-file-utils appstream file groff-base
 )
 
 deps() {
@@ -46,6 +47,10 @@ case "${1:-}" in
     build
     ctest --test-dir "$build" --output-on-failure
     ;;
+  package)
+    deps
+    "$here/tools/check-package.sh" "${@:2}"
+    ;;
   run)
     deps
     build
@@ -58,7 +63,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    sed -n '2,6p' "$0"
+    sed -n '2,7p' "$0"
     exit 2
     ;;
 esac

@@ -1,0 +1,62 @@
+# Installation in the usual places and the Debian package.
+#
+#   cmake --install build --prefix /usr          (or DESTDIR=stage cmake --install build)
+#   cd build && cpack -G DEB
+include(GNUInstallDirs)
+
+set(TAVIK_APP_ID com.halvorind.TavikView)
+
+foreach(program tavikview tavikview-render)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+install(FILES res/desktop/${TAVIK_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+configure_file(res/desktop/${TAVIK_APP_ID}.metainfo.xml.in
+               ${PROJECT_BINARY_DIR}/${TAVIK_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/${TAVIK_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+foreach(size 256 48 32 24 16)
+  set(icon ${PROJECT_SOURCE_DIR}/res/icons/app-${size}.png)
+  if(EXISTS ${icon})
+    install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME ${TAVIK_APP_ID}.png)
+  endif()
+endforeach()
+
+# The manual page, compressed as Debian keeps them.
+configure_file(res/man/tavikview.1.in ${PROJECT_BINARY_DIR}/man/tavikview.1 @ONLY)
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/tavikview.1.gz
+    COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_BINARY_DIR}/man/tavikview.1 > ${PROJECT_BINARY_DIR}/man/tavikview.1.gz
+    DEPENDS ${PROJECT_BINARY_DIR}/man/tavikview.1
+    VERBATIM)
+  add_custom_target(tavik_man ALL DEPENDS ${PROJECT_BINARY_DIR}/man/tavikview.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/man/tavikview.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+else()
+  install(FILES ${PROJECT_BINARY_DIR}/man/tavikview.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+set(CPACK_PACKAGE_NAME tavikview)
+set(CPACK_PACKAGE_VENDOR Halvorind)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer for multi-page TIFF images")
+set(CPACK_PACKAGE_DESCRIPTION "Tavik View shows one TIFF image at a time, page by page, \
+fitted and centred, with first, previous, next and last page and zoom in and out.")
+set(CPACK_PACKAGE_CONTACT "Halvorind <tavikview@halvorind.invalid>")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs link come from dpkg-shlibdeps; Qt's platform plugins
+# (xcb, wayland) are loaded at run time, so they are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, desktop-file-utils")
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,28 @@
+// Process-wide start-up and shut-down of the image layer.
+//
+// libtiff reports problems through process-wide handlers that by default print
+// to standard error; the image layer reports problems itself (ImageProblem), so
+// for the life of the application those handlers are replaced by quiet ones.
+// The application starts the layer before any image is opened and shuts it
+// down after the last image is gone.
+#pragma once
+
+namespace tavik {
+
+// Installs the quiet handlers, keeping the previous ones. Nested calls are
+// counted; only the first installs.
+void ImageLibraryStartup();
+// Restores the handlers the matching start-up replaced. A shut-down without a
+// start-up does nothing (but is counted).
+void ImageLibraryShutdown();
+
+// How often each was called in this process, and whether the layer is started;
+// read by start-up tests.
+struct ImageLibraryCounters {
+  int startups = 0;
+  int shutdowns = 0;
+  bool running = false;
+};
+ImageLibraryCounters GetImageLibraryCounters();
+
+}  // namespace tavik

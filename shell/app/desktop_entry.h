@@ -1,0 +1,23 @@
+// Building the values of a desktop entry's Exec key.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavik {
+
+// One Exec argument quoted as the desktop entry specification requires: in double
+// quotes, with '"', '`', '$' and '\' escaped by a backslash and '%' doubled, so no
+// character of the argument can split it, start a field code or reach a shell.
+// The result still needs the key file's own escaping (EscapeKeyFileValue).
+std::string QuoteExecArgument(std::string_view argument);
+
+// The raw (key-file escaped) Exec value that runs `executable` on one file: the
+// quoted path, then %f. Nothing when the path is not valid UTF-8, which a desktop
+// entry cannot hold.
+std::optional<std::string> ExecValueForFile(std::string_view executable);
+
+bool IsValidUtf8(std::string_view text);
+
+}  // namespace tavik
