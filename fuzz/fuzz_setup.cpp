@@ -4,11 +4,13 @@
 
 #include "fuzz/fuzz_input_file.h"
 #include "platform/image.h"
+#include "platform/qt/qt_image_codec.h"
 
 namespace tavik::fuzz {
 
 void SetUpCodecs() {
   setenv("TAVIKVIEW_MAX_PAGE_MB", kFuzzPageBudgetMb, /*overwrite=*/0);
+  RegisterQtImageCodec();
 }
 
 bool PagesWithinDrawBound(const std::string& path) {
@@ -18,6 +20,9 @@ bool PagesWithinDrawBound(const std::string& path) {
   if (image->GetFrameDimensionsList(&pages, 1) != Status::Ok) return true;
   std::uint32_t count = 0;
   image->GetFrameCount(pages, &count);
+  // Beyond this many pages the check itself would be slow; such files are skipped.
+  constexpr std::uint32_t kMaxPagesChecked = 256;
+  if (count > kMaxPagesChecked) return false;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (image->SelectActiveFrame(pages, i) != Status::Ok) continue;
     std::uint32_t width = 0, height = 0;

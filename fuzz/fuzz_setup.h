@@ -16,7 +16,7 @@ inline constexpr std::uint64_t kMaxDrawnPixels = 64u << 20;
 void SetUpCodecs();
 
 // True when every page of the file at `path` (first frame dimension) is at most
-// kMaxDrawnPixels, or the file does not open.
+// kMaxDrawnPixels, or the file does not open; false also for a file of very many pages.
 bool PagesWithinDrawBound(const std::string& path);
 
 }  // namespace tavik::fuzz

@@ -3,6 +3,7 @@
 #include <deque>
 #include <new>
 
+#include "platform/codec_registry.h"
 #include "platform/file_access.h"
 #include "platform/image_codec.h"
 #include "platform/tiff_codec.h"
@@ -36,6 +37,13 @@ Status Image::Open(const std::string& path) {
   }
   std::string message;
   state_->codec = OpenTiffCodec(std::move(file), &status, &message);
+  if (!state_->codec && status == Status::UnknownFormat) {
+    // Not a TIFF: the other registered codecs look at the content in turn, each
+    // through a fresh checked descriptor (the TIFF codec kept the first).
+    std::string otherMessage;
+    state_->codec = OpenRegisteredCodec(path, &status, &otherMessage);
+    if (status != Status::UnknownFormat) message = std::move(otherMessage);
+  }
   if (!state_->codec) {
     state_->openProblems.push_back({status, message});
     return status;
