@@ -14,6 +14,6 @@ const std::string& WriteInputFile(const std::uint8_t* data, std::size_t size);
 
 // Budget for one decoded page in the fuzz targets, in MiB: small, so that pages
 // a fuzzer inflates are refused quickly instead of decoded slowly.
-inline constexpr const char* kFuzzPageBudgetMb = "64";
+inline constexpr const char* kFuzzPageBudgetMb = "16";
 
 }  // namespace tavik::fuzz

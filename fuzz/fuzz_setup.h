@@ -9,7 +9,7 @@ namespace tavik::fuzz {
 // Frames larger than this many pixels are not drawn by the harnesses. The codec's
 // own budget (set small for fuzzing) refuses pages well below it; this bound only
 // keeps a codec without such a check from spending the fuzzer's memory and time.
-inline constexpr std::uint64_t kMaxDrawnPixels = 64u << 20;
+inline constexpr std::uint64_t kMaxDrawnPixels = 16u << 20;
 
 // Sets the small page budget for the fuzz run (unless the environment already
 // sets one) and registers every image codec the viewer programs register.
