@@ -1,62 +1,203 @@
+// Separable resampling: for each visible destination row, the source rows that
+// feed it are first combined column by column (only over the source columns the
+// visible destination columns read), then each destination pixel combines its
+// run of those columns. Bilevel and grey pages keep one channel throughout.
 #include "platform/scaler.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
+
+#include "platform/axis_weights.h"
 
 namespace tavik {
 namespace {
 
-Argb SourcePixel(const DecodedPage& page, std::uint32_t sx, std::uint32_t sy) {
-  const std::uint8_t* row = page.row(sy);
-  switch (page.format) {
-    case PixelFormat::Bilevel: {
-      const bool white = (row[sx >> 3] >> (7 - (sx & 7))) & 1;
-      return white ? 0xFFFFFFFFu : 0xFF000000u;
-    }
-    case PixelFormat::Gray8: {
-      const Argb g = row[sx];
-      return 0xFF000000u | (g << 16) | (g << 8) | g;
-    }
-    case PixelFormat::Rgb32:
-    case PixelFormat::Argb32: {
-      Argb p;
-      std::memcpy(&p, row + sx * 4, 4);
-      return page.format == PixelFormat::Rgb32 ? (p | 0xFF000000u) : p;
-    }
-  }
-  return 0;
+// Sums are in units of kWeightOne^2 after both passes.
+constexpr int kSumShift = 2 * kWeightShift;
+constexpr std::uint64_t kSumHalf = std::uint64_t{1} << (kSumShift - 1);
+
+std::uint32_t Channel(std::uint64_t sum) {
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>((sum + kSumHalf) >> kSumShift, 255));
+}
+
+Argb OpaqueGrey(std::uint32_t level) {
+  return 0xFF000000u | (level * 0x010101u);
 }
 
 // Premultiplied source over an opaque destination.
 Argb Over(Argb src, Argb dst) {
-  const std::uint32_t a = src >> 24;
-  if (a == 255) return src;
-  const std::uint32_t inv = 255 - a;
-  auto ch = [&](int shift) {
+  const std::uint32_t alpha = src >> 24;
+  if (alpha == 255) return src;
+  const std::uint32_t keep = 255 - alpha;
+  Argb out = 0xFF000000u;
+  for (int shift = 0; shift <= 16; shift += 8) {
     const std::uint32_t s = (src >> shift) & 0xFF;
     const std::uint32_t d = (dst >> shift) & 0xFF;
-    return std::min<std::uint32_t>(255, s + (d * inv + 127) / 255) << shift;
-  };
-  return 0xFF000000u | ch(16) | ch(8) | ch(0);
+    out |= std::min<std::uint32_t>(255, s + (d * keep + 127) / 255) << shift;
+  }
+  return out;
+}
+
+std::uint32_t LoadWord(const std::uint8_t* row, std::uint32_t x) {
+  std::uint32_t word;
+  std::memcpy(&word, row + static_cast<std::size_t>(x) * 4, 4);
+  return word;
+}
+
+// Each format says how one source row adds into the column sums (columns
+// [begin, end), `channels` sums per column) and how a pixel's final sums become a
+// target pixel.
+struct BilevelFormat {
+  static constexpr std::size_t kChannels = 1;
+  // Counts white: the level is scaled to 255 when stored.
+  static void AddRow(const std::uint8_t* row, std::uint32_t begin, std::uint32_t end,
+                     std::uint32_t weight, std::uint32_t* sums) {
+    std::uint32_t x = begin;
+    while (x < end) {
+      if ((x & 7) == 0 && end - x >= 8) {
+        const std::uint8_t byte = row[x >> 3];
+        if (byte == 0x00 || byte == 0xFF) {
+          if (byte == 0xFF) {
+            for (std::uint32_t i = 0; i < 8; ++i) sums[x - begin + i] += weight;
+          }
+          x += 8;
+          continue;
+        }
+      }
+      if ((row[x >> 3] >> (7 - (x & 7))) & 1) sums[x - begin] += weight;
+      ++x;
+    }
+  }
+  static Argb Store(const std::uint64_t* sums, Argb /*under*/) {
+    return OpaqueGrey(Channel(sums[0] * 255));
+  }
+};
+
+struct Gray8Format {
+  static constexpr std::size_t kChannels = 1;
+  static void AddRow(const std::uint8_t* row, std::uint32_t begin, std::uint32_t end,
+                     std::uint32_t weight, std::uint32_t* sums) {
+    for (std::uint32_t x = begin; x < end; ++x) sums[x - begin] += weight * row[x];
+  }
+  static Argb Store(const std::uint64_t* sums, Argb /*under*/) {
+    return OpaqueGrey(Channel(sums[0]));
+  }
+};
+
+// Rgb32 and Argb32 sum blue, green, red (and alpha) per column.
+template <std::size_t Channels>
+struct WordFormat {
+  static constexpr std::size_t kChannels = Channels;
+  static void AddRow(const std::uint8_t* row, std::uint32_t begin, std::uint32_t end,
+                     std::uint32_t weight, std::uint32_t* sums) {
+    for (std::uint32_t x = begin; x < end; ++x) {
+      const std::uint32_t word = LoadWord(row, x);
+      std::uint32_t* s = sums + static_cast<std::size_t>(x - begin) * Channels;
+      for (std::size_t c = 0; c < Channels; ++c) s[c] += weight * ((word >> (8 * c)) & 0xFF);
+    }
+  }
+  static Argb Store(const std::uint64_t* sums, Argb under) {
+    Argb p = Channel(sums[0]) | (Channel(sums[1]) << 8) | (Channel(sums[2]) << 16);
+    if constexpr (Channels == 3) {
+      return p | 0xFF000000u;
+    } else {
+      return Over(p | (Channel(sums[3]) << 24), under);
+    }
+  }
+};
+
+// Where the visible part of the destination rectangle lies in the target.
+struct VisibleArea {
+  std::int32_t targetLeft = 0;  // target pixels
+  std::int32_t targetTop = 0;   // target pixels
+};
+
+template <class Format>
+void Resample(const DecodedPage& page, const AxisWeights& columns, const AxisWeights& rows,
+              Framebuffer& target, VisibleArea area) {
+  constexpr std::size_t kChannels = Format::kChannels;
+  const std::uint32_t columnBegin = columns.sourceBegin;
+  const std::uint32_t columnEnd = columns.sourceEnd;
+  std::vector<std::uint32_t> columnSums(static_cast<std::size_t>(columnEnd - columnBegin) *
+                                        kChannels);
+  for (std::size_t r = 0; r < rows.taps.size(); ++r) {
+    std::fill(columnSums.begin(), columnSums.end(), 0u);
+    const AxisTaps& rowRun = rows.taps[r];
+    for (std::uint32_t k = 0; k < rowRun.count; ++k) {
+      const std::uint32_t weight = rows.weights[rowRun.offset + k];
+      if (weight == 0) continue;
+      Format::AddRow(page.row(rowRun.first + k), columnBegin, columnEnd, weight, columnSums.data());
+    }
+    Argb* out = target.row(area.targetTop + static_cast<std::int32_t>(r)) + area.targetLeft;
+    for (std::size_t c = 0; c < columns.taps.size(); ++c) {
+      const AxisTaps& columnRun = columns.taps[c];
+      const std::uint32_t* in =
+          columnSums.data() + static_cast<std::size_t>(columnRun.first - columnBegin) * kChannels;
+      const std::uint32_t* weight = columns.weights.data() + columnRun.offset;
+      std::uint64_t sums[kChannels] = {};
+      for (std::uint32_t k = 0; k < columnRun.count; ++k) {
+        for (std::size_t ch = 0; ch < kChannels; ++ch) {
+          sums[ch] += std::uint64_t{weight[k]} * in[static_cast<std::size_t>(k) * kChannels + ch];
+        }
+      }
+      out[c] = Format::Store(sums, out[c]);
+    }
+  }
+}
+
+// A page whose buffer cannot hold its rows is not drawn rather than read past its end.
+bool PageIsWhole(const DecodedPage& page) {
+  std::size_t rowBytes = 0;
+  switch (page.format) {
+    case PixelFormat::Bilevel:
+      rowBytes = (std::size_t{page.width} + 7) / 8;
+      break;
+    case PixelFormat::Gray8:
+      rowBytes = page.width;
+      break;
+    case PixelFormat::Rgb32:
+    case PixelFormat::Argb32:
+      rowBytes = std::size_t{page.width} * 4;
+      break;
+  }
+  if (page.stride < rowBytes) return false;
+  return page.bytes.size() / page.stride >= page.height;
 }
 
 }  // namespace
 
-// Nearest-neighbour placeholder; replaced by a filtered scaler.
 void DrawPageScaled(const DecodedPage& page, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height) {
   if (width <= 0 || height <= 0 || page.width == 0 || page.height == 0) return;
-  const std::int64_t x0 = std::max<std::int64_t>(x, 0);
-  const std::int64_t y0 = std::max<std::int64_t>(y, 0);
-  const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + width, target.width());
-  const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + height, target.height());
-  for (std::int64_t dy = y0; dy < y1; ++dy) {
-    const auto sy = static_cast<std::uint32_t>((dy - y) * page.height / height);
-    Argb* out = target.row(static_cast<std::int32_t>(dy));
-    for (std::int64_t dx = x0; dx < x1; ++dx) {
-      const auto sx = static_cast<std::uint32_t>((dx - x) * page.width / width);
-      out[dx] = Over(SourcePixel(page, sx, sy), out[dx]);
-    }
+  if (!PageIsWhole(page)) return;
+  // The visible part, in target pixels; 64-bit so that x + width cannot overflow.
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, target.width());
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, target.height());
+  if (left >= right || top >= bottom) return;
+
+  const AxisWeights columns =
+      BuildAxisWeights(page.width, static_cast<std::uint32_t>(width),
+                       static_cast<std::uint32_t>(left - x), static_cast<std::uint32_t>(right - x));
+  const AxisWeights rows =
+      BuildAxisWeights(page.height, static_cast<std::uint32_t>(height),
+                       static_cast<std::uint32_t>(top - y), static_cast<std::uint32_t>(bottom - y));
+  const VisibleArea area{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top)};
+  switch (page.format) {
+    case PixelFormat::Bilevel:
+      Resample<BilevelFormat>(page, columns, rows, target, area);
+      break;
+    case PixelFormat::Gray8:
+      Resample<Gray8Format>(page, columns, rows, target, area);
+      break;
+    case PixelFormat::Rgb32:
+      Resample<WordFormat<3>>(page, columns, rows, target, area);
+      break;
+    case PixelFormat::Argb32:
+      Resample<WordFormat<4>>(page, columns, rows, target, area);
+      break;
   }
 }
 

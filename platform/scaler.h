@@ -9,8 +9,14 @@
 namespace tavik {
 
 // Draws the whole page stretched to (x, y, width, height) in target pixels,
-// blended over the target. Only target pixels inside the rectangle and the
-// target are computed, so the cost follows the visible destination area.
+// blended over the target (premultiplied Argb32 composites; the other forms are
+// opaque). Each axis has its own factor: shrinking averages the exact source
+// area under each target pixel, enlarging interpolates linearly between pixel
+// centres, and an axis at 1:1 copies its pixels unchanged. Only target pixels
+// inside both the rectangle and the target are computed, so the cost follows the
+// visible destination area. A page whose buffer is shorter than its rows draws
+// nothing. A caller holding reduced copies of a large page may pass the copy
+// nearest the target size as `page`.
 void DrawPageScaled(const DecodedPage& page, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height);
 

@@ -14,7 +14,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libtiff-dev libpng-dev libtiff-tools
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils appstream

@@ -1,0 +1,57 @@
+// Numeric ids of the application's resources and commands. One table for the
+// whole program: the shell routes commands by these numbers, and the resource
+// tables (strings, menus, toolbar, icons) are keyed by them. The values keep the
+// numbering the application has always used, framework ids included, so that a
+// command id means the same thing in every table.
+#pragma once
+
+// Toolbar commands, handled by the view.
+constexpr unsigned ID_PAGE_FIRST = 32771;
+constexpr unsigned ID_PAGE_PREV = 32773;
+constexpr unsigned ID_PAGE_LAST = 32774;
+constexpr unsigned ID_PAGE_NEXT = 32775;
+constexpr unsigned ID_ZOOM_IN = 32777;
+constexpr unsigned ID_ZOOM_OUT = 32778;
+
+// Application commands.
+constexpr unsigned ID_APP_ABOUT = 57664;
+constexpr unsigned ID_APP_EXIT = 57665;
+
+// The document template: its string, the main frame's menu, the application
+// icon and the toolbar all share this id.
+constexpr unsigned IDR_MAINFRAME = 128;
+
+// Menus for the object-server roles (open editing and in-place activation).
+// Nothing shows them; they are kept so the tables stay complete.
+constexpr unsigned IDR_TavikViewTYPE_SRVR_EMB = 6;
+constexpr unsigned IDR_TavikViewTYPE_SRVR_IP = 4;
+
+// The About box.
+constexpr unsigned IDD_ABOUTBOX = 100;
+
+// The document icon group (the second icon of the executable).
+constexpr unsigned IDI_DOCUMENT = 130;
+
+// Strings. IDP_OLE_INIT_FAILED shares its number with IDD_ABOUTBOX: strings and
+// dialogs are separate tables.
+constexpr unsigned IDP_OLE_INIT_FAILED = 100;
+constexpr unsigned AFX_IDS_APP_TITLE = 57344;
+constexpr unsigned AFX_IDS_IDLEMESSAGE = 57345;
+constexpr unsigned AFX_IDS_APP_TITLE_EMBEDDING = 57347;
+constexpr unsigned AFX_IDS_OBJ_TITLE_INPLACE = 57349;
+constexpr unsigned AFX_IDP_FAILED_TO_CREATE_DOC = 61700;
+constexpr unsigned AFX_IDP_UNREG_DONE = 61707;
+constexpr unsigned AFX_IDP_UNREG_FAILURE = 61708;
+constexpr unsigned AFX_IDP_FAILED_TO_AUTO_REGISTER = 61834;
+
+// Child window ids of the main frame's bars.
+constexpr unsigned AFX_IDW_TOOLBAR = 59392;
+constexpr unsigned AFX_IDW_REBAR = 59396;
+
+// Window commands of the frame's own system menu. The values follow the usual
+// system-command numbering (multiples of 16 from 0xF000), so they never collide
+// with the application's commands above.
+constexpr unsigned SC_MINIMIZE = 0xF020;
+constexpr unsigned SC_MAXIMIZE = 0xF030;
+constexpr unsigned SC_CLOSE = 0xF060;
+constexpr unsigned SC_RESTORE = 0xF120;

@@ -1,0 +1,320 @@
+// Runs the tavikview-render binary as a user would and checks its exit status,
+// its JSON Lines state, its error line and its PNG.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/tiff_writer.h"
+
+namespace tavik {
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+RunResult RunRender(const std::vector<std::string>& args) {
+  const std::string out = testing::TempPath("run.out");
+  const std::string err = testing::TempPath("run.err");
+  std::string command = Quote(TAVIKVIEW_RENDER);
+  for (const std::string& arg : args) command += " " + Quote(arg);
+  command += " >" + Quote(out) + " 2>" + Quote(err);
+  const int status = std::system(command.c_str());
+  RunResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadFile(out);
+  result.err = ReadFile(err);
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The text of a key's value in a flat JSON record: a number, a string, or an
+// array or object up to its closing bracket.
+std::string Field(const std::string& line, const std::string& key) {
+  const std::string tag = "\"" + key + "\":";
+  const std::size_t start = line.find(tag);
+  if (start == std::string::npos) return "<missing " + key + ">";
+  std::size_t i = start + tag.size();
+  const std::size_t valueStart = i;
+  int depth = 0;
+  bool inString = false;
+  for (; i < line.size(); ++i) {
+    const char c = line[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c == '[' || c == '{') ++depth;
+    if (c == ']' || c == '}') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (c == ',' && depth == 0) break;
+  }
+  return line.substr(valueStart, i - valueStart);
+}
+
+struct Png {
+  png_uint_32 width = 0;
+  png_uint_32 height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
+    const std::size_t i = (std::size_t{y} * width + x) * 3;
+    return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
+  }
+};
+
+Png ReadPng(const std::string& path) {
+  Png png;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
+  image.format = PNG_FORMAT_RGB;
+  png.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) return {};
+  png.width = image.width;
+  png.height = image.height;
+  return png;
+}
+
+// Three pages of different sizes and resolutions: 850 x 1100 at 100 dpi, a fax-like
+// 800 x 600 at 200 x 100 dpi (corrected to 400 x 600), and a 300 x 300 grey page.
+std::string ThreePageFile() {
+  const std::string path = testing::TempPath("cli-three.tif");
+  const bool written = testing::WriteTiff(
+      path, {{.width = 850,
+              .height = 1100,
+              .kind = testing::PageKind::Bilevel,
+              .xDpi = 100.0f,
+              .yDpi = 100.0f,
+              .compression = 4},
+             {.width = 800,
+              .height = 600,
+              .kind = testing::PageKind::Bilevel,
+              .xDpi = 200.0f,
+              .yDpi = 100.0f,
+              .compression = 3},
+             {.width = 300, .height = 300, .kind = testing::PageKind::Gray8, .compression = 5}});
+  EXPECT_TRUE(written);
+  return path;
+}
+
+TEST(RenderCli, ReportsStateAfterOpenAndEachOp) {
+  const std::string file = ThreePageFile();
+  const RunResult r = RunRender(
+      {"--state", "-", "--do", "next,zoomin,resize:300x200,vscroll:5:10,paint,last,fit", file});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 8u) << r.out;
+  const char* ops[] = {"open",         "next",  "zoomin", "resize:300x200",
+                       "vscroll:5:10", "paint", "last",   "fit"};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(Field(lines[i], "op"), std::string("\"") + ops[i] + "\"");
+  }
+  // Open: three pages, the first fitted and centred, drawn once by the load and once by the fit.
+  EXPECT_EQ(Field(lines[0], "pages"), "3");
+  EXPECT_EQ(Field(lines[0], "image"), "[850,1100]");
+  EXPECT_EQ(Field(lines[0], "display"), "[463,600]");
+  EXPECT_EQ(Field(lines[0], "origin"), "[168,0]");
+  EXPECT_EQ(Field(lines[0], "zoom"), "54.54545454545455");
+  EXPECT_EQ(Field(lines[0], "draws"), "2");
+  EXPECT_EQ(Field(lines[0], "clears"), "2");
+  // Next keeps the rectangle of the page before.
+  EXPECT_EQ(Field(lines[1], "page"), "1");
+  EXPECT_EQ(Field(lines[1], "display"), "[463,600]");
+  EXPECT_EQ(Field(lines[1], "image"), "[850,1100]");
+  // Zoom in lays the fax page out from its corrected size: 400 x 600 at 64.5...%.
+  EXPECT_EQ(Field(lines[2], "zoomed"), "true");
+  EXPECT_EQ(Field(lines[2], "image"), "[400,600]");
+  EXPECT_EQ(Field(lines[2], "zoom"), "64.54545454545455");
+  EXPECT_EQ(Field(lines[2], "display"), "[258,387]");
+  // A smaller window: only the vertical bar, which takes its width from the client.
+  EXPECT_EQ(Field(lines[3], "client"), "[283,200]");
+  EXPECT_EQ(Field(lines[3], "flags"), "[false,true]");
+  EXPECT_EQ(Field(lines[3], "vbar"),
+            "{\"shown\":true,\"min\":0,\"max\":387,\"page\":200,\"pos\":93}");
+  EXPECT_EQ(Field(lines[3], "hbar"), "{\"shown\":false,\"min\":0,\"max\":0,\"page\":0,\"pos\":0}");
+  // Dragging the thumb to 10 puts the page's top edge at -10.
+  EXPECT_EQ(Field(lines[4], "origin"), "[12,-93]");
+  EXPECT_EQ(Field(lines[4], "scroll"), "[0,83]");
+  EXPECT_EQ(Field(lines[4], "vbar"),
+            "{\"shown\":true,\"min\":0,\"max\":387,\"page\":200,\"pos\":10}");
+  // Paint draws with clearing; the scroll drew without.
+  const int drawsBeforeScroll = std::stoi(Field(lines[3], "draws"));
+  EXPECT_EQ(std::stoi(Field(lines[4], "draws")), drawsBeforeScroll + 1);
+  EXPECT_EQ(Field(lines[4], "clears"), Field(lines[3], "clears"));
+  EXPECT_EQ(std::stoi(Field(lines[5], "draws")), drawsBeforeScroll + 2);
+  EXPECT_EQ(std::stoi(Field(lines[5], "clears")), std::stoi(Field(lines[3], "clears")) + 1);
+  // Last, then fit: the grey page fitted into the whole window, bars gone.
+  EXPECT_EQ(Field(lines[6], "page"), "2");
+  EXPECT_EQ(Field(lines[7], "zoomed"), "false");
+  EXPECT_EQ(Field(lines[7], "flags"), "[false,false]");
+  EXPECT_EQ(Field(lines[7], "client"), "[300,200]");
+  EXPECT_EQ(Field(lines[7], "display"), "[200,200]");
+  EXPECT_EQ(Field(lines[7], "origin"), "[50,0]");
+}
+
+TEST(RenderCli, BarThicknessComesFromBars) {
+  const RunResult r = RunRender({"--bars", "30x11", "--client", "300x200", "--state", "-", "--do",
+                                 "zoomin,zoomin,zoomin,zoomin,zoomin", ThreePageFile()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 6u);
+  // 850 x 1100 at 18.1...% + 50 = 68.1...%: 579 x 750, both bars.
+  EXPECT_EQ(Field(lines.back(), "flags"), "[true,true]");
+  EXPECT_EQ(Field(lines.back(), "client"), "[270,189]");
+}
+
+// The thumb position travels in full: a page more than 32767 pixels tall
+// scrolls to a thumb position beyond 16 bits.
+TEST(RenderCli, ThumbPositionsBeyondSixteenBitsArrive) {
+  const std::string path = testing::TempPath("tall.tif");
+  ASSERT_TRUE(testing::WriteTiff(
+      path, {{.width = 100, .height = 10000, .kind = testing::PageKind::Gray8}}));
+  std::string ops;
+  for (int i = 0; i < 60; ++i) ops += "zoomin,";
+  ops += "vscroll:5:40000";
+  const RunResult r = RunRender({"--state", "-", "--do", ops, path});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 62u);
+  const std::string& last = lines.back();
+  EXPECT_NE(Field(last, "vbar").find("\"pos\":40000}"), std::string::npos) << last;
+  // The page's top edge sits at minus the thumb position.
+  const std::string origin = Field(last, "origin");
+  const std::string scroll = Field(last, "scroll");
+  const int originY = std::stoi(origin.substr(origin.find(',') + 1));
+  const int scrollY = std::stoi(scroll.substr(scroll.find(',') + 1));
+  EXPECT_EQ(originY + scrollY, -40000) << last;
+}
+
+TEST(RenderCli, PngShowsTheClientAreaAsTheWindowShowsIt) {
+  const std::string file = ThreePageFile();
+  const std::string png = testing::TempPath("fitted.png");
+  RunResult r = RunRender({"--png", png, file});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Png fitted = ReadPng(png);
+  ASSERT_EQ(fitted.width, 800u);
+  ASSERT_EQ(fitted.height, 600u);
+  // White margins left and right of the fitted page (463 x 600 at x = 168), and page pixels in it.
+  EXPECT_EQ(fitted.at(0, 300), 0xFFFFFFu);
+  EXPECT_EQ(fitted.at(167, 300), 0xFFFFFFu);
+  EXPECT_EQ(fitted.at(631, 300), 0xFFFFFFu);
+  bool dark = false;
+  for (std::uint32_t x = 168; x < 631; ++x) dark = dark || (fitted.at(x, 300) & 0xFF) < 128;
+  EXPECT_TRUE(dark);
+
+  // After a resize to a larger window the PNG has the new client size.
+  r = RunRender({"--png", png, "--do", "resize:900x700", file});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Png grown = ReadPng(png);
+  EXPECT_EQ(grown.width, 900u);
+  EXPECT_EQ(grown.height, 700u);
+}
+
+TEST(RenderCli, UndecodableFileShowsAWhitePage) {
+  const std::string text = testing::TempPath("not-an-image.tif");
+  std::ofstream(text) << "this is not a TIFF file\n";
+  for (const std::string& file : {text, testing::TempPath("does-not-exist.tif")}) {
+    SCOPED_TRACE(file);
+    const std::string png = testing::TempPath("white.png");
+    const RunResult r = RunRender({"--state", "-", "--png", png, "--do", "next,zoomin", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(Field(lines[0], "pages"), "0");
+    EXPECT_EQ(Field(lines[0], "image"), "[1,1]");
+    EXPECT_EQ(Field(lines[0], "display"), "[600,600]");
+    const Png white = ReadPng(png);
+    ASSERT_EQ(white.width, 800u);
+    bool allWhite = true;
+    for (std::uint32_t y = 0; y < white.height; ++y) {
+      for (std::uint32_t x = 0; x < white.width; ++x)
+        allWhite = allWhite && white.at(x, y) == 0xFFFFFFu;
+    }
+    EXPECT_TRUE(allWhite);
+  }
+}
+
+// The bundled sample: three pages; the fax page's 204 x 98 dpi pixels are
+// corrected to the proportions of the paper.
+TEST(RenderCli, BundledSampleOpensWithItsFaxPageCorrected) {
+  const RunResult r = RunRender({"--state", "-", "--do", "next,fit,last,fit", TAVIK_SAMPLE});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(Field(lines[0], "pages"), "3");
+  EXPECT_EQ(Field(lines[0], "image"), "[2480,3508]");
+  EXPECT_EQ(Field(lines[2], "image"), "[830,1143]");
+  EXPECT_EQ(Field(lines[2], "display"), "[435,600]");
+  EXPECT_EQ(Field(lines[4], "image"), "[1500,1000]");
+}
+
+TEST(RenderCli, BadUsageExitsTwoWithOneLine) {
+  const std::string file = ThreePageFile();
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--client", "800", file},
+      {"--client", "800x600junk", file},
+      {"--client", "4294967296x600", file},
+      {"--do", "next,,prev", file},
+      {"--do", "hscroll:1:99999999999", file},
+      {"--bogus", file},
+      {file, file},
+      {"--state"},
+  };
+  for (const auto& args : cases) {
+    std::string joined;
+    for (const auto& a : args) joined += " " + a;
+    SCOPED_TRACE(joined);
+    const RunResult r = RunRender(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+  }
+}
+
+TEST(RenderCli, UnwritableOutputsFailNamingTheFile) {
+  const std::string file = ThreePageFile();
+  const std::string missing = testing::TempPath("no-such-dir") + "/x";
+  for (const char* option : {"--png", "--state"}) {
+    SCOPED_TRACE(option);
+    const RunResult r = RunRender({option, missing, file});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,78 @@
+// tavikview-render: opens a file in a headless viewer, runs view operations,
+// and reports the viewer's state as JSON Lines and the client area as a PNG.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/png_writer.h"
+#include "tools/render/render_args.h"
+#include "tools/render/render_session.h"
+#include "tools/render/state_json.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;  // an output could not be written
+constexpr int kExitUsage = 2;
+
+struct FileCloser {
+  void operator()(std::FILE* file) const {
+    if (file != nullptr && file != stdout) std::fclose(file);
+  }
+};
+using StateFile = std::unique_ptr<std::FILE, FileCloser>;
+
+int Fail(const std::string& message, int code) {
+  std::fprintf(stderr, "tavikview-render: %s\n", message.c_str());
+  return code;
+}
+
+int Run(const tavik::render::RenderOptions& options) {
+  using namespace tavik::render;
+  StateFile state;
+  if (options.statePath) {
+    state.reset(*options.statePath == "-" ? stdout : std::fopen(options.statePath->c_str(), "w"));
+    if (!state) return Fail(*options.statePath + ": " + std::strerror(errno), kExitFailure);
+  }
+  RenderSession session(options.client, options.bars);
+  auto report = [&](const std::string& op) {
+    if (!state) return;
+    const std::string line = StateLine(op, *session.view().viewer(), session.window()) + "\n";
+    std::fputs(line.c_str(), state.get());
+  };
+  session.Open(options.file);
+  report("open");
+  for (const RenderOp& op : options.ops) {
+    session.Apply(op);
+    report(op.text);
+  }
+  if (state && std::fflush(state.get()) != 0) {
+    return Fail(*options.statePath + ": " + std::strerror(errno), kExitFailure);
+  }
+  if (options.pngPath) {
+    const tavik::PngResult png = tavik::WritePng(session.window().Canvas(), *options.pngPath);
+    if (!png.ok) return Fail(png.message, kExitFailure);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tavik::render;
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const ArgsResult parsed = ParseArgs(args);
+  if (!parsed.error.empty()) return Fail(parsed.error + " (" + kUsage + ")", kExitUsage);
+  if (parsed.options.help) {
+    std::printf("%s\n", kUsage);
+    return 0;
+  }
+  try {
+    return Run(parsed.options);
+  } catch (const std::bad_alloc&) {
+    return Fail("out of memory", kExitFailure);
+  }
+}

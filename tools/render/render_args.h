@@ -1,0 +1,46 @@
+// The command line of tavikview-render:
+//   tavikview-render [--client WxH] [--bars WxH] [--do OPS] [--state PATH|-] [--png PATH] FILE
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/render/render_ops.h"
+#include "tools/render/strict_number.h"
+
+namespace tavik::render {
+
+inline constexpr const char* kUsage =
+    "usage: tavikview-render [--client WxH] [--bars WxH] [--do OPS] [--state PATH|-] "
+    "[--png PATH] FILE";
+
+// Largest client area the tool will allocate pixels for.
+inline constexpr std::int32_t kMaxClientSide = 65535;
+inline constexpr std::int64_t kMaxClientPixels = 100'000'000;
+
+struct RenderOptions {
+  PixelSize client{800, 600};  // client pixels with neither bar shown
+  PixelSize bars{17, 17};      // vertical bar's width, horizontal bar's height
+  std::vector<RenderOp> ops;
+  std::optional<std::string> statePath;  // "-" is standard output
+  std::optional<std::string> pngPath;
+  std::string file;
+  bool help = false;  // --help: print the usage and do nothing else
+};
+
+struct ArgsResult {
+  RenderOptions options;
+  std::string error;  // empty on success; otherwise one line saying what is wrong
+};
+
+// `args` excludes the program name. Options may come in any order before or after
+// FILE; each at most once; "--name=value" is the same as "--name value"; "--"
+// ends the options.
+ArgsResult ParseArgs(const std::vector<std::string>& args);
+
+// A client size the tool accepts (--client and resize:): nullopt when within
+// limits, otherwise the reason.
+std::optional<std::string> CheckClientSize(PixelSize size);
+
+}  // namespace tavik::render
