@@ -249,15 +249,18 @@ TEST_F(QtFormats, ViewerPagesThroughAnAnimatedGifsFrames) {
   // 6 x 4 fitted into 60 x 40: ten window pixels per page pixel, no margins.
   EXPECT_EQ(v->m_nDisplayWidth, 60);
   EXPECT_EQ(v->m_nDisplayHeight, 40);
+  // Probes sit well inside flat areas, where the scaler's filter cannot blend in a
+  // neighbour: (25, 15) in frame 1's green patch, (15, 2) in frame 2's blue strip.
   EXPECT_EQ(window.Canvas().pixel(25, 15), kRed);
   view.PageNext();
   EXPECT_EQ(v->m_nCurrentFrame, 1u);
   EXPECT_EQ(window.Canvas().pixel(25, 15), kGreen);
-  EXPECT_EQ(window.Canvas().pixel(5, 5), kRed);
+  EXPECT_EQ(window.Canvas().pixel(15, 2), kRed);
   view.PageLast();
-  EXPECT_EQ(window.Canvas().pixel(5, 5), kBlue);
+  EXPECT_EQ(window.Canvas().pixel(15, 2), kBlue);
+  EXPECT_EQ(window.Canvas().pixel(25, 15), kGreen);
   view.PageFirst();
-  EXPECT_EQ(window.Canvas().pixel(5, 5), kRed);
+  EXPECT_EQ(window.Canvas().pixel(15, 2), kRed);
   EXPECT_EQ(window.Canvas().pixel(25, 15), kRed);
 }
 
