@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
-#include <QString>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -49,9 +48,11 @@ int AllocationLimitMb() {
 // Dots per metre are whole numbers, so a resolution stored that way comes back up
 // to 0.0127 dpi off (150 dpi is 5905.5 per metre, stored as 5906: 150.01 dpi), and
 // the viewer's truncation would then turn 149.99 into 149. Rounding to a tenth
-// recovers every resolution a file means.
+// recovers every resolution a file means (one below a tenth keeps its own value).
 float DotsPerMetreToDpi(int dotsPerMetre) {
-  return static_cast<float>(std::round(dotsPerMetre * 0.254) / 10.0);
+  const double dpi = dotsPerMetre * 0.0254;
+  const double tenths = std::round(dpi * 10.0) / 10.0;
+  return static_cast<float>(tenths > 0.0 ? tenths : dpi);
 }
 
 struct Resolution {
@@ -237,10 +238,12 @@ class QtImageCodec final : public ImageCodec {
       reader_.reset();
       return Status::Damaged;
     }
+    const Resolution resolution = ResolutionOf(image);
     auto page = std::make_unique<DecodedPage>();
-    const Status status = ToDecodedPage(image, page.get());
+    // Handed over, so a conversion that can work in place does not copy the frame.
+    const Status status = ToDecodedPage(std::move(image), page.get());
     if (status != Status::Ok) return status;
-    resolution_ = ResolutionOf(image);
+    resolution_ = resolution;
     decoded_ = std::move(page);
     return Status::Ok;
   }
