@@ -2,8 +2,9 @@
 // a simulated window, then the input's tail drives a sequence of page, zoom,
 // resize, scroll and paint operations, as a user and the window system would.
 //
-// Input layout: [image file bytes][operation bytes][n], where the last byte n is
-// the number of operation bytes before it (capped at what the input holds).
+// Input layout: [image file bytes][operation bytes][n], where the last byte n
+// (modulo 65) is the number of operation bytes before it, capped at what the
+// input holds.
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -15,6 +16,10 @@
 #include "platform/sim_window.h"
 
 namespace {
+
+// Each page step may decode a page; this many operation bytes keep an input to
+// well under a second even when every one of them changes the page.
+constexpr std::size_t kMaxOperationBytes = 64;
 
 // Window sizes stay small so every paint is cheap; 0 is allowed (a minimised window).
 constexpr std::int32_t kMaxWindowSide = 300;
@@ -118,7 +123,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t opCount = std::min<std::size_t>(data[size - 1], size - 1);
+  const std::size_t opCount =
+      std::min<std::size_t>(data[size - 1] % (kMaxOperationBytes + 1), size - 1);
   const std::size_t fileSize = size - 1 - opCount;
   const std::string& path = tavik::fuzz::WriteInputFile(data, fileSize);
   if (!tavik::fuzz::PagesWithinDrawBound(path)) return 0;

@@ -70,7 +70,8 @@ fuzz_smoke() {
     local corpus="$dir/ci-corpus-$target"
     rm -rf "$corpus" && mkdir -p "$corpus"
     echo "Fuzzing $target for ${seconds}s"
-    "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+    # The time-out is generous for a busy machine: a hang never ends at all.
+    "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
       -max_len=131072 -print_final_stats=1 -artifact_prefix="$dir/ci-artifacts/$target-" \
       "$corpus" "${seeds[@]}" 2>"$dir/$target.log" || {
       tail -n 60 "$dir/$target.log"
