@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "core/view_driver.h"
@@ -375,6 +376,35 @@ TEST_F(QtFormats, TruncatedPngPageIsReportedDamagedOnce) {
   EXPECT_EQ(problem->status, Status::Damaged);
   EXPECT_NE(problem->message.find("page 1"), std::string::npos) << problem->message;
   EXPECT_FALSE(file.image->TakeProblem().has_value());
+}
+
+// Frames are read from the file that was opened, through its descriptor, when
+// first needed: a file cut short on disk meanwhile gives a damaged page (not a
+// crash), and a file put in its place is not the one read.
+TEST_F(QtFormats, FileChangedOnDiskAfterOpening) {
+  const std::string truncated = TempPath("shrinks.png");
+  ASSERT_TRUE(testing::WriteQtImage(truncated, Quadrants(), "png"));
+  Opened shrunk = OpenFile(truncated);
+  ASSERT_EQ(shrunk.status, Status::Ok);
+  std::filesystem::resize_file(truncated, 40);
+  Framebuffer target(32, 16);
+  EXPECT_EQ(shrunk.image->DrawScaled(target, 0, 0, 32, 16), Status::Damaged);
+  EXPECT_EQ(target.pixel(8, 4), kOpaqueWhite);
+  const auto problem = shrunk.image->TakeProblem();
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->status, Status::Damaged);
+
+  const std::string replaced = TempPath("replaced.png");
+  ASSERT_TRUE(testing::WriteQtImage(replaced, Quadrants(), "png"));
+  Opened original = OpenFile(replaced);
+  ASSERT_EQ(original.status, Status::Ok);
+  QImage other(32, 16, QImage::Format_RGB32);
+  other.fill(0xFF000000u);
+  const std::string replacement = TempPath("replacement.png");
+  ASSERT_TRUE(testing::WriteQtImage(replacement, other, "png"));
+  std::filesystem::rename(replacement, replaced);
+  const Framebuffer drawn = DrawnAt100(*original.image);
+  EXPECT_EQ(drawn.pixel(8, 4), kRed);
 }
 
 }  // namespace
