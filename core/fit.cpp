@@ -13,11 +13,16 @@ FittedRect FitPage(std::int32_t clientWidth, std::int32_t clientHeight, std::int
   pageWidth = std::max(pageWidth, 1);
   pageHeight = std::max(pageHeight, 1);
   FittedRect r;
-  r.height = clientHeight;
-  r.width = MulDiv(pageWidth, clientHeight, pageHeight);
-  if (r.width > clientWidth) {
+  // The height fit's width is compared in 64 bits: clamped first, a width past
+  // the 32-bit range could come out equal to a client area that wide and keep a
+  // fit that is really too wide.
+  const std::int64_t heightFitWidth = std::int64_t{pageWidth} * clientHeight / pageHeight;
+  if (heightFitWidth > clientWidth) {
     r.width = clientWidth;
     r.height = MulDiv(clientWidth, pageHeight, pageWidth);
+  } else {
+    r.width = ClampToInt32(heightFitWidth);
+    r.height = clientHeight;
   }
   r.originX = ClampToInt32((std::int64_t{clientWidth} - r.width) / 2);
   r.originY = ClampToInt32((std::int64_t{clientHeight} - r.height) / 2);

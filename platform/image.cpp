@@ -10,6 +10,15 @@
 
 namespace tavik {
 
+namespace {
+
+Image::CodecFactory& CodecFactoryForTesting() {
+  static Image::CodecFactory factory;
+  return factory;
+}
+
+}  // namespace
+
 struct Image::State {
   std::unique_ptr<ImageCodec> codec;      // null while no image is held
   std::deque<ImageProblem> openProblems;  // problems found by Open, not yet taken
@@ -28,21 +37,27 @@ std::unique_ptr<Image> Image::Create() noexcept {
 
 Status Image::Open(const std::string& path) {
   state_->codec.reset();
-  // Refuse what is not a readable regular file before any decoder reads a byte.
-  ReadableFile file;
-  Status status = OpenReadableFile(path, &file);
-  if (status != Status::Ok) {
-    state_->openProblems.push_back({status, FileProblemText(path, status)});
-    return status;
-  }
+  Status status = Status::Ok;
   std::string message;
-  state_->codec = OpenTiffCodec(std::move(file), &status, &message);
-  if (!state_->codec && status == Status::UnknownFormat) {
-    // Not a TIFF: the other registered codecs look at the content in turn, each
-    // through a fresh checked descriptor (the TIFF codec kept the first).
-    std::string otherMessage;
-    state_->codec = OpenRegisteredCodec(path, &status, &otherMessage);
-    if (status != Status::UnknownFormat) message = std::move(otherMessage);
+  if (const auto& factory = CodecFactoryForTesting()) {
+    state_->codec = factory(path);
+    if (!state_->codec) status = Status::UnknownFormat;
+  } else {
+    // Refuse what is not a readable regular file before any decoder reads a byte.
+    ReadableFile file;
+    status = OpenReadableFile(path, &file);
+    if (status != Status::Ok) {
+      state_->openProblems.push_back({status, FileProblemText(path, status)});
+      return status;
+    }
+    state_->codec = OpenTiffCodec(std::move(file), &status, &message);
+    if (!state_->codec && status == Status::UnknownFormat) {
+      // Not a TIFF: the other registered codecs look at the content in turn, each
+      // through a fresh checked descriptor (the TIFF codec kept the first).
+      std::string otherMessage;
+      state_->codec = OpenRegisteredCodec(path, &status, &otherMessage);
+      if (status != Status::UnknownFormat) message = std::move(otherMessage);
+    }
   }
   if (!state_->codec) {
     state_->openProblems.push_back({status, message});
@@ -132,6 +147,10 @@ std::optional<ImageProblem> Image::TakeProblem() {
 
 void Image::AdoptCodecForTesting(std::unique_ptr<ImageCodec> codec) {
   state_->codec = std::move(codec);
+}
+
+void Image::SetCodecFactoryForTesting(CodecFactory factory) {
+  CodecFactoryForTesting() = std::move(factory);
 }
 
 }  // namespace tavik

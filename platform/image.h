@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,6 +63,13 @@ class Image {
 
   // Adopts a codec directly (tests only: cases no real file can express).
   void AdoptCodecForTesting(std::unique_ptr<ImageCodec> codec);
+
+  // Tests only: while set, Open takes its codec from this factory instead of the
+  // file decoders, so a test can reach what happens inside a caller's own open
+  // (more frame dimensions than a caller's buffer, for one). A null codec counts
+  // as a failed open. An empty function restores the file decoders.
+  using CodecFactory = std::function<std::unique_ptr<ImageCodec>(const std::string& path)>;
+  static void SetCodecFactoryForTesting(CodecFactory factory);
 
  private:
   Image();
