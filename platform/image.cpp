@@ -3,6 +3,7 @@
 #include <deque>
 #include <new>
 
+#include "platform/codec_registry.h"
 #include "platform/file_access.h"
 #include "platform/image_codec.h"
 #include "platform/tiff_codec.h"
@@ -36,19 +37,28 @@ std::unique_ptr<Image> Image::Create() noexcept {
 
 Status Image::Open(const std::string& path) {
   state_->codec.reset();
+  Status status = Status::Ok;
+  std::string message;
   if (const auto& factory = CodecFactoryForTesting()) {
     state_->codec = factory(path);
-    return state_->codec ? Status::Ok : Status::UnknownFormat;
+    if (!state_->codec) status = Status::UnknownFormat;
+  } else {
+    // Refuse what is not a readable regular file before any decoder reads a byte.
+    ReadableFile file;
+    status = OpenReadableFile(path, &file);
+    if (status != Status::Ok) {
+      state_->openProblems.push_back({status, FileProblemText(path, status)});
+      return status;
+    }
+    state_->codec = OpenTiffCodec(std::move(file), &status, &message);
+    if (!state_->codec && status == Status::UnknownFormat) {
+      // Not a TIFF: the other registered codecs look at the content in turn, each
+      // through a fresh checked descriptor (the TIFF codec kept the first).
+      std::string otherMessage;
+      state_->codec = OpenRegisteredCodec(path, &status, &otherMessage);
+      if (status != Status::UnknownFormat) message = std::move(otherMessage);
+    }
   }
-  // Refuse what is not a readable regular file before any decoder reads a byte.
-  ReadableFile file;
-  Status status = OpenReadableFile(path, &file);
-  if (status != Status::Ok) {
-    state_->openProblems.push_back({status, FileProblemText(path, status)});
-    return status;
-  }
-  std::string message;
-  state_->codec = OpenTiffCodec(std::move(file), &status, &message);
   if (!state_->codec) {
     state_->openProblems.push_back({status, message});
     return status;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/image_library.h"
+#include "platform/qt/qt_image_codec.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "shell/app/class_factory.h"
@@ -73,6 +74,8 @@ bool CTavikViewApp::InitInstance() {
   // The image layer before any document exists.
   ImageLibraryStartup();
   m_bImageLibraryStarted = true;
+  // PNG, JPEG, BMP, GIF, WebP and ICO through Qt's readers, after TIFF.
+  RegisterQtImageCodec();
 
   // There is no object system to start on Linux: the object server's factory
   // table is part of this process. Nor are there taskbar tabs to switch off.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/png_writer.h"
+#include "platform/qt/qt_image_codec.h"
 #include "tools/render/render_args.h"
 #include "tools/render/render_session.h"
 #include "tools/render/state_json.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     std::printf("%s\n", kUsage);
     return 0;
   }
+  tavik::RegisterQtImageCodec();  // PNG, JPEG, BMP, GIF, WebP and ICO besides TIFF
   try {
     return Run(parsed.options);
   } catch (const std::bad_alloc&) {

@@ -1,0 +1,36 @@
+#include "fuzz/fuzz_setup.h"
+
+#include <cstdlib>
+
+#include "fuzz/fuzz_input_file.h"
+#include "platform/image.h"
+#include "platform/qt/qt_image_codec.h"
+
+namespace tavik::fuzz {
+
+void SetUpCodecs() {
+  setenv("TAVIKVIEW_MAX_PAGE_MB", kFuzzPageBudgetMb, /*overwrite=*/0);
+  RegisterQtImageCodec();
+}
+
+bool PagesWithinDrawBound(const std::string& path) {
+  auto image = Image::Create();
+  if (!image || image->Open(path) != Status::Ok) return true;
+  FrameDimensionId pages;
+  if (image->GetFrameDimensionsList(&pages, 1) != Status::Ok) return true;
+  std::uint32_t count = 0;
+  image->GetFrameCount(pages, &count);
+  // Beyond this many pages the check itself would be slow; such files are skipped.
+  constexpr std::uint32_t kMaxPagesChecked = 256;
+  if (count > kMaxPagesChecked) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (image->SelectActiveFrame(pages, i) != Status::Ok) continue;
+    std::uint32_t width = 0, height = 0;
+    image->GetWidth(&width);
+    image->GetHeight(&height);
+    if (std::uint64_t{width} * height > kMaxDrawnPixels) return false;
+  }
+  return true;
+}
+
+}  // namespace tavik::fuzz

@@ -1,0 +1,22 @@
+// What every fuzz target does once before its first input.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tavik::fuzz {
+
+// Frames larger than this many pixels are not drawn by the harnesses. The codec's
+// own budget (set small for fuzzing) refuses pages well below it; this bound only
+// keeps a codec without such a check from spending the fuzzer's memory and time.
+inline constexpr std::uint64_t kMaxDrawnPixels = 16u << 20;
+
+// Sets the small page budget for the fuzz run (unless the environment already
+// sets one) and registers every image codec the viewer programs register.
+void SetUpCodecs();
+
+// True when every page of the file at `path` (first frame dimension) is at most
+// kMaxDrawnPixels, or the file does not open; false also for a file of very many pages.
+bool PagesWithinDrawBound(const std::string& path);
+
+}  // namespace tavik::fuzz

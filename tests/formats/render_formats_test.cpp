@@ -1,0 +1,46 @@
+// tavikview-render registers the Qt codec: an animated GIF opens in it with its
+// frames as pages, as in the desktop viewer.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/formats/gif_writer.h"
+#include "tests/support/tiff_writer.h"
+
+namespace tavik {
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(RenderTool, OpensAnAnimatedGifFrameByFrame) {
+  testing::GifSpec spec;
+  spec.screenWidth = 6;
+  spec.screenHeight = 4;
+  spec.palette = {0xFF0000, 0x00FF00};
+  spec.frames.push_back({0, 0, 6, 4, std::vector<std::uint8_t>(24, 0)});
+  spec.frames.push_back({0, 0, 6, 4, std::vector<std::uint8_t>(24, 1)});
+  const std::string gif = testing::TempPath("two-frames.gif");
+  ASSERT_TRUE(testing::WriteFile(gif, testing::EncodeGif(spec)));
+  const std::string state = testing::TempPath("state.jsonl");
+  const std::string command = std::string("'") + TAVIKVIEW_RENDER + "' --client 60x40 --do next" +
+                              " --state '" + state + "' '" + gif + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string lines = ReadText(state);
+  EXPECT_NE(lines.find("\"pages\":2,\"page\":0"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\"pages\":2,\"page\":1"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("\"image\":[6,4]"), std::string::npos) << lines;
+}
+
+}  // namespace
+}  // namespace tavik
