@@ -29,6 +29,25 @@ FittedRect FitPage(std::int32_t clientWidth, std::int32_t clientHeight, std::int
   return r;
 }
 
+mvImage::ClientExtent mvImage::ReadClientExtent() const {
+  RECT client{};
+  if (m_hWnd != nullptr) m_hWnd->GetClientRect(&client);
+  return {ClampToInt32(std::int64_t{client.right} - client.left),
+          ClampToInt32(std::int64_t{client.bottom} - client.top)};
+}
+
+void mvImage::FitPageToClient() {
+  const ClientExtent client = ReadClientExtent();
+  GetImageSize(&m_nImageWidth, &m_nImageHeight);
+  const FittedRect fit = FitPage(client.width, client.height, m_nImageWidth, m_nImageHeight);
+  m_nDisplayWidth = fit.width;
+  m_nDisplayHeight = fit.height;
+  m_nOriginX = fit.originX;
+  m_nOriginY = fit.originY;
+  m_nScrollX = 0;
+  m_nScrollY = 0;
+}
+
 bool mvImage::FitToWindow() {
   m_bBusy = true;
   if (m_hWnd != nullptr) {
@@ -38,20 +57,7 @@ bool mvImage::FitToWindow() {
   if (m_bHScrollVisible) m_bHScrollVisible = false;
   if (m_bVScrollVisible) m_bVScrollVisible = false;
 
-  RECT client{};
-  if (m_hWnd != nullptr) m_hWnd->GetClientRect(&client);
-  const std::int32_t clientWidth = ClampToInt32(std::int64_t{client.right} - client.left);
-  const std::int32_t clientHeight = ClampToInt32(std::int64_t{client.bottom} - client.top);
-
-  GetImageSize(&m_nImageWidth, &m_nImageHeight);
-  const FittedRect fit = FitPage(clientWidth, clientHeight, m_nImageWidth, m_nImageHeight);
-  m_nDisplayWidth = fit.width;
-  m_nDisplayHeight = fit.height;
-  m_nOriginX = fit.originX;
-  m_nOriginY = fit.originY;
-
-  m_nScrollX = 0;
-  m_nScrollY = 0;
+  FitPageToClient();
   m_bBusy = false;
   m_bZoomed = false;
   m_dZoomPercent = m_nDisplayHeight * 100.0 / std::max(m_nImageHeight, 1);

@@ -20,7 +20,9 @@ inline std::int32_t MulDiv(std::int32_t a, std::int32_t b, std::int32_t c) {
   return ClampToInt32(std::int64_t{a} * std::int64_t{b} / std::int64_t{c});
 }
 
-inline std::int64_t Abs64(std::int64_t value) { return value < 0 ? -value : value; }
+inline std::int64_t Abs64(std::int64_t value) {
+  return value < 0 ? -value : value;
+}
 
 // Truncates a double toward zero into the 32-bit range (NaN gives 0).
 inline std::int32_t TruncToInt32(double value) {

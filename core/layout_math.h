@@ -17,8 +17,8 @@ inline std::int32_t ZoomedExtent(std::int32_t natural, double percent) {
 // (client - display - origin - 1), then down to the upper limit |origin|, so the
 // upper limit wins where the two cross. While the bar is shown this keeps the
 // page's near edge on screen between (client - display - 1) and 0.
-inline std::int32_t ClampScrollOffset(std::int64_t offset, std::int32_t client,
-                                      std::int32_t origin, std::int32_t display) {
+inline std::int32_t ClampScrollOffset(std::int64_t offset, std::int32_t client, std::int32_t origin,
+                                      std::int32_t display) {
   const std::int64_t lower = std::int64_t{client} - origin - display - 1;
   const std::int64_t upper = Abs64(origin);
   if (offset < lower) offset = lower;

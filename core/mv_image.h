@@ -51,10 +51,10 @@ class mvImage {
   bool m_bBusy = false;            // a fit, zoom, layout or paint pass is running
   std::string m_strPath;           // path last given to LoadFile
   std::unique_ptr<FrameDimensionId[]> m_pDimensionIDs;  // kMaxDimensions entries; [0] counts pages
-  std::uint32_t m_nFrameCount = 0;    // pages in dimension entry 0
-  std::uint32_t m_nCurrentFrame = 0;  // zero-based page shown
-  bool m_bZoomed = false;             // zoomed since the last fit
-  double m_dZoomPercent = 100.0;      // percent of the corrected natural size
+  std::uint32_t m_nFrameCount = 0;                      // pages in dimension entry 0
+  std::uint32_t m_nCurrentFrame = 0;                    // zero-based page shown
+  bool m_bZoomed = false;                               // zoomed since the last fit
+  double m_dZoomPercent = 100.0;                        // percent of the corrected natural size
   std::int32_t m_nScrollX = 0;        // client pixels added to m_nOriginX when drawing
   std::int32_t m_nScrollY = 0;        // client pixels added to m_nOriginY when drawing
   SCROLLINFO m_siHorz{};              // last record given to the horizontal bar
@@ -71,6 +71,18 @@ class mvImage {
 
  private:
   bool ZoomStep(double step);
+  // The client area's width and height in client pixels; a failed read counts as empty.
+  struct ClientExtent {
+    std::int32_t width = 0;   // client pixels
+    std::int32_t height = 0;  // client pixels
+  };
+  ClientExtent ReadClientExtent() const;
+  // Refreshes the natural size and sizes the page to the largest rectangle of its
+  // proportions inside the client area, centred, with no scrolling.
+  void FitPageToClient();
+  // Refreshes the natural size, sizes the page from the zoom percent and lays the
+  // page and the bars out, keeping the offsets where they still fit.
+  void LayoutZoomedPage();
   // Lays the page and both scroll bars out for a display size, repeating until
   // neither bar changes state. The caller holds m_bBusy and redraws after.
   void LayoutScrollBars(std::int32_t displayWidth, std::int32_t displayHeight);

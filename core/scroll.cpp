@@ -10,18 +10,19 @@ constexpr std::int64_t kLineStep = 30;  // pixels per arrow click, both directio
 
 }  // namespace
 
-void mvImage::ScrollHorz(std::uint32_t code, std::int32_t pos) { ScrollAxis(SB_HORZ, code, pos); }
+void mvImage::ScrollHorz(std::uint32_t code, std::int32_t pos) {
+  ScrollAxis(SB_HORZ, code, pos);
+}
 
-void mvImage::ScrollVert(std::uint32_t code, std::int32_t pos) { ScrollAxis(SB_VERT, code, pos); }
+void mvImage::ScrollVert(std::uint32_t code, std::int32_t pos) {
+  ScrollAxis(SB_VERT, code, pos);
+}
 
 void mvImage::ScrollAxis(int bar, std::uint32_t code, std::int32_t pos) {
   if (m_hWnd == nullptr) return;
-  RECT client{};
-  m_hWnd->GetClientRect(&client);
+  const ClientExtent client = ReadClientExtent();
   const bool horizontal = bar == SB_HORZ;
-  const std::int32_t extent =
-      horizontal ? ClampToInt32(std::int64_t{client.right} - client.left)
-                 : ClampToInt32(std::int64_t{client.bottom} - client.top);
+  const std::int32_t extent = horizontal ? client.width : client.height;
   const std::int32_t origin = horizontal ? m_nOriginX : m_nOriginY;
   const std::int32_t display = horizontal ? m_nDisplayWidth : m_nDisplayHeight;
   std::int32_t& offset = horizontal ? m_nScrollX : m_nScrollY;
@@ -29,11 +30,21 @@ void mvImage::ScrollAxis(int bar, std::uint32_t code, std::int32_t pos) {
   // Toward the start raises the offset: the page moves toward the client area's end.
   std::int64_t next = offset;
   switch (code) {
-    case SB_LINELEFT: next += kLineStep; break;
-    case SB_LINERIGHT: next -= kLineStep; break;
-    case SB_PAGELEFT: next += extent; break;
-    case SB_PAGERIGHT: next -= extent; break;
-    case SB_THUMBTRACK: next = Abs64(origin) - pos; break;
+    case SB_LINELEFT:
+      next += kLineStep;
+      break;
+    case SB_LINERIGHT:
+      next -= kLineStep;
+      break;
+    case SB_PAGELEFT:
+      next += extent;
+      break;
+    case SB_PAGERIGHT:
+      next -= extent;
+      break;
+    case SB_THUMBTRACK:
+      next = Abs64(origin) - pos;
+      break;
     case SB_THUMBPOSITION:
       DrawPage(false);
       return;

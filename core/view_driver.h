@@ -26,8 +26,8 @@ class ViewDriver {
   // The viewer object exists, has a window and an image, and has loaded a file.
   bool Ready() const;
 
-  void Paint();   // skipped while the viewer is busy
-  void Size();    // after the window's default size processing
+  void Paint();  // skipped while the viewer is busy
+  void Size();   // after the window's default size processing
   void HScroll(std::uint32_t code, std::int32_t pos);
   void VScroll(std::uint32_t code, std::int32_t pos);
   void PageFirst();

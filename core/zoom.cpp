@@ -33,12 +33,10 @@ bool mvImage::ZoomOut() {
 bool mvImage::ZoomStep(double step) {
   m_bBusy = true;
   m_bZoomed = true;
-  GetImageSize(&m_nImageWidth, &m_nImageHeight);
   const double next = m_dZoomPercent + step;
   if (step > 0 ? next < kZoomUpperBound : next > kZoomLowerBound) m_dZoomPercent = next;
-  const std::int32_t height = ZoomedExtent(m_nImageHeight, m_dZoomPercent);
-  const std::int32_t width = ZoomedExtent(m_nImageWidth, m_dZoomPercent);
-  LayoutScrollBars(width, height);
+  // The active page may have changed since the last layout: size it afresh.
+  LayoutZoomedPage();
   m_bBusy = false;
   DrawPage(true);
   return true;
@@ -74,13 +72,19 @@ bool mvImage::LayoutAxis(int bar, std::int32_t display, std::int32_t client, std
   return false;
 }
 
+void mvImage::LayoutZoomedPage() {
+  GetImageSize(&m_nImageWidth, &m_nImageHeight);
+  const std::int32_t height = ZoomedExtent(m_nImageHeight, m_dZoomPercent);
+  const std::int32_t width = ZoomedExtent(m_nImageWidth, m_dZoomPercent);
+  LayoutScrollBars(width, height);
+}
+
 void mvImage::LayoutScrollBars(std::int32_t displayWidth, std::int32_t displayHeight) {
   if (m_hWnd == nullptr) return;
   for (int pass = 0; pass < kMaxLayoutPasses; ++pass) {
-    RECT client{};
-    m_hWnd->GetClientRect(&client);
-    const std::int32_t cw = ClampToInt32(std::int64_t{client.right} - client.left);
-    const std::int32_t ch = ClampToInt32(std::int64_t{client.bottom} - client.top);
+    const ClientExtent client = ReadClientExtent();
+    const std::int32_t cw = client.width;
+    const std::int32_t ch = client.height;
 
     m_nDisplayHeight = displayHeight;
     m_nOriginX = ClampToInt32((std::int64_t{cw} - displayWidth) / 2);
@@ -89,11 +93,9 @@ void mvImage::LayoutScrollBars(std::int32_t displayWidth, std::int32_t displayHe
 
     // The horizontal axis settles first; a change of its bar starts a new pass
     // before the vertical bar is looked at.
-    if (LayoutAxis(SB_HORZ, displayWidth, cw, m_nOriginX, m_nScrollX, m_siHorz,
-                   m_bHScrollVisible))
+    if (LayoutAxis(SB_HORZ, displayWidth, cw, m_nOriginX, m_nScrollX, m_siHorz, m_bHScrollVisible))
       continue;
-    if (LayoutAxis(SB_VERT, displayHeight, ch, m_nOriginY, m_nScrollY, m_siVert,
-                   m_bVScrollVisible))
+    if (LayoutAxis(SB_VERT, displayHeight, ch, m_nOriginY, m_nScrollY, m_siVert, m_bVScrollVisible))
       continue;
     return;
   }
