@@ -3,14 +3,15 @@
 #include <deque>
 #include <new>
 
+#include "platform/file_access.h"
 #include "platform/image_codec.h"
 #include "platform/tiff_codec.h"
 
 namespace tavik {
 
 struct Image::State {
-  std::unique_ptr<ImageCodec> codec;       // null while no image is held
-  std::deque<ImageProblem> openProblems;   // problems found by Open, not yet taken
+  std::unique_ptr<ImageCodec> codec;      // null while no image is held
+  std::deque<ImageProblem> openProblems;  // problems found by Open, not yet taken
 };
 
 Image::Image() : state_(std::make_unique<State>()) {}
@@ -26,9 +27,15 @@ std::unique_ptr<Image> Image::Create() noexcept {
 
 Status Image::Open(const std::string& path) {
   state_->codec.reset();
-  Status status = Status::Ok;
+  // Refuse what is not a readable regular file before any decoder reads a byte.
+  ReadableFile file;
+  Status status = OpenReadableFile(path, &file);
+  if (status != Status::Ok) {
+    state_->openProblems.push_back({status, FileProblemText(path, status)});
+    return status;
+  }
   std::string message;
-  state_->codec = OpenTiffCodec(path, &status, &message);
+  state_->codec = OpenTiffCodec(std::move(file), &status, &message);
   if (!state_->codec) {
     state_->openProblems.push_back({status, message});
     return status;
@@ -36,7 +43,9 @@ Status Image::Open(const std::string& path) {
   return Status::Ok;
 }
 
-bool Image::HasImage() const { return state_->codec != nullptr; }
+bool Image::HasImage() const {
+  return state_->codec != nullptr;
+}
 
 Status Image::GetFrameDimensionsCount(std::uint32_t* count) const {
   if (count == nullptr) return Status::InvalidParameter;

@@ -1,129 +1,176 @@
 #include "platform/tiff_codec.h"
 
-#include <tiffio.h>
-
-#include <cstring>
+#include <algorithm>
+#include <deque>
+#include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/decoded_page.h"
+#include "platform/page_budget.h"
 #include "platform/scaler.h"
+#include "platform/tiff_decode.h"
+#include "platform/tiff_directory.h"
+#include "platform/tiff_handle.h"
 
 namespace tavik {
 namespace {
 
-struct TiffCloser {
-  void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+// More pages than any document has; a chain longer than this is a broken file,
+// and walking it must not keep the user waiting.
+constexpr std::uint32_t kMaxPages = 100'000;
+// libtiff's own buffers (strips, tiles, tag arrays) may need a little more than
+// a small page budget allows for the decoded page itself.
+constexpr std::uint64_t kMinLibtiffAllocation = std::uint64_t{64} << 20;
+
+std::string WithDetail(std::string text, const std::string& detail) {
+  if (!detail.empty()) text += " (" + detail + ")";
+  return text;
+}
 
 class TiffCodec final : public ImageCodec {
  public:
-  TiffCodec(TiffHandle tif, std::string path) : tif_(std::move(tif)), path_(std::move(path)) {
-    dimensions_.push_back(kFrameDimensionPage);
-    pages_ = TIFFNumberOfDirectories(tif_.get());
-  }
+  TiffCodec(std::unique_ptr<TiffHandle> handle, std::vector<TiffPageLayout> pages,
+            std::uint64_t budget)
+      : handle_(std::move(handle)), pages_(std::move(pages)), budget_(budget) {}
 
   const std::vector<FrameDimensionId>& Dimensions() const override { return dimensions_; }
 
   std::uint32_t FrameCount(const FrameDimensionId& dimension) const override {
-    return dimension == kFrameDimensionPage ? pages_ : 0;
+    return dimension == kFrameDimensionPage ? static_cast<std::uint32_t>(pages_.size()) : 0;
   }
 
   Status SelectFrame(const FrameDimensionId& dimension, std::uint32_t index) override {
-    if (!(dimension == kFrameDimensionPage) || index >= pages_) return Status::InvalidParameter;
-    if (!TIFFSetDirectory(tif_.get(), static_cast<tdir_t>(index))) return Status::Damaged;
-    active_ = index;
-    decoded_.reset();
+    if (!(dimension == kFrameDimensionPage) || index >= pages_.size()) {
+      return Status::InvalidParameter;
+    }
+    if (index != active_) {
+      active_ = index;
+      decoded_.reset();
+      attempted_ = false;
+    }
     return Status::Ok;
   }
 
   Status ActiveFrameInfo(FrameInfo* info) const override {
-    TIFF* tif = tif_.get();
-    std::uint32_t w = 0, h = 0;
-    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h))
-      return Status::Damaged;
-    float xres = 72.0f, yres = 72.0f;
-    std::uint16_t unit = RESUNIT_INCH;
-    TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xres);
-    TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yres);
-    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (unit == RESUNIT_CENTIMETER) {
-      xres *= 2.54f;
-      yres *= 2.54f;
-    }
-    info->width = w;
-    info->height = h;
-    info->xDpi = xres;
-    info->yDpi = yres;
+    if (info == nullptr) return Status::InvalidParameter;
+    if (pages_.empty()) return Status::NoImage;
+    *info = UprightFrameInfo(pages_[active_]);
     return Status::Ok;
   }
 
   Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override {
-    if (!decoded_) {
-      Status status = Decode();
-      if (status != Status::Ok) return status;
-    }
+    if (!attempted_) DecodeActive();
+    if (!decoded_) return pageStatus_;
     DrawPageScaled(*decoded_, target, x, y, width, height);
     return Status::Ok;
   }
 
+  void AddProblem(ImageProblem problem) { problems_.push_back(std::move(problem)); }
+
   std::optional<ImageProblem> TakeProblem() override {
     if (problems_.empty()) return std::nullopt;
-    ImageProblem p = problems_.front();
-    problems_.erase(problems_.begin());
-    return p;
+    ImageProblem problem = std::move(problems_.front());
+    problems_.pop_front();
+    return problem;
   }
 
  private:
-  Status Decode() {
-    FrameInfo info;
-    if (ActiveFrameInfo(&info) != Status::Ok) return Status::Damaged;
-    auto page = std::make_unique<DecodedPage>();
-    page->format = PixelFormat::Argb32;
-    page->width = info.width;
-    page->height = info.height;
-    page->stride = static_cast<std::size_t>(info.width) * 4;
-    std::vector<std::uint32_t> raster(static_cast<std::size_t>(info.width) * info.height);
-    if (!TIFFReadRGBAImageOriented(tif_.get(), info.width, info.height, raster.data(),
-                                   ORIENTATION_TOPLEFT, 0)) {
-      problems_.push_back({Status::Damaged, path_ + ": page " + std::to_string(active_ + 1) +
-                                                " could not be decoded"});
+  // Decodes the active page once; a page that fails is reported once per file,
+  // however often the user comes back to it.
+  void DecodeActive() {
+    attempted_ = true;
+    pageStatus_ = Status::Ok;
+    handle_->ClearError();
+    PageDecodeResult result;
+    if (!GoToActiveDirectory()) {
+      result.status = Status::Damaged;
+    } else {
+      result = DecodeTiffPage(handle_->get(), budget_);
     }
-    page->bytes.resize(raster.size() * 4);
-    for (std::size_t i = 0; i < raster.size(); ++i) {
-      const std::uint32_t p = raster[i];
-      const std::uint32_t argb = (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) |
-                                 TIFFGetB(p);
-      std::memcpy(page->bytes.data() + i * 4, &argb, 4);
-    }
-    decoded_ = std::move(page);
-    return Status::Ok;
+    if (result.page) decoded_ = std::move(*result.page);
+    pageStatus_ = result.status;
+    if (result.status != Status::Ok) Report(result);
   }
 
-  TiffHandle tif_;
-  std::string path_;
-  std::vector<FrameDimensionId> dimensions_;
-  std::uint32_t pages_ = 0;
+  // Jumps straight to the directory's offset: walking the chain from the start
+  // costs tens of milliseconds per page change in a thousand-page file.
+  bool GoToActiveDirectory() {
+    TIFF* tif = handle_->get();
+    const TiffPageLayout& page = pages_[active_];
+    if (TIFFSetSubDirectory(tif, page.offset) && TIFFCurrentDirOffset(tif) == page.offset) {
+      return true;
+    }
+    handle_->ClearError();
+    return TIFFSetDirectory(tif, static_cast<tdir_t>(active_)) != 0;
+  }
+
+  void Report(const PageDecodeResult& result) {
+    if (!reported_.insert(active_).second) return;
+    std::string text = DisplayPath(handle_->path()) + ": page " + std::to_string(active_ + 1);
+    switch (result.status) {
+      case Status::Damaged:
+        text += decoded_ ? " is damaged; only part of it could be shown"
+                         : " is damaged and cannot be shown";
+        break;
+      case Status::TooLarge:
+        text += " is too large to show";
+        break;
+      case Status::UnknownFormat:
+        text += " is stored in a way TavikView cannot read";
+        break;
+      default:
+        text += std::string(" cannot be shown: ") + StatusText(result.status);
+        break;
+    }
+    const std::string& detail = result.reason.empty() ? handle_->FirstError() : result.reason;
+    problems_.push_back({result.status, WithDetail(std::move(text), detail)});
+  }
+
+  std::unique_ptr<TiffHandle> handle_;
+  std::vector<TiffPageLayout> pages_;
+  std::uint64_t budget_;
+  std::vector<FrameDimensionId> dimensions_{kFrameDimensionPage};
   std::uint32_t active_ = 0;
-  std::unique_ptr<DecodedPage> decoded_;
-  std::vector<ImageProblem> problems_;
+  bool attempted_ = false;  // the active page has been decoded (or tried)
+  Status pageStatus_ = Status::Ok;
+  std::optional<DecodedPage> decoded_;
+  std::set<std::uint32_t> reported_;
+  std::deque<ImageProblem> problems_;
 };
 
 }  // namespace
 
-std::unique_ptr<ImageCodec> OpenTiffCodec(const std::string& path, Status* status,
-                                          std::string* message) {
-  TIFFSetErrorHandler(nullptr);
-  TIFFSetWarningHandler(nullptr);
-  TiffHandle tif(TIFFOpen(path.c_str(), "r"));
-  if (!tif) {
-    *status = Status::UnknownFormat;
-    *message = path + ": " + StatusText(*status);
+std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message) {
+  const std::string path = file.path();
+  const std::uint64_t budget = PageBudgetBytes();
+  std::string libtiffError;
+  auto handle = TiffHandle::Open(std::move(file), std::max(budget, kMinLibtiffAllocation), status,
+                                 &libtiffError);
+  if (!handle) {
+    *message = WithDetail(FileProblemText(path, *status), libtiffError);
     return nullptr;
   }
+  DirectoryChain chain = ReadDirectoryChain(handle->get(), kMaxPages);
+  if (chain.pages.empty()) {
+    *status = Status::Damaged;
+    *message = WithDetail(FileProblemText(path, *status), handle->FirstError());
+    return nullptr;
+  }
+  // Pages past a broken or looping link cannot be shown; the user hears of it.
+  std::optional<ImageProblem> chainProblem;
+  if (chain.broken) {
+    chainProblem = ImageProblem{
+        Status::Damaged,
+        WithDetail(DisplayPath(path) + ": the file is damaged after page " +
+                       std::to_string(chain.pages.size()) + "; the pages after it cannot be shown",
+                   handle->FirstError())};
+  }
   *status = Status::Ok;
-  return std::make_unique<TiffCodec>(std::move(tif), path);
+  auto codec = std::make_unique<TiffCodec>(std::move(handle), std::move(chain.pages), budget);
+  if (chainProblem) codec->AddProblem(std::move(*chainProblem));
+  return codec;
 }
 
 }  // namespace tavik

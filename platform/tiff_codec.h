@@ -4,14 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_access.h"
 #include "platform/image_codec.h"
 #include "platform/status.h"
 
 namespace tavik {
 
-// Opens a TIFF file and reads its directory structure. On failure returns null
-// and sets *status (and *message, one line naming the file).
-std::unique_ptr<ImageCodec> OpenTiffCodec(const std::string& path, Status* status,
-                                          std::string* message);
+// Reads the directory chain of an opened file (structure only, no pixels).
+// Pages are decoded when first drawn. On failure returns null and sets *status
+// (UnknownFormat when the file is not a TIFF, so another codec may try it) and
+// *message (one line naming the file).
+std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message);
 
 }  // namespace tavik

@@ -1,13 +1,12 @@
 #include "tests/support/tiff_writer.h"
 
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
-
-#include <unistd.h>
 
 namespace tavik::testing {
 namespace {
@@ -19,9 +18,15 @@ std::uint32_t DefaultPixel(std::uint32_t x, std::uint32_t y) {
 std::uint16_t SamplesPerPixel(PageKind kind) {
   switch (kind) {
     case PageKind::Bilevel:
-    case PageKind::Gray8: return 1;
-    case PageKind::Rgb8: return 3;
-    case PageKind::Rgba8: return 4;
+    case PageKind::BilevelMinIsBlack:
+    case PageKind::Gray8:
+    case PageKind::Palette8:
+      return 1;
+    case PageKind::Rgb8:
+      return 3;
+    case PageKind::Rgba8:
+    case PageKind::RgbaAssociated8:
+      return 4;
   }
   return 1;
 }
@@ -42,13 +47,20 @@ void PackRow(const PageSpec& page, std::uint32_t y, std::uint32_t x0, std::uint3
       case PageKind::Bilevel:
         if ((c & 0xFFFFFFu) != 0xFFFFFFu) out[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
         break;
-      case PageKind::Gray8: out[i] = g; break;
+      case PageKind::BilevelMinIsBlack:
+        if ((c & 0xFFFFFFu) == 0xFFFFFFu) out[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
+        break;
+      case PageKind::Gray8:
+      case PageKind::Palette8:
+        out[i] = g;
+        break;
       case PageKind::Rgb8:
         out[i * 3] = r;
         out[i * 3 + 1] = g;
         out[i * 3 + 2] = b;
         break;
       case PageKind::Rgba8:
+      case PageKind::RgbaAssociated8:
         out[i * 4] = r;
         out[i * 4 + 1] = g;
         out[i * 4 + 2] = b;
@@ -58,8 +70,12 @@ void PackRow(const PageSpec& page, std::uint32_t y, std::uint32_t x0, std::uint3
   }
 }
 
+bool IsBilevel(PageKind kind) {
+  return kind == PageKind::Bilevel || kind == PageKind::BilevelMinIsBlack;
+}
+
 std::size_t RowBytes(PageKind kind, std::uint32_t count) {
-  if (kind == PageKind::Bilevel) return (count + 7) / 8;
+  if (IsBilevel(kind)) return (count + 7) / 8;
   return static_cast<std::size_t>(count) * SamplesPerPixel(kind);
 }
 
@@ -67,7 +83,7 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width);
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
   TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, SamplesPerPixel(page.kind));
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, page.kind == PageKind::Bilevel ? 1 : 8);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, IsBilevel(page.kind) ? 1 : 8);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, page.compression);
   TIFFSetField(tif, TIFFTAG_ORIENTATION, page.orientation);
@@ -75,9 +91,29 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
     case PageKind::Bilevel:
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
       break;
+    case PageKind::BilevelMinIsBlack:
     case PageKind::Gray8:
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
       break;
+    case PageKind::Palette8: {
+      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+      std::vector<std::uint16_t> red(256), green(256), blue(256);
+      const std::uint32_t scale = page.eightBitColourMap ? 1 : 257;
+      for (std::uint32_t i = 0; i < 256; ++i) {
+        const std::uint32_t c = PaletteColour(static_cast<std::uint8_t>(i));
+        red[i] = static_cast<std::uint16_t>(((c >> 16) & 0xFF) * scale);
+        green[i] = static_cast<std::uint16_t>(((c >> 8) & 0xFF) * scale);
+        blue[i] = static_cast<std::uint16_t>((c & 0xFF) * scale);
+      }
+      TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+      break;
+    }
+    case PageKind::RgbaAssociated8: {
+      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+      const std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+      TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+      break;
+    }
     case PageKind::Rgb8:
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
       break;
@@ -105,13 +141,15 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
       for (std::uint32_t tx = 0; tx < page.width; tx += page.tileSize) {
         for (std::uint32_t r = 0; r < page.tileSize; ++r) {
           PackRow(page, ty + r, tx, page.tileSize, row);
-          std::copy(row.begin(), row.end(), tile.begin() + static_cast<std::ptrdiff_t>(r * row.size()));
+          std::copy(row.begin(), row.end(),
+                    tile.begin() + static_cast<std::ptrdiff_t>(r * row.size()));
         }
         if (TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0) < 0) return false;
       }
     }
   } else {
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
+                 page.rowsPerStrip > 0 ? page.rowsPerStrip : TIFFDefaultStripSize(tif, 0));
     std::vector<std::uint8_t> row(RowBytes(page.kind, page.width));
     for (std::uint32_t y = 0; y < page.height; ++y) {
       PackRow(page, y, 0, page.width, row);
@@ -122,6 +160,11 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
 }
 
 }  // namespace
+
+std::uint32_t PaletteColour(std::uint8_t index) {
+  const std::uint32_t i = index;
+  return 0xFF000000u | (i << 16) | ((255 - i) << 8) | ((i * 7) & 0xFF);
+}
 
 bool WriteTiff(const std::string& path, const std::vector<PageSpec>& pages, bool bigTiff) {
   TIFF* tif = TIFFOpen(path.c_str(), bigTiff ? "w8" : "w");

@@ -11,11 +11,17 @@
 namespace tavik::testing {
 
 enum class PageKind {
-  Bilevel,  // 1 bit, min-is-white (0 = white), the fax convention
-  Gray8,    // 8-bit min-is-black
-  Rgb8,     // 8-bit RGB, contiguous
-  Rgba8,    // 8-bit RGB with unassociated alpha
+  Bilevel,            // 1 bit, min-is-white (0 = white), the fax convention
+  Gray8,              // 8-bit min-is-black
+  Rgb8,               // 8-bit RGB, contiguous
+  Rgba8,              // 8-bit RGB with unassociated alpha
+  BilevelMinIsBlack,  // 1 bit, min-is-black (0 = black)
+  Palette8,           // 8-bit palette; the index is the green channel, see PaletteColour
+  RgbaAssociated8,    // 8-bit RGB with associated (premultiplied) alpha, written as given
 };
+
+// The colour map of Palette8 pages: index i is this 0xFFRRGGBB colour.
+std::uint32_t PaletteColour(std::uint8_t index);
 
 struct PageSpec {
   std::uint32_t width = 16;
@@ -26,7 +32,11 @@ struct PageSpec {
   std::uint16_t resolutionUnit = 2;   // 1 none, 2 inch, 3 centimetre
   std::uint16_t compression = 1;      // COMPRESSION_* (1 none, 5 LZW, 4 G4, 8 Deflate, ...)
   std::uint16_t orientation = 1;      // ORIENTATION_*; as stored, not applied
-  std::uint32_t tileSize = 0;         // 0: strips; otherwise square tiles of this size (multiple of 16)
+  std::uint32_t tileSize = 0;  // 0: strips; otherwise square tiles of this size (multiple of 16)
+  std::uint32_t rowsPerStrip = 0;  // 0: libtiff's default strip size
+  // Palette8 only: colour-map entries written as 0-255 instead of 0-65535, a
+  // common writer mistake readers are expected to tolerate.
+  bool eightBitColourMap = false;
   // Colour of page pixel (x, y) as 0xAARRGGBB. For Bilevel any non-white is black;
   // for Gray8 the green channel is the grey level. Default: a diagonal pattern.
   std::function<std::uint32_t(std::uint32_t x, std::uint32_t y)> pixel;

@@ -1,0 +1,44 @@
+#include "platform/page_budget.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace tavik {
+
+std::uint64_t PageBudgetBytes() {
+  const char* text = std::getenv("TAVIKVIEW_MAX_PAGE_MB");
+  if (text == nullptr || *text == '\0') return kDefaultPageBudgetBytes;
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long megabytes = std::strtoull(text, &end, 10);
+  // A sign, trailing text, zero or a number too long to read is ignored.
+  if (errno != 0 || *end != '\0' || *text == '-' || *text == '+' || megabytes == 0) {
+    return kDefaultPageBudgetBytes;
+  }
+  if (megabytes > (kMaxPageBudgetBytes >> 20)) return kMaxPageBudgetBytes;
+  return static_cast<std::uint64_t>(megabytes) << 20;
+}
+
+std::optional<std::uint64_t> PageStrideBytes(PixelFormat format, std::uint32_t width) {
+  switch (format) {
+    case PixelFormat::Bilevel:
+      return (std::uint64_t{width} + 7) / 8;
+    case PixelFormat::Gray8:
+      return std::uint64_t{width};
+    case PixelFormat::Rgb32:
+    case PixelFormat::Argb32:
+      return std::uint64_t{width} * 4;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> PageBytes(PixelFormat format, std::uint32_t width,
+                                       std::uint32_t height) {
+  const auto stride = PageStrideBytes(format, width);
+  if (!stride) return std::nullopt;
+  std::uint64_t total = 0;
+  if (__builtin_mul_overflow(*stride, std::uint64_t{height}, &total)) return std::nullopt;
+  return total;
+}
+
+}  // namespace tavik

@@ -1,0 +1,129 @@
+// The public corpus: every page of every file against libtiff's own reading,
+// and the files that broke other decoders, which must open without harm.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+#include "platform/image.h"
+#include "platform/tiff_decode.h"
+#include "tests/codec/differential.h"
+#include "tests/codec/libtiff_reference.h"
+
+namespace tavik {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file under `folder`, or only those named .tif/.tiff.
+std::vector<std::string> FilesUnder(const fs::path& folder, bool tiffNamesOnly = true) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string ext = entry.path().extension().string();
+    if (!tiffNamesOnly || ext == ".tif" || ext == ".tiff") files.push_back(entry.path().string());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+const fs::path kCorpus = TAVIK_CORPUS_DIR;
+
+TEST(Corpus, EveryPageMatchesLibtiff) {
+  testing::DifferentialTally tally;
+  for (const char* folder : {"libtiffpic", "images"}) {
+    for (const auto& path : FilesUnder(kCorpus / folder)) {
+      testing::CheckAgainstLibtiff(path, &tally);
+    }
+  }
+  std::printf(
+      "corpus: %d files, %d pages: %d exact, %d within tolerance, %d pages refused by libtiff "
+      "(%d of them shown by the direct reading, equal to libtiff's mapped reading), "
+      "%d files refused by libtiff\n",
+      tally.files, tally.pages, tally.exact, tally.withinTolerance, tally.refusedPages,
+      tally.readBeyondLibtiff, tally.refusedFiles);
+  EXPECT_GT(tally.exact, 0);
+  EXPECT_EQ(tally.exact + tally.withinTolerance + tally.refusedPages, tally.pages);
+}
+
+// Pages are kept in their smallest form: 1-bit grey as 1 bit, other grey
+// without alpha as 8-bit grey, colour as 32-bit.
+TEST(Corpus, PagesAreDecodedToTheirSmallestForm) {
+  TIFFSetErrorHandler(nullptr);
+  TIFFSetWarningHandler(nullptr);
+  int checked = 0;
+  for (const char* folder : {"libtiffpic", "images"}) {
+    for (const auto& path : FilesUnder(kCorpus / folder)) {
+      SCOPED_TRACE(path);
+      const testing::ReferenceFile reference = testing::ReadReference(path);
+      TIFF* tif = TIFFOpen(path.c_str(), "rm");
+      if (tif == nullptr) continue;
+      for (const auto& page : reference.pages) {
+        if (page.pixelsRead) {
+          const PageDecodeResult decoded = DecodeTiffPage(tif, std::uint64_t{1} << 30);
+          ASSERT_TRUE(decoded.page.has_value());
+          const bool grey = (page.photometric == PHOTOMETRIC_MINISWHITE ||
+                             page.photometric == PHOTOMETRIC_MINISBLACK) &&
+                            page.samplesPerPixel == 1;
+          if (grey && page.bitsPerSample == 1) {
+            EXPECT_EQ(decoded.page->format, PixelFormat::Bilevel);
+          } else if (grey) {
+            EXPECT_EQ(decoded.page->format, PixelFormat::Gray8);
+          } else {
+            EXPECT_TRUE(decoded.page->format == PixelFormat::Rgb32 ||
+                        decoded.page->format == PixelFormat::Argb32);
+            EXPECT_EQ(decoded.page->format == PixelFormat::Argb32, page.translucent);
+          }
+          ++checked;
+        }
+        if (!TIFFReadDirectory(tif)) break;
+      }
+      TIFFClose(tif);
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Files found by fuzzing another decoder (divide by zero, endless loops, huge
+// allocations, out-of-range reads). Each must open or be refused, and every
+// page it has must draw or be reported, without a crash, a hang or an
+// exhausted machine; the sanitizer build checks memory on the way. The page
+// budget is lowered so a fuzzed page claiming gigapixels is refused quickly.
+TEST(Corpus, FuzzedFilesOpenWithoutHarm) {
+  ASSERT_EQ(::setenv("TAVIKVIEW_MAX_PAGE_MB", "256", 1), 0);
+  int files = 0, opened = 0, pages = 0, drawn = 0;
+  for (const auto& path : FilesUnder(kCorpus / "fuzz_images", false)) {
+    SCOPED_TRACE(path);
+    ++files;
+    auto image = Image::Create();
+    ASSERT_NE(image, nullptr);
+    if (image->Open(path) != Status::Ok) {
+      EXPECT_TRUE(image->TakeProblem().has_value());
+      continue;
+    }
+    ++opened;
+    std::uint32_t count = 0;
+    ASSERT_EQ(image->GetFrameCount(kFrameDimensionPage, &count), Status::Ok);
+    for (std::uint32_t index = 0; index < count; ++index) {
+      ++pages;
+      ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, index), Status::Ok);
+      Framebuffer target(96, 96);
+      if (image->DrawScaled(target, 0, 0, 96, 96) == Status::Ok) ++drawn;
+    }
+    while (image->TakeProblem()) {
+    }
+  }
+  ::unsetenv("TAVIKVIEW_MAX_PAGE_MB");
+  std::printf("fuzzed files: %d, %d opened, %d pages, %d drawn without a reported problem\n", files,
+              opened, pages, drawn);
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace tavik

@@ -1,0 +1,532 @@
+// Paths and files that must never crash, hang or exhaust the viewer. Each case
+// checks what the user sees: the open status, one problem naming the file (and
+// the page), and a white page.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/view_driver.h"
+#include "platform/file_access.h"
+#include "platform/image.h"
+#include "platform/page_budget.h"
+#include "platform/sim_window.h"
+#include "tests/support/tiff_writer.h"
+
+namespace tavik {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::PageKind;
+using testing::PageSpec;
+using testing::TempPath;
+using testing::WriteTiff;
+
+constexpr Argb kOpaqueBlack = 0xFF000000u;
+
+std::vector<ImageProblem> TakeAll(Image& image) {
+  std::vector<ImageProblem> problems;
+  while (auto problem = image.TakeProblem()) problems.push_back(std::move(*problem));
+  return problems;
+}
+
+bool AllPixels(const Framebuffer& canvas, Argb colour) {
+  for (std::int32_t y = 0; y < canvas.height(); ++y) {
+    for (std::int32_t x = 0; x < canvas.width(); ++x) {
+      if (canvas.pixel(x, y) != colour) return false;
+    }
+  }
+  return true;
+}
+
+// Opens `path` in the viewer on a window painted black beforehand: whatever the
+// viewer paints white, it painted.
+struct ShownInViewer {
+  std::uint32_t pages = 0;
+  bool white = false;
+  std::vector<ImageProblem> problems;
+};
+
+ShownInViewer ShowInViewer(const std::string& path) {
+  SimWindow window(160, 120);
+  for (std::int32_t y = 0; y < 120; ++y) {
+    for (std::int32_t x = 0; x < 160; ++x) window.Canvas().row(y)[x] = kOpaqueBlack;
+  }
+  ViewDriver view;
+  view.InitialUpdate(&window, path);
+  ShownInViewer shown;
+  shown.pages = view.viewer()->m_nFrameCount;
+  shown.white = AllPixels(window.Canvas(), kOpaqueWhite);
+  if (view.viewer()->m_pImage) shown.problems = TakeAll(*view.viewer()->m_pImage);
+  return shown;
+}
+
+// A file refused at open: the status, exactly one problem naming the file with
+// the reason, and in the viewer no pages and a white window.
+void ExpectRefused(const std::string& path, Status expected) {
+  SCOPED_TRACE(path);
+  auto image = Image::Create();
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->Open(path), expected);
+  EXPECT_FALSE(image->HasImage());
+  const auto problems = TakeAll(*image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].status, expected);
+  EXPECT_NE(problems[0].message.find(DisplayPath(path)), std::string::npos) << problems[0].message;
+  EXPECT_NE(problems[0].message.find(StatusText(expected)), std::string::npos)
+      << problems[0].message;
+
+  const ShownInViewer shown = ShowInViewer(path);
+  EXPECT_EQ(shown.pages, 0u);
+  EXPECT_TRUE(shown.white);
+  ASSERT_EQ(shown.problems.size(), 1u);
+  EXPECT_EQ(shown.problems[0].status, expected);
+}
+
+std::string WriteBytes(const std::string& name, const std::string& bytes) {
+  const std::string path = TempPath(name);
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::string SmallTiff(const std::string& name) {
+  const std::string path = TempPath(name);
+  EXPECT_TRUE(WriteTiff(path, {{.width = 40, .height = 30}, {.width = 30, .height = 40}}));
+  return path;
+}
+
+struct RefusedCase {
+  const char* what;
+  std::function<std::string()> makePath;
+  Status expected;
+};
+
+// Every path is refused before a byte is read: a FIFO opened for reading would
+// block until a writer comes, and /dev/zero never ends, so reaching the decoder
+// with either would hang the test.
+TEST(HostileInput, PathsThatAreNotReadableImagesAreRefused) {
+  const std::vector<RefusedCase> cases = {
+      {"missing file", [] { return TempPath("missing.tif"); }, Status::NotFound},
+      {"missing folder", [] { return TempPath("no-such-folder") + "/page.tif"; }, Status::NotFound},
+      {"directory",
+       [] {
+         const std::string path = TempPath("folder.tif");
+         fs::create_directory(path);
+         return path;
+       },
+       Status::NotAFile},
+      {"FIFO",
+       [] {
+         const std::string path = TempPath("pipe.tif");
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+       },
+       Status::NotAFile},
+      {"character device", [] { return std::string("/dev/zero"); }, Status::NotAFile},
+      {"symlink to a directory",
+       [] {
+         const std::string path = TempPath("link-to-folder.tif");
+         fs::create_directory_symlink(fs::temp_directory_path(), path);
+         return path;
+       },
+       Status::NotAFile},
+      {"symlink to a FIFO",
+       [] {
+         const std::string fifo = TempPath("linked-pipe");
+         EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+         const std::string path = TempPath("link-to-pipe.tif");
+         fs::create_symlink(fifo, path);
+         return path;
+       },
+       Status::NotAFile},
+      {"symlink to /dev/zero",
+       [] {
+         const std::string path = TempPath("link-to-zero.tif");
+         fs::create_symlink("/dev/zero", path);
+         return path;
+       },
+       Status::NotAFile},
+      {"dangling symlink",
+       [] {
+         const std::string path = TempPath("dangling.tif");
+         fs::create_symlink(TempPath("gone.tif"), path);
+         return path;
+       },
+       Status::NotFound},
+      {"empty file", [] { return WriteBytes("empty.tif", ""); }, Status::EmptyFile},
+      {"not an image", [] { return WriteBytes("notes.tif", "just some text\n"); },
+       Status::UnknownFormat},
+      {"TIFF header only",
+       [] {
+         const std::string path = SmallTiff("header-only.tif");
+         fs::resize_file(path, 8);
+         return path;
+       },
+       Status::Damaged},
+      {"truncated inside the first directory",
+       [] {
+         const std::string path = SmallTiff("cut-directory.tif");
+         TIFF* tif = TIFFOpen(path.c_str(), "r");
+         const auto firstDirectory = TIFFCurrentDirOffset(tif);
+         TIFFClose(tif);
+         fs::resize_file(path, firstDirectory + 6);
+         return path;
+       },
+       Status::Damaged},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectRefused(c.makePath(), c.expected);
+  }
+}
+
+// Root reads any file whatever its mode bits, so as root the check runs in a
+// child that has dropped to the unprivileged "nobody" user first.
+TEST(HostileInput, UnreadableFileIsRefused) {
+  const std::string path = SmallTiff("unreadable.tif");
+  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+  if (::geteuid() != 0) {
+    ExpectRefused(path, Status::AccessDenied);
+    return;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
+    auto image = Image::Create();
+    const Status status = image->Open(path);
+    const auto problem = image->TakeProblem();
+    const bool named = problem && problem->message.find(path) != std::string::npos &&
+                       problem->status == Status::AccessDenied;
+    ::_exit(status == Status::AccessDenied && named ? 0 : 1);
+  }
+  int result = 0;
+  ASSERT_EQ(::waitpid(child, &result, 0), child);
+  ASSERT_TRUE(WIFEXITED(result));
+  ASSERT_NE(WEXITSTATUS(result), 100) << "could not drop to the nobody user";
+  EXPECT_EQ(WEXITSTATUS(result), 0) << "the unprivileged open was not refused as access denied";
+}
+
+// Offset of each directory of a classic little-endian TIFF, in chain order.
+std::vector<std::uint64_t> DirectoryOffsets(const std::string& path) {
+  std::vector<std::uint64_t> offsets;
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  do {
+    offsets.push_back(TIFFCurrentDirOffset(tif));
+  } while (TIFFReadDirectory(tif));
+  TIFFClose(tif);
+  return offsets;
+}
+
+void PatchBytes(const std::string& path, std::uint64_t offset, const void* bytes,
+                std::size_t size) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+// Points the "next directory" link of the directory at `from` to `to`.
+void LinkDirectory(const std::string& path, std::uint64_t from, std::uint32_t to) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(from));
+  std::uint16_t entries = 0;
+  in.read(reinterpret_cast<char*>(&entries), 2);
+  in.close();
+  PatchBytes(path, from + 2 + 12u * entries, &to, 4);
+}
+
+TEST(HostileInput, LoopingDirectoryChainOpensWithItsPages) {
+  for (const std::size_t linkTo : {0u, 2u}) {  // back to the first page, or to itself
+    SCOPED_TRACE("last page links to page " + std::to_string(linkTo + 1));
+    const std::string path = TempPath("loop.tif");
+    ASSERT_TRUE(WriteTiff(
+        path,
+        {{.width = 20, .height = 10}, {.width = 30, .height = 10}, {.width = 40, .height = 10}}));
+    const auto offsets = DirectoryOffsets(path);
+    ASSERT_EQ(offsets.size(), 3u);
+    LinkDirectory(path, offsets[2], static_cast<std::uint32_t>(offsets[linkTo]));
+
+    auto image = Image::Create();
+    ASSERT_EQ(image->Open(path), Status::Ok);
+    std::uint32_t pages = 0;
+    ASSERT_EQ(image->GetFrameCount(kFrameDimensionPage, &pages), Status::Ok);
+    EXPECT_EQ(pages, 3u);
+    const auto problems = TakeAll(*image);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].status, Status::Damaged);
+    EXPECT_NE(problems[0].message.find("after page 3"), std::string::npos) << problems[0].message;
+    for (std::uint32_t index = 0; index < pages; ++index) {
+      ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, index), Status::Ok);
+      std::uint32_t width = 0;
+      ASSERT_EQ(image->GetWidth(&width), Status::Ok);
+      EXPECT_EQ(width, 20u + 10u * index);
+      Framebuffer target(static_cast<std::int32_t>(width), 10);
+      EXPECT_EQ(image->DrawScaled(target, 0, 0, static_cast<std::int32_t>(width), 10), Status::Ok);
+      EXPECT_EQ(target.pixel(0, 0), kOpaqueWhite);  // the default pattern starts white
+      EXPECT_EQ(target.pixel(4, 0), kOpaqueBlack);  // and turns black after four pixels
+    }
+    EXPECT_TRUE(TakeAll(*image).empty());
+  }
+}
+
+// A page whose second half is corrupt shows its first half and white below it,
+// and the user hears once which page is damaged.
+TEST(HostileInput, PartlyDamagedPageShowsWhatDecodedAndIsReportedOnce) {
+  const std::string path = TempPath("damaged-strips.tif");
+  const Argb grey = 0xFF404040u;
+  PageSpec damaged{.width = 64,
+                   .height = 256,
+                   .kind = PageKind::Gray8,
+                   .compression = COMPRESSION_ADOBE_DEFLATE,
+                   .rowsPerStrip = 32,
+                   .pixel = [](std::uint32_t, std::uint32_t) { return 0xFF404040u; }};
+  ASSERT_TRUE(WriteTiff(path, {damaged, {.width = 16, .height = 16}}));
+  {
+    // Overwrite the compressed data of strips 4 to 7 with bytes no inflater accepts.
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    ASSERT_EQ(TIFFNumberOfStrips(tif), 8u);
+    std::uint64_t* offsets = nullptr;
+    std::uint64_t* counts = nullptr;
+    ASSERT_TRUE(TIFFGetField(tif, TIFFTAG_STRIPOFFSETS, &offsets));
+    ASSERT_TRUE(TIFFGetField(tif, TIFFTAG_STRIPBYTECOUNTS, &counts));
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+    for (int strip = 4; strip < 8; ++strip) spans.emplace_back(offsets[strip], counts[strip]);
+    TIFFClose(tif);
+    for (const auto& [offset, count] : spans) {
+      const std::string junk(static_cast<std::size_t>(count), '\xFF');
+      PatchBytes(path, offset, junk.data(), junk.size());
+    }
+  }
+  auto image = Image::Create();
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  EXPECT_TRUE(TakeAll(*image).empty()) << "the structure is intact";
+  Framebuffer target(64, 256);
+  EXPECT_EQ(image->DrawScaled(target, 0, 0, 64, 256), Status::Ok);
+  EXPECT_EQ(target.pixel(10, 0), grey);
+  EXPECT_EQ(target.pixel(10, 127), grey);
+  EXPECT_EQ(target.pixel(10, 128), kOpaqueWhite);
+  EXPECT_EQ(target.pixel(63, 255), kOpaqueWhite);
+  auto problems = TakeAll(*image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].status, Status::Damaged);
+  EXPECT_NE(problems[0].message.find(path + ": page 1 is damaged"), std::string::npos)
+      << problems[0].message;
+
+  // Drawn again, and visited again after another page: not reported again.
+  EXPECT_EQ(image->DrawScaled(target, 0, 0, 64, 256), Status::Ok);
+  ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, 1), Status::Ok);
+  EXPECT_EQ(image->DrawScaled(target, 0, 0, 16, 16), Status::Ok);
+  ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, 0), Status::Ok);
+  EXPECT_EQ(image->DrawScaled(target, 0, 0, 64, 256), Status::Ok);
+  EXPECT_EQ(target.pixel(10, 0), grey);
+  EXPECT_TRUE(TakeAll(*image).empty());
+}
+
+// The file shrinks after it was opened. Reads past the new end fail plainly
+// (no memory map, so no SIGBUS): the pages still whole show, the others are
+// white and reported.
+TEST(HostileInput, FileTruncatedWhileOpen) {
+  const std::string path = TempPath("shrinking.tif");
+  ASSERT_TRUE(WriteTiff(path, {{.width = 200, .height = 100, .kind = PageKind::Rgb8},
+                               {.width = 200, .height = 100, .kind = PageKind::Rgb8}}));
+  const auto offsets = DirectoryOffsets(path);
+  ASSERT_EQ(offsets.size(), 2u);
+
+  SimWindow window(200, 100);
+  ViewDriver view;
+  view.InitialUpdate(&window, path);
+  ASSERT_TRUE(view.Ready());
+  ASSERT_EQ(view.viewer()->m_nFrameCount, 2u);
+  Image& image = *view.viewer()->m_pImage;
+  EXPECT_TRUE(TakeAll(image).empty());
+
+  // Cut inside the second page's pixel data: its directory is gone.
+  fs::resize_file(path, offsets[1] - 100);
+  view.PageNext();
+  EXPECT_TRUE(AllPixels(window.Canvas(), kOpaqueWhite));
+  auto problems = TakeAll(image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].status, Status::Damaged);
+  EXPECT_NE(problems[0].message.find(path + ": page 2"), std::string::npos) << problems[0].message;
+
+  // Page 1 lies wholly before the cut and still shows.
+  view.PageFirst();
+  EXPECT_FALSE(AllPixels(window.Canvas(), kOpaqueWhite));
+  EXPECT_TRUE(TakeAll(image).empty());
+
+  // Now cut into page 1 as well (it is decoded again once another page was shown).
+  view.PageNext();
+  fs::resize_file(path, 300);
+  view.PageFirst();
+  EXPECT_TRUE(AllPixels(window.Canvas(), kOpaqueWhite));
+  problems = TakeAll(image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].message.find(path + ": page 1"), std::string::npos) << problems[0].message;
+}
+
+// Rewrites the value of `tag` in the directory at `directory` as one LONG.
+void PatchTag(const std::string& path, std::uint64_t directory, std::uint16_t tag,
+              std::uint32_t value) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(directory));
+  std::uint16_t entries = 0;
+  in.read(reinterpret_cast<char*>(&entries), 2);
+  for (std::uint16_t i = 0; i < entries; ++i) {
+    const std::uint64_t entry = directory + 2 + 12u * i;
+    in.seekg(static_cast<std::streamoff>(entry));
+    std::uint16_t id = 0;
+    in.read(reinterpret_cast<char*>(&id), 2);
+    if (id != tag) continue;
+    const std::uint16_t typeLong = 4;
+    const std::uint32_t one = 1;
+    PatchBytes(path, entry + 2, &typeLong, 2);
+    PatchBytes(path, entry + 4, &one, 4);
+    PatchBytes(path, entry + 8, &value, 4);
+    return;
+  }
+  ADD_FAILURE() << "tag " << tag << " not found";
+}
+
+// A tiny file whose page claims billions of pixels: the claim is checked
+// against the budget (with overflow-safe arithmetic) before anything is
+// allocated, so the page is refused at once whatever libtiff makes of the
+// missing data.
+TEST(HostileInput, PageClaimingGiantDimensionsIsRefusedWithoutAllocating) {
+  const struct {
+    const char* what;
+    PageKind kind;
+    std::uint32_t side;
+  } cases[] = {
+      {"1-bit, 5 GB decoded", PageKind::Bilevel, 200000},
+      {"colour, 6.4 GB decoded", PageKind::Rgb8, 40000},
+      {"colour, 2^32 - 1 a side", PageKind::Rgb8, 0xFFFFFFFFu},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = TempPath("giant.tif");
+    ASSERT_TRUE(WriteTiff(path, {{.width = 16, .height = 16, .kind = c.kind, .rowsPerStrip = 16}}));
+    const auto offsets = DirectoryOffsets(path);
+    PatchTag(path, offsets[0], TIFFTAG_IMAGEWIDTH, c.side);
+    PatchTag(path, offsets[0], TIFFTAG_IMAGELENGTH, c.side);
+    PatchTag(path, offsets[0], TIFFTAG_ROWSPERSTRIP, c.side);
+
+    const ShownInViewer shown = ShowInViewer(path);
+    EXPECT_TRUE(shown.white);
+    ASSERT_EQ(shown.problems.size(), 1u);
+    if (shown.pages == 0) {
+      EXPECT_EQ(shown.problems[0].status, Status::Damaged);  // libtiff refused the directory
+    } else {
+      EXPECT_EQ(shown.problems[0].status, Status::TooLarge) << shown.problems[0].message;
+      EXPECT_NE(shown.problems[0].message.find("page 1 is too large"), std::string::npos);
+    }
+  }
+}
+
+// Sets an environment variable for the scope of one test.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// With a 1 MB budget a 1024x1024 colour page (4 MB decoded) is refused, while a
+// 2048x2048 1-bit page (512 KB decoded) is shown: the budget counts the compact form.
+TEST(HostileInput, PageOverTheMemoryBudgetIsShownWhiteWithTheReason) {
+  const ScopedEnv budget("TAVIKVIEW_MAX_PAGE_MB", "1");
+  const std::string path = TempPath("over-budget.tif");
+  ASSERT_TRUE(WriteTiff(
+      path,
+      {{.width = 1024, .height = 1024, .kind = PageKind::Rgb8, .compression = COMPRESSION_LZW},
+       {.width = 2048,
+        .height = 2048,
+        .kind = PageKind::Bilevel,
+        .compression = COMPRESSION_CCITTFAX4}}));
+  const ShownInViewer shown = ShowInViewer(path);
+  EXPECT_EQ(shown.pages, 2u);
+  EXPECT_TRUE(shown.white);
+  ASSERT_EQ(shown.problems.size(), 1u);
+  EXPECT_EQ(shown.problems[0].status, Status::TooLarge);
+  EXPECT_NE(shown.problems[0].message.find(path + ": page 1 is too large"), std::string::npos)
+      << shown.problems[0].message;
+  EXPECT_NE(shown.problems[0].message.find("TAVIKVIEW_MAX_PAGE_MB"), std::string::npos);
+
+  auto image = Image::Create();
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, 1), Status::Ok);
+  Framebuffer target(8, 8);
+  EXPECT_EQ(image->DrawScaled(target, 0, 0, 2048, 2048), Status::Ok);
+  EXPECT_EQ(target.pixel(0, 0), kOpaqueWhite);
+  EXPECT_EQ(target.pixel(4, 0), kOpaqueBlack);
+  EXPECT_TRUE(TakeAll(*image).empty());
+}
+
+TEST(HostileInput, BudgetVariableIsReadAsWholeMegabytes) {
+  const struct {
+    const char* value;
+    std::uint64_t bytes;
+  } cases[] = {
+      {"1", std::uint64_t{1} << 20},
+      {"4096", std::uint64_t{4096} << 20},
+      {"", kDefaultPageBudgetBytes},
+      {"0", kDefaultPageBudgetBytes},
+      {"-5", kDefaultPageBudgetBytes},
+      {"12abc", kDefaultPageBudgetBytes},
+      {"99999999999999999999", kDefaultPageBudgetBytes},
+      {"999999999999", kMaxPageBudgetBytes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const ScopedEnv budget("TAVIKVIEW_MAX_PAGE_MB", c.value);
+    EXPECT_EQ(PageBudgetBytes(), c.bytes);
+  }
+}
+
+// A Linux file name is any bytes but '/' and NUL. One that is not UTF-8 opens
+// like any other, and a problem naming one stays a single line of valid UTF-8.
+TEST(HostileInput, FileNameThatIsNotUtf8) {
+  const std::string path = TempPath("scan-\xFF\xFE-\xC3\x28.tif");
+  ASSERT_TRUE(WriteTiff(path, {{.width = 24, .height = 8}}));
+  const ShownInViewer shown = ShowInViewer(path);
+  EXPECT_EQ(shown.pages, 1u);
+  EXPECT_FALSE(shown.white);
+  EXPECT_TRUE(shown.problems.empty());
+
+  const std::string missing = TempPath("gone-\xFF\nsecond line.tif");
+  auto image = Image::Create();
+  EXPECT_EQ(image->Open(missing), Status::NotFound);
+  const auto problems = TakeAll(*image);
+  ASSERT_EQ(problems.size(), 1u);
+  const std::string& text = problems[0].message;
+  EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+  EXPECT_NE(text.find("gone-\\xFF\\x0Asecond line.tif"), std::string::npos) << text;
+  for (const char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80u) << text;
+}
+
+}  // namespace
+}  // namespace tavik
