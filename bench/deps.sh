@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the benchmarks need beyond the project's build
+# (idempotent; apt-get as root or through sudo). The project's own build packages
+# come from tools/dev.sh deps.
+set -euo pipefail
+
+packages=(
+  libtiff-tools   # tiffinfo: checks the page count of each corpus file
+  imagemagick     # convert: synthetic page content
+  libvips-tools   # vips, vipsthumbnail: the tiled page and the anchor thumbnailer
+  libbenchmark-dev
+  hyperfine
+  time            # /usr/bin/time -f %M: peak resident memory
+  xvfb xauth      # the window path, once the desktop viewer exists
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

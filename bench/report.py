@@ -1,0 +1,269 @@
+#!/usr/bin/env python3
+"""Prints the table of ratios from the raw results of bench/run.sh.
+
+    bench/report.py OUT_DIR
+
+One row per corpus file and figure: what we measured, the anchor it is held
+against, the ratio, the target and PASS or FAIL (or "-" where the figure has no
+target, "skip" where it could not be measured). Times are hyperfine or Google
+Benchmark medians; memory is the peak resident set of one run.
+"""
+import json
+import os
+import statistics
+import sys
+
+# Name in the corpus -> what the issue calls it.
+FILES = {
+    "g4-a4": "G4 A4 300dpi",
+    "g3-fax": "G3 fax",
+    "rgb-lzw": "LZW photo",
+    "rgb-jpeg": "JPEG photo",
+    "gray16-deflate": "16-bit Deflate",
+    "tiled-jpeg-20k": "tiled 20000^2",
+    "lzw-1000": "1000-page LZW",
+}
+
+# Start to first paint and peak memory of the best usual Linux viewer, per file.
+WINDOW_PEERS = {
+    "g4-a4": (290, 76),
+    "g3-fax": (120, 23),
+    "rgb-lzw": (560, 134),
+    "rgb-jpeg": (990, 196),
+    "gray16-deflate": (920, 242),
+    "tiled-jpeg-20k": (8000, 1650),
+    "lzw-1000": (85, 11),
+}
+
+SHOW_FLOOR_MAX = 1.5
+SHOW_VIPS_MAX = 1.0  # strictly below
+REDRAW_RATIO_MAX = 1.5
+SCROLL_MS_MAX = 2.0
+FLIP_RATIO_MAX = 2.0
+A4_RSS_MB_MAX = 40
+TILED_RSS_MB_MAX = 400
+MANY_PAGE_DECODED_MB = 640 * 480 * 4 / 1e6  # one decoded page of the 1000-page file, 32-bit
+
+
+def load_json(path):
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def hyperfine_medians(path):
+    """{command name: median seconds} from one hyperfine export."""
+    data = load_json(path)
+    if not data:
+        return {}
+    out = {}
+    for r in data.get("results", []):
+        name = r.get("command")
+        if r.get("exit_codes") and any(c != 0 for c in r["exit_codes"]):
+            continue  # a failing command has no figure
+        out[name] = r.get("median")
+    return out
+
+
+def hyperfine_cpu(path):
+    """{command name: mean user+system seconds}: less disturbed by other load than wall time."""
+    data = load_json(path)
+    if not data:
+        return {}
+    return {r.get("command"): r.get("user", 0.0) + r.get("system", 0.0)
+            for r in data.get("results", [])}
+
+
+def rss_mb(path):
+    try:
+        with open(path) as f:
+            text = f.read().strip().splitlines()
+        return int(text[-1]) / 1024.0
+    except (OSError, ValueError, IndexError):
+        return None
+
+
+def bench_medians(path):
+    """{benchmark name: median real time in ms} from Google Benchmark's JSON."""
+    data = load_json(path)
+    if not data:
+        return {}
+    samples = {}
+    medians = {}
+    for b in data.get("benchmarks", []):
+        if b.get("error_occurred"):
+            continue
+        name = b.get("run_name", b["name"]).replace("/real_time", "")
+        unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+        value = b["real_time"] * unit
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[name] = value
+        else:
+            samples.setdefault(name, []).append(value)
+    for name, values in samples.items():
+        medians.setdefault(name, statistics.median(values))
+    return medians
+
+
+def ms(seconds):
+    return None if seconds is None else seconds * 1000.0
+
+
+def fmt(value, unit):
+    if value is None:
+        return "-"
+    if unit == "ms":
+        return f"{value:.2f} ms" if value < 10 else f"{value:.0f} ms"
+    return f"{value:.0f} {unit}"
+
+
+class Table:
+    HEAD = ("figure", "file", "ours", "anchor", "ratio", "target", "result", "cpu ratio")
+
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, file, ours, anchor="", ratio=None, target="", result=None, cpu=None):
+        if result is None:
+            result = "skip" if ours == "-" else "-"
+        self.rows.append((figure, file, ours, anchor,
+                          "-" if ratio is None else f"{ratio:.2f}x", target, result,
+                          "" if cpu is None else f"{cpu:.2f}x"))
+
+    def check(self, ok):
+        return "PASS" if ok else "FAIL"
+
+    def print(self):
+        rows = [self.HEAD] + self.rows
+        widths = [max(len(r[i]) for r in rows) for i in range(len(self.HEAD))]
+        for i, r in enumerate(rows):
+            print("  ".join(c.ljust(w) for c, w in zip(r, widths)).rstrip())
+            if i == 0:
+                print("  ".join("-" * w for w in widths))
+
+
+def main(out):
+    with open(os.path.join(out, "meta.txt")) as f:
+        print(f.read().rstrip())
+    print()
+    t = Table()
+
+    # Show a page: whole process.
+    shows = sorted(n[len("show-"):-len(".json")] for n in os.listdir(out)
+                   if n.startswith("show-") and n.endswith(".json"))
+    order = {name: i for i, name in enumerate(FILES)}
+    shows.sort(key=lambda tag: (order.get(tag.rsplit("-p", 1)[0], 99), int(tag.rsplit("-p", 1)[1])))
+    for tag in shows:
+        name, page = tag.rsplit("-p", 1)
+        label = f"{FILES.get(name, name)} " + ("p1" if page == "1" else f"p1>p{page}")
+        m = hyperfine_medians(os.path.join(out, f"show-{tag}.json"))
+        ours, floor, vips = ms(m.get("ours")), ms(m.get("floor")), ms(m.get("vips"))
+        cpu = hyperfine_cpu(os.path.join(out, f"show-{tag}.json"))
+
+        def cpu_ratio(anchor):
+            a, b = cpu.get("ours"), cpu.get(anchor)
+            return a / b if a and b else None
+
+        if ours is not None and floor:
+            r = ours / floor
+            t.add("show: vs floor", label, fmt(ours, "ms"), f"floor {fmt(floor, 'ms')}", r,
+                  f"<= {SHOW_FLOOR_MAX}x", t.check(r <= SHOW_FLOOR_MAX), cpu_ratio("floor"))
+        else:
+            t.add("show: vs floor", label, "-", f"floor {fmt(floor, 'ms')}")
+        if ours is not None and vips:
+            r = ours / vips
+            t.add("show: vs vips", label, fmt(ours, "ms"), f"vips {fmt(vips, 'ms')}", r,
+                  f"< {SHOW_VIPS_MAX}x", t.check(r < SHOW_VIPS_MAX), cpu_ratio("vips"))
+        else:
+            t.add("show: vs vips", label, "-", f"vips {fmt(vips, 'ms')}")
+
+    # Memory of showing a page.
+    for tag in shows:
+        name, page = tag.rsplit("-p", 1)
+        label = f"{FILES.get(name, name)} " + ("p1" if page == "1" else f"p1>p{page}")
+        ours = rss_mb(os.path.join(out, f"rss-{tag}-ours.txt"))
+        floor = rss_mb(os.path.join(out, f"rss-{tag}-floor.txt"))
+        vips = rss_mb(os.path.join(out, f"rss-{tag}-vips.txt"))
+        anchor = f"floor {fmt(floor, 'MB')}, vips {fmt(vips, 'MB')}"
+        limit = {"g4-a4": A4_RSS_MB_MAX, "tiled-jpeg-20k": TILED_RSS_MB_MAX}.get(name)
+        if ours is None:
+            t.add("peak memory", label, "-", anchor)
+        elif limit is not None:
+            t.add("peak memory", label, fmt(ours, "MB"), anchor, None, f"< {limit} MB",
+                  t.check(ours < limit))
+        else:
+            t.add("peak memory", label, fmt(ours, "MB"), anchor)
+
+    flip100 = rss_mb(os.path.join(out, "rss-lzw-1000-flip100-ours.txt"))
+    tiny = rss_mb(os.path.join(out, "rss-tiny-ours.txt"))
+    budget = float(os.environ.get("TAVIK_BENCH_CACHE_MB", "64"))
+    allowed = 2 * MANY_PAGE_DECODED_MB + budget
+    if flip100 is not None and tiny is not None:
+        held = flip100 - tiny
+        t.add("memory: 100 flips", "1000-page LZW", f"{held:.0f} MB held",
+              f"{fmt(flip100, 'MB')} - {fmt(tiny, 'MB')} idle", None,
+              f"<= {allowed:.0f} MB (2 pages + cache)", t.check(held <= allowed))
+    else:
+        t.add("memory: 100 flips", "1000-page LZW", "-")
+
+    # In-process figures.
+    g = bench_medians(os.path.join(out, "view.json"))
+    for figure, label in (("Redraw490", "redraw 490% scroll"), ("ZoomStep490", "redraw 490% zoom")):
+        big, small = g.get(f"{figure}/tiled-jpeg-20k"), g.get(f"{figure}/photo-2k")
+        if big is not None and small:
+            r = big / small
+            t.add(label, "tiled 20000^2", fmt(big, "ms"), f"2000^2 {fmt(small, 'ms')}", r,
+                  f"<= {REDRAW_RATIO_MAX}x", t.check(r <= REDRAW_RATIO_MAX))
+        else:
+            t.add(label, "tiled 20000^2", fmt(big, "ms"), f"2000^2 {fmt(small, 'ms')}")
+    for name in sorted(k for k in g if k.startswith("ScrollRedraw/")):
+        file = name.split("/", 1)[1]
+        v = g[name]
+        t.add("scroll redraw 800x600", FILES.get(file, file), fmt(v, "ms"), "", None,
+              f"< {SCROLL_MS_MAX:g} ms", t.check(v < SCROLL_MS_MAX))
+    for name in sorted(k for k in g if k.startswith("PageFlip/")):
+        file = name.split("/", 1)[1]
+        flip, paint = g[name], g.get(f"Paint/{file}")
+        if paint:
+            r = flip / paint
+            t.add("page flip vs paint", FILES.get(file, file), fmt(flip, "ms"),
+                  f"paint {fmt(paint, 'ms')}", r, f"<= {FLIP_RATIO_MAX:g}x",
+                  t.check(r <= FLIP_RATIO_MAX))
+        else:
+            t.add("page flip vs paint", FILES.get(file, file), fmt(flip, "ms"), "paint -")
+    if not g:
+        t.add("in-process", "all", "-", "see view.log")
+
+    # Window path.
+    for name, (peer_ms, peer_mb) in WINDOW_PEERS.items():
+        m = hyperfine_medians(os.path.join(out, f"window-{name}.json"))
+        start = ms(m.get("ours"))
+        mem = rss_mb(os.path.join(out, f"rss-window-{name}.txt"))
+        label = FILES[name]
+        if start is None:
+            t.add("window: first paint", label, "-", f"best peer {peer_ms} ms")
+        else:
+            t.add("window: first paint", label, fmt(start, "ms"), f"best peer {peer_ms} ms",
+                  start / peer_ms, "< 1x", t.check(start < peer_ms))
+        if mem is None:
+            t.add("window: peak memory", label, "-", f"best peer {peer_mb} MB")
+        else:
+            t.add("window: peak memory", label, fmt(mem, "MB"), f"best peer {peer_mb} MB",
+                  mem / peer_mb, "< 1x", t.check(mem < peer_mb))
+
+    t.print()
+    results = [r[6] for r in t.rows]
+    print()
+    print("ratio: of wall-clock medians, the figure the targets are set on; cpu ratio: of user+system")
+    print("time means, a cross-check that is less disturbed by other load on the machine.")
+    print(f"{results.count('PASS')} pass, {results.count('FAIL')} fail, "
+          f"{results.count('skip')} skipped, {results.count('-')} without target")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: report.py OUT_DIR")
+    main(sys.argv[1])

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Runs every benchmark side by side in one run and prints the table of ratios.
+#   bench/run.sh [--quick] [--corpus DIR] [--out DIR] [--no-window]
+# Installs what is missing, builds Release in build-bench/, makes the corpus
+# (default build/bench-corpus; kept between runs), then measures:
+#   - showing page 1 and the last page fitted to 800x600 as a whole process:
+#     tavikview-render vs the libtiff floor vs vipsthumbnail (hyperfine), and the
+#     peak resident memory of each (/usr/bin/time -f %M);
+#   - the in-process figures (Google Benchmark, tavik-bench-view);
+#   - the window path (start to first paint under xvfb-run), when the viewer exists.
+# Raw results go to the out folder (default build-bench/results); the table is
+# printed and kept there as table.txt.
+# --quick: the small corpus files only, page 1 only, fewer runs.
+# Environment: TAVIK_BENCH_NICE (niceness for the measured commands, default 10,
+# so a shared machine stays usable), TAVIK_BENCH_CACHE_MB (the codec's page cache
+# budget for the memory target of the 1000-page file, default 64).
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$here/build-bench"
+corpus="$here/build/bench-corpus"
+out=""
+quick=0
+window=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) quick=1 ;;
+    --corpus) corpus="$2"; shift ;;
+    --out) out="$2"; shift ;;
+    --no-window) window=0 ;;
+    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+out="${out:-$build/results}"
+nice_level="${TAVIK_BENCH_NICE:-10}"
+client=800x600
+
+log() { echo "== $*" >&2; }
+
+# --- Dependencies and build ---------------------------------------------------
+"$here/tools/dev.sh" deps
+"$here/bench/deps.sh"
+
+shell_opt=OFF
+if [ "$window" -eq 1 ] && [ -f "$here/shell/CMakeLists.txt" ]; then shell_opt=ON; fi
+log "configuring Release in $build (shell: $shell_opt)"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DTAVIK_BUILD_BENCH=ON -DTAVIK_BUILD_SHELL="$shell_opt" >/dev/null
+targets=(tavik-bench-make-tiff tavik-tiff-floor tavik-bench-view)
+has_target() { ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$1:"; }
+has_target tavikview-render && targets+=(tavikview-render)
+[ "$shell_opt" = ON ] && has_target tavikview && targets+=(tavikview)
+log "building ${targets[*]}"
+nice -n "$nice_level" cmake --build "$build" --target "${targets[@]}"
+
+writer="$build/bench/tavik-bench-make-tiff"
+floor="$build/bench/tavik-tiff-floor"
+viewbench="$build/bench/tavik-bench-view"
+render="$build/tools/tavikview-render"
+viewer="$build/shell/tavikview"
+
+# --- Corpus -------------------------------------------------------------------
+quick_flag=()
+[ "$quick" -eq 1 ] && quick_flag=(--quick)
+"$here/bench/make_corpus.sh" "${quick_flag[@]}" --writer "$writer" "$corpus"
+
+rm -rf "$out"
+mkdir -p "$out/img"
+"$writer" tiny "$out/tiny.tif"
+
+{
+  echo "date: $(date -u '+%Y-%m-%d %H:%M UTC')"
+  echo "commit: $(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown) ($(git -C "$here" rev-parse --abbrev-ref HEAD 2>/dev/null || echo ?))"
+  echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo)"
+  echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "mode: $([ "$quick" -eq 1 ] && echo quick || echo full), niceness $nice_level"
+  echo "cache budget assumed: ${TAVIK_BENCH_CACHE_MB:-64} MB"
+} >"$out/meta.txt"
+
+# --- Show a page: whole process ------------------------------------------------
+if [ "$quick" -eq 1 ]; then
+  runs=(--warmup 1 --min-runs 2 --max-runs 5)
+else
+  runs=(--warmup 1 --min-runs 3 --max-runs 10)
+fi
+have_render=0
+[ -x "$render" ] && have_render=1
+[ "$have_render" -eq 1 ] || log "tavikview-render not built on this branch: its rows are skipped"
+
+# name:pages of each corpus file present.
+files=()
+# The quick subset leaves out the three largest jobs, in the files shown and in
+# the in-process benchmarks alike.
+heavy="gray16-deflate|tiled-jpeg-20k|lzw-1000"
+for entry in g4-a4:30 g3-fax:10 rgb-lzw:5 rgb-jpeg:5 gray16-deflate:3 tiled-jpeg-20k:1 lzw-1000:1000; do
+  [ "$quick" -eq 1 ] && [[ "${entry%%:*}" =~ ^($heavy)$ ]] && continue
+  [ -e "$corpus/${entry%%:*}.tif" ] && files+=("$entry")
+done
+
+peak_rss() {  # peak_rss OUTFILE CMD...: peak resident KiB of one run
+  local dest="$1"; shift
+  /usr/bin/time -f %M -o "$dest" nice -n "$nice_level" "$@" >/dev/null 2>&1 || echo "failed" >"$dest"
+}
+
+for entry in "${files[@]}"; do
+  name="${entry%%:*}"
+  pages="${entry##*:}"
+  file="$corpus/$name.tif"
+  page_list=(1)
+  [ "$quick" -eq 0 ] && [ "$pages" -gt 1 ] && page_list+=("$pages")
+  for page in "${page_list[@]}"; do
+    tag="$name-p$page"
+    ours_ops=()
+    # The tool starts on page 1; the last page is one command away.
+    [ "$page" -gt 1 ] && ours_ops=(--do last)
+    ours=("$render" --client "$client" "${ours_ops[@]}" --png "$out/img/$tag-ours.png" "$file")
+    # The tool shows page 1 at start-up before it goes to the last page, so the
+    # floor for that row decodes page 1 and then the last page as well.
+    flr=("$floor" "$file" 1)
+    [ "$page" -gt 1 ] && flr+=("$page")
+    vips=(vipsthumbnail "$file[page=$((page - 1))]" -s "$client" -o "$out/img/$tag-vips.png")
+    cmds=()
+    [ "$have_render" -eq 1 ] && cmds+=(-n ours "${ours[*]}")
+    cmds+=(-n floor "${flr[*]}" -n vips "${vips[*]}")
+    log "show $tag"
+    nice -n "$nice_level" hyperfine -N "${runs[@]}" --style basic \
+      --export-json "$out/show-$tag.json" "${cmds[@]}" >"$out/show-$tag.log" 2>&1 ||
+      log "hyperfine failed for $tag (see $out/show-$tag.log)"
+    [ "$have_render" -eq 1 ] && peak_rss "$out/rss-$tag-ours.txt" "${ours[@]}"
+    peak_rss "$out/rss-$tag-floor.txt" "${flr[@]}"
+    peak_rss "$out/rss-$tag-vips.txt" "${vips[@]}"
+  done
+done
+
+# Memory of the many-page file while paging: 100 pages shown one after the other,
+# against the process's own footprint on a 16x16 page.
+if [ "$have_render" -eq 1 ]; then
+  peak_rss "$out/rss-tiny-ours.txt" "$render" --client "$client" --png "$out/img/tiny.png" "$out/tiny.tif"
+  if [ -e "$corpus/lzw-1000.tif" ] && [ "$quick" -eq 0 ]; then
+    ops=$(printf 'next,%.0s' $(seq 99))
+    peak_rss "$out/rss-lzw-1000-flip100-ours.txt" "$render" --client "$client" --do "${ops%,}" \
+      --png "$out/img/lzw-1000-flip100.png" "$corpus/lzw-1000.tif"
+  fi
+fi
+
+# --- In-process figures ----------------------------------------------------------
+log "in-process benchmarks"
+bench_args=(--benchmark_repetitions=3)
+[ "$quick" -eq 1 ] && bench_args=(--benchmark_repetitions=1 "--benchmark_filter=-($heavy)")
+TAVIK_BENCH_CORPUS="$corpus" nice -n "$nice_level" "$viewbench" \
+  "${bench_args[@]}" --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/view.json" --benchmark_out_format=json >"$out/view.log" 2>&1 ||
+  log "tavik-bench-view failed (see $out/view.log)"
+
+# --- Window path (hook) ------------------------------------------------------------
+# Start to first paint of the desktop viewer under xvfb-run, and its peak memory.
+# Contract expected of the viewer: with TAVIK_QUIT_AFTER_FIRST_PAINT=1 it quits
+# right after its first page is painted. Skipped while the viewer is not built.
+if [ "$window" -eq 1 ] && [ -x "$viewer" ]; then
+  for entry in "${files[@]}"; do
+    name="${entry%%:*}"
+    log "window $name"
+    cmd="env TAVIK_QUIT_AFTER_FIRST_PAINT=1 timeout 120 $viewer $corpus/$name.tif"
+    nice -n "$nice_level" xvfb-run -a hyperfine -N "${runs[@]}" --style basic \
+      --export-json "$out/window-$name.json" -n ours "$cmd" >"$out/window-$name.log" 2>&1 ||
+      log "window path failed for $name (see $out/window-$name.log)"
+    # time inside xvfb-run, so the X server's memory is not counted.
+    xvfb-run -a /usr/bin/time -f %M -o "$out/rss-window-$name.txt" env TAVIK_QUIT_AFTER_FIRST_PAINT=1 \
+      timeout 120 "$viewer" "$corpus/$name.tif" >/dev/null 2>&1 || echo failed >"$out/rss-window-$name.txt"
+  done
+else
+  log "window path skipped (no $viewer)"
+fi
+
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/meta.txt"
+python3 "$here/bench/report.py" "$out" | tee "$out/table.txt"
