@@ -1,0 +1,161 @@
+#include "platform/page_pyramid.h"
+
+#include <algorithm>
+#include <bit>
+#include <utility>
+
+namespace tavik {
+namespace {
+
+// A level keeps at least this many of its pixels under each target pixel along
+// each axis. With one, a target pixel that straddles two blocks takes each whole
+// block's average, and on fine detail such as text that can move a pixel by half
+// its contrast; with two, the straddled blocks carry at most half the weight and
+// the drawing stays close to averaging the page itself.
+constexpr std::uint64_t kPixelsPerTargetPixel = 2;
+
+// Levels stop here whatever the page size: 2^24 pixels a side is far beyond any
+// page that can be decoded, and it keeps every block's sums inside 64 bits.
+constexpr unsigned kMaxShift = 24;
+
+std::uint32_t ReducedLength(std::uint32_t length, unsigned shift) {
+  return static_cast<std::uint32_t>((std::uint64_t{length} + (std::uint64_t{1} << shift) - 1) >>
+                                    shift);
+}
+
+// Halvings along one axis that keep kPixelsPerTargetPixel level pixels under
+// each of `dest` target pixels.
+unsigned AxisShift(std::uint32_t source, std::uint32_t dest) {
+  if (dest == 0) return 0;
+  const std::uint64_t ratio = source / (std::uint64_t{dest} * kPixelsPerTargetPixel);
+  return ratio == 0 ? 0 : static_cast<unsigned>(std::bit_width(ratio) - 1);
+}
+
+// Page pixels covered by pixel `i` of a copy reduced by 2^shift along an axis of
+// `length` page pixels.
+std::uint64_t Extent(std::uint32_t i, unsigned shift, std::uint32_t length) {
+  const std::uint64_t begin = std::uint64_t{i} << shift;
+  return std::min<std::uint64_t>(std::uint64_t{1} << shift, length - begin);
+}
+
+PixelFormat LevelFormat(PixelFormat pageFormat) {
+  return pageFormat == PixelFormat::Bilevel ? PixelFormat::Gray8 : pageFormat;
+}
+
+std::size_t Channels(PixelFormat format) {
+  return format == PixelFormat::Gray8 ? 1 : 4;
+}
+
+// Adds a bilevel page row's white pixels into one counter per block of 2^shift
+// columns. Bytes are counted whole where a block holds them whole.
+void CountWhites(const std::uint8_t* row, std::uint32_t width, unsigned shift,
+                 std::uint64_t* counts) {
+  const std::size_t bytes = (std::size_t{width} + 7) / 8;
+  for (std::size_t b = 0; b < bytes; ++b) {
+    std::uint32_t byte = row[b];
+    const std::size_t x0 = b * 8;
+    if (x0 + 8 > width) byte &= 0xFFu << (8 - (width - x0));  // padding bits are not page
+    if (shift >= 3) {
+      counts[x0 >> shift] += static_cast<unsigned>(std::popcount(byte));
+      continue;
+    }
+    const unsigned group = 1u << shift;
+    const std::uint32_t groupMask = (1u << group) - 1;
+    for (unsigned g = 0; g < 8 && x0 + g < width; g += group) {
+      counts[(x0 + g) >> shift] +=
+          static_cast<unsigned>(std::popcount((byte >> (8 - g - group)) & groupMask));
+    }
+  }
+}
+
+}  // namespace
+
+DecodedPage BuildReducedLevel(const DecodedPage& finer, std::uint32_t pageWidth,
+                              std::uint32_t pageHeight, unsigned finerShift, unsigned shift) {
+  DecodedPage level;
+  level.format = LevelFormat(finer.format);
+  level.width = ReducedLength(pageWidth, shift);
+  level.height = ReducedLength(pageHeight, shift);
+  level.stride = RowBytes(level.format, level.width);
+  level.bytes.resize(level.stride * level.height);
+
+  const unsigned step = shift - finerShift;  // halvings from `finer` to the new level
+  const std::size_t channels = Channels(level.format);
+  // One sum per channel of each pixel in the level row being built, weighted by
+  // the page area each pixel of `finer` stands for, so edge blocks of a reduced
+  // `finer` count for what they hold.
+  std::vector<std::uint64_t> sums(std::size_t{level.width} * channels);
+  for (std::uint32_t y = 0; y < level.height; ++y) {
+    std::fill(sums.begin(), sums.end(), 0);
+    const std::uint32_t rowBegin = y << step;  // < finer.height
+    const auto rowEnd = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(std::uint64_t{y + 1} << step, finer.height));
+    for (std::uint32_t fy = rowBegin; fy < rowEnd; ++fy) {
+      const std::uint8_t* row = finer.row(fy);
+      if (finer.format == PixelFormat::Bilevel) {
+        CountWhites(row, finer.width, step, sums.data());
+        continue;
+      }
+      const std::uint64_t rowWeight = Extent(fy, finerShift, pageHeight);
+      for (std::uint32_t fx = 0; fx < finer.width; ++fx) {
+        const std::uint64_t weight = rowWeight * Extent(fx, finerShift, pageWidth);
+        std::uint64_t* sum = sums.data() + std::size_t{fx >> step} * channels;
+        const std::uint8_t* pixel = row + std::size_t{fx} * channels;
+        for (std::size_t c = 0; c < channels; ++c) sum[c] += weight * pixel[c];
+      }
+    }
+    // Each level pixel is the mean over the page area its block covers.
+    const std::uint64_t blockHeight = Extent(y, shift, pageHeight);
+    std::uint8_t* out = level.row(y);
+    for (std::uint32_t x = 0; x < level.width; ++x) {
+      const std::uint64_t area = blockHeight * Extent(x, shift, pageWidth);
+      const std::uint64_t scale = finer.format == PixelFormat::Bilevel ? 255 : 1;
+      for (std::size_t c = 0; c < channels; ++c) {
+        const std::uint64_t sum = sums[std::size_t{x} * channels + c] * scale;
+        out[std::size_t{x} * channels + c] = static_cast<std::uint8_t>((sum + area / 2) / area);
+      }
+    }
+  }
+  return level;
+}
+
+PagePyramid::PagePyramid(DecodedPage page) : page_(std::move(page)) {
+  if (!HoldsAllRows(page_)) return;
+  const std::uint32_t longer = std::max(page_.width, page_.height);
+  levelCount_ = std::min(static_cast<unsigned>(std::bit_width(longer - 1)), kMaxShift) + 1;
+  levels_.resize(levelCount_);
+}
+
+unsigned PagePyramid::LevelFor(std::uint32_t destWidth, std::uint32_t destHeight) const {
+  if (levelCount_ == 1) return 0;
+  const unsigned shift =
+      std::min(AxisShift(page_.width, destWidth), AxisShift(page_.height, destHeight));
+  return std::min(shift, levelCount_ - 1);
+}
+
+const DecodedPage& PagePyramid::Level(unsigned level) {
+  if (level == 0 || level >= levelCount_) return page_;
+  if (!levels_[level]) {
+    // The nearest finer level already held is the cheapest exact source.
+    unsigned finer = level - 1;
+    while (finer > 0 && !levels_[finer]) --finer;
+    const DecodedPage& source = finer == 0 ? page_ : *levels_[finer];
+    levels_[level] = std::make_unique<DecodedPage>(
+        BuildReducedLevel(source, page_.width, page_.height, finer, level));
+  }
+  return *levels_[level];
+}
+
+bool PagePyramid::IsBuilt(unsigned level) const {
+  return level < levels_.size() && levels_[level] != nullptr;
+}
+
+std::size_t PagePyramid::LevelBytes() const {
+  std::size_t bytes = 0;
+  for (const auto& level : levels_) {
+    if (level) bytes += level->bytes.size();
+  }
+  return bytes;
+}
+
+}  // namespace tavik
