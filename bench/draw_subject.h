@@ -1,4 +1,5 @@
-// What the draw benchmarks draw from: a decoded page handed straight to the scaler.
+// What the draw benchmarks draw from: a decoded page held in its pyramid, as the
+// codec holds the active page, so that shrinking reads the reduced copies.
 #pragma once
 
 #include <cstdint>
@@ -6,19 +7,20 @@
 
 #include "platform/decoded_page.h"
 #include "platform/framebuffer.h"
+#include "platform/page_pyramid.h"
 #include "platform/scaler.h"
 
 namespace tavik::bench {
 
 class DrawSubject {
  public:
-  explicit DrawSubject(DecodedPage page) : page_(std::move(page)) {}
+  explicit DrawSubject(DecodedPage page) : pyramid_(std::move(page)) {}
   void Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-    DrawPageScaled(page_, target, x, y, w, h);
+    DrawPageScaled(pyramid_, target, x, y, w, h);
   }
 
  private:
-  DecodedPage page_;
+  PagePyramid pyramid_;
 };
 
 }  // namespace tavik::bench
