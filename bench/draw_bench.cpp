@@ -1,6 +1,7 @@
 // In-process figures of the scaler alone, on decoded pages made in memory, in an
 // 800x600 client (no codec, no window machinery):
-//   Fit/PAGE          the whole page fitted into the client, proportions kept
+//   Fit/PAGE          the whole page fitted into the client, proportions kept (a
+//                     redraw; first_ms is the first draw, which may build a level)
 //   Scroll107/PAGE    a scroll step at 107% (one arrow step of 16 rows, down and up)
 //   Zoom490/PAGE      a scroll step at 490%, the view centred on the page
 // PAGE names the form and size of the page, e.g. bilevel-13000x18700.
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -122,6 +124,12 @@ void Fit(benchmark::State& state, PageKind kind) {
                                 double{kClientHeight} / kind.height);
   const auto w = static_cast<std::int32_t>(kind.width * scale);
   const auto h = static_cast<std::int32_t>(kind.height * scale);
+  // The first draw of a page may build a reduced copy; its cost is reported
+  // apart, the loop times the redraws.
+  const auto start = std::chrono::steady_clock::now();
+  subject.Draw(target, (kClientWidth - w) / 2, (kClientHeight - h) / 2, w, h);
+  state.counters["first_ms"] =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   for (auto _ : state) {
     subject.Draw(target, (kClientWidth - w) / 2, (kClientHeight - h) / 2, w, h);
     benchmark::DoNotOptimize(target.data());

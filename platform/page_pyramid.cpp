@@ -96,6 +96,15 @@ DecodedPage BuildReducedLevel(const DecodedPage& finer, std::uint32_t pageWidth,
         CountWhites(row, finer.width, step, sums.data());
         continue;
       }
+      if (finerShift == 0) {
+        // Every page pixel weighs one.
+        for (std::uint32_t fx = 0; fx < finer.width; ++fx) {
+          std::uint64_t* sum = sums.data() + std::size_t{fx >> step} * channels;
+          const std::uint8_t* pixel = row + std::size_t{fx} * channels;
+          for (std::size_t c = 0; c < channels; ++c) sum[c] += pixel[c];
+        }
+        continue;
+      }
       const std::uint64_t rowWeight = Extent(fy, finerShift, pageHeight);
       for (std::uint32_t fx = 0; fx < finer.width; ++fx) {
         const std::uint64_t weight = rowWeight * Extent(fx, finerShift, pageWidth);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/axis_weights.h"
+#include "platform/premultiplied.h"
+#include "platform/two_by_two.h"
 
 namespace tavik {
 namespace {
@@ -24,20 +26,6 @@ std::uint32_t Channel(std::uint64_t sum) {
 
 Argb OpaqueGrey(std::uint32_t level) {
   return 0xFF000000u | (level * 0x010101u);
-}
-
-// Premultiplied source over an opaque destination.
-Argb Over(Argb src, Argb dst) {
-  const std::uint32_t alpha = src >> 24;
-  if (alpha == 255) return src;
-  const std::uint32_t keep = 255 - alpha;
-  Argb out = 0xFF000000u;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const std::uint32_t s = (src >> shift) & 0xFF;
-    const std::uint32_t d = (dst >> shift) & 0xFF;
-    out |= std::min<std::uint32_t>(255, s + (d * keep + 127) / 255) << shift;
-  }
-  return out;
 }
 
 std::uint32_t LoadWord(const std::uint8_t* row, std::uint32_t x) {
@@ -147,106 +135,11 @@ void Resample(const DecodedPage& page, const AxisWeights& columns, const AxisWei
   }
 }
 
-// Where every target pixel reads at most 2x2 page pixels (enlarging, 1:1 and
-// mild shrinking), the rows are spread across the target columns first and each
-// spread row is kept while later target rows read it: a page row feeds several
-// target rows when enlarging, and is then spread once rather than once per
-// target row. The sums are those of Resample taken in another order, so the
-// pixels are the same.
-bool AtMostTwoTaps(const AxisWeights& axis) {
-  return std::all_of(axis.taps.begin(), axis.taps.end(),
-                     [](const AxisTaps& t) { return t.count <= 2; });
-}
-
-template <class Format>
-class SpreadRows {
- public:
-  static constexpr std::size_t kChannels = Format::kChannels;
-
-  SpreadRows(const DecodedPage& page, const AxisWeights& columns)
-      : page_(page),
-        columns_(columns),
-        raw_(static_cast<std::size_t>(columns.sourceEnd - columns.sourceBegin) * kChannels),
-        lines_{std::vector<std::uint32_t>(columns.taps.size() * kChannels),
-               std::vector<std::uint32_t>(columns.taps.size() * kChannels)} {}
-
-  // Page row `y` spread across the visible target columns, in units of
-  // kWeightOne. Target rows read page rows in rising order, so of the two rows
-  // held the lower one is replaced: asking for row y + 1 keeps row y.
-  const std::uint32_t* Row(std::uint32_t y) {
-    for (std::size_t i = 0; i < 2; ++i) {
-      if (held_[i] && lineRow_[i] == y) return lines_[i].data();
-    }
-    std::size_t slot = 0;
-    if (held_[0]) slot = !held_[1] || lineRow_[1] < lineRow_[0] ? 1 : 0;
-    held_[slot] = true;
-    lineRow_[slot] = y;
-    Spread(y, lines_[slot].data());
-    return lines_[slot].data();
-  }
-
- private:
-  void Spread(std::uint32_t y, std::uint32_t* out) {
-    std::fill(raw_.begin(), raw_.end(), 0u);
-    Format::AddRow(page_.row(y), columns_.sourceBegin, columns_.sourceEnd, 1, raw_.data());
-    const std::uint32_t* weights = columns_.weights.data();
-    for (const AxisTaps& t : columns_.taps) {
-      const std::uint32_t* in =
-          raw_.data() + static_cast<std::size_t>(t.first - columns_.sourceBegin) * kChannels;
-      const std::uint32_t w0 = weights[t.offset];
-      if (t.count == 2) {
-        const std::uint32_t w1 = weights[t.offset + 1];
-        for (std::size_t ch = 0; ch < kChannels; ++ch) out[ch] = w0 * in[ch] + w1 * in[kChannels + ch];
-      } else {
-        for (std::size_t ch = 0; ch < kChannels; ++ch) out[ch] = w0 * in[ch];
-      }
-      out += kChannels;
-    }
-  }
-
-  const DecodedPage& page_;
-  const AxisWeights& columns_;
-  std::vector<std::uint32_t> raw_;  // one page row's channels over the columns read
-  std::vector<std::uint32_t> lines_[2];
-  std::uint32_t lineRow_[2] = {0, 0};
-  bool held_[2] = {false, false};
-};
-
-template <class Format>
-void ResampleTwoTaps(const DecodedPage& page, const AxisWeights& columns, const AxisWeights& rows,
-                     Framebuffer& target, VisibleArea area) {
-  constexpr std::size_t kChannels = Format::kChannels;
-  SpreadRows<Format> spread(page, columns);
-  const std::size_t width = columns.taps.size();
-  for (std::size_t r = 0; r < rows.taps.size(); ++r) {
-    const AxisTaps& rowRun = rows.taps[r];
-    Argb* out = target.row(area.targetTop + static_cast<std::int32_t>(r)) + area.targetLeft;
-    const std::uint64_t w0 = rows.weights[rowRun.offset];
-    const std::uint32_t* top = spread.Row(rowRun.first);
-    std::uint64_t sums[kChannels];
-    if (rowRun.count == 1 || rows.weights[rowRun.offset + 1] == 0) {
-      for (std::size_t c = 0; c < width; ++c) {
-        for (std::size_t ch = 0; ch < kChannels; ++ch) sums[ch] = w0 * top[c * kChannels + ch];
-        out[c] = Format::Store(sums, out[c]);
-      }
-      continue;
-    }
-    const std::uint64_t w1 = rows.weights[rowRun.offset + 1];
-    const std::uint32_t* bottom = spread.Row(rowRun.first + 1);  // keeps `top`, the higher one
-    for (std::size_t c = 0; c < width; ++c) {
-      for (std::size_t ch = 0; ch < kChannels; ++ch) {
-        sums[ch] = w0 * top[c * kChannels + ch] + w1 * bottom[c * kChannels + ch];
-      }
-      out[c] = Format::Store(sums, out[c]);
-    }
-  }
-}
-
 template <class Format>
 void ResampleAny(const DecodedPage& page, const AxisWeights& columns, const AxisWeights& rows,
                  Framebuffer& target, VisibleArea area) {
-  if (AtMostTwoTaps(columns) && AtMostTwoTaps(rows)) {
-    ResampleTwoTaps<Format>(page, columns, rows, target, area);
+  if (ReadsAtMostTwoByTwo(columns, rows)) {
+    ResampleTwoByTwo(page, columns, rows, target, area.targetLeft, area.targetTop);
   } else {
     Resample<Format>(page, columns, rows, target, area);
   }
