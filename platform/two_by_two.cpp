@@ -35,6 +35,55 @@ void Unpack(const DecodedPage& page, const std::uint8_t* row, std::uint32_t begi
   }
 }
 
+// The hot loops get an AVX2 build beside the baseline one, picked when the
+// program loads: on baseline x86-64 a 32-bit multiply per lane is emulated, with
+// AVX2 it is one instruction. Other architectures take the plain build.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TAVIK_HOT_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define TAVIK_HOT_LOOP
+#endif
+
+// Each target column's two taps: the first page pixel it reads (counted from the
+// first column read) and the weights of that pixel and the next; a single tap
+// reads its pixel with the whole weight and the next with none.
+struct ColumnTaps {
+  std::vector<std::uint32_t> first;
+  std::vector<std::uint32_t> weight0;
+  std::vector<std::uint32_t> weight1;
+};
+
+ColumnTaps FlattenTaps(const AxisWeights& columns) {
+  ColumnTaps out;
+  for (const AxisTaps& t : columns.taps) {
+    out.first.push_back(t.first - columns.sourceBegin);
+    out.weight0.push_back(columns.weights[t.offset]);
+    out.weight1.push_back(t.count == 2 ? columns.weights[t.offset + 1] : 0);
+  }
+  return out;
+}
+
+// A page row's unpacked channels spread to the target columns. `raw` holds one
+// pixel more than the columns read, so the second tap of the last one stays in
+// the buffer.
+TAVIK_HOT_LOOP
+void SpreadTaps(const ColumnTaps& taps, const std::uint8_t* raw, std::size_t channels,
+                std::uint32_t* out) {
+  const std::size_t count = taps.first.size();
+  if (channels == 4) {
+    for (std::size_t c = 0; c < count; ++c) {
+      const std::uint8_t* in = raw + std::size_t{taps.first[c]} * 4;
+      const std::uint32_t w0 = taps.weight0[c], w1 = taps.weight1[c];
+      for (std::size_t ch = 0; ch < 4; ++ch) out[c * 4 + ch] = w0 * in[ch] + w1 * in[4 + ch];
+    }
+    return;
+  }
+  for (std::size_t c = 0; c < count; ++c) {
+    const std::uint8_t* in = raw + taps.first[c];
+    out[c] = taps.weight0[c] * in[0] + taps.weight1[c] * in[1];
+  }
+}
+
 // Page rows spread across the visible target columns, in units of kWeightOne
 // (at most 255 * 2^16, so 32 bits hold them). Target rows read page rows in
 // rising order, so of the two rows held the lower one is replaced: asking for
@@ -45,7 +94,8 @@ class SpreadRows {
   SpreadRows(const DecodedPage& page, const AxisWeights& columns)
       : page_(page),
         columns_(columns),
-        raw_(std::size_t{columns.sourceEnd - columns.sourceBegin} * Channels),
+        taps_(FlattenTaps(columns)),
+        raw_(std::size_t{columns.sourceEnd - columns.sourceBegin + 1} * Channels),
         lines_{std::vector<std::uint32_t>(columns.taps.size() * Channels),
                std::vector<std::uint32_t>(columns.taps.size() * Channels)} {}
 
@@ -64,20 +114,13 @@ class SpreadRows {
  private:
   void Spread(std::uint32_t y, std::uint32_t* out) {
     Unpack(page_, page_.row(y), columns_.sourceBegin, columns_.sourceEnd, raw_.data());
-    const std::uint32_t* weights = columns_.weights.data();
-    for (const AxisTaps& t : columns_.taps) {
-      const std::uint8_t* in = raw_.data() + std::size_t{t.first - columns_.sourceBegin} * Channels;
-      const std::uint32_t w0 = weights[t.offset];
-      const std::uint32_t w1 = t.count == 2 ? weights[t.offset + 1] : 0;
-      const std::uint8_t* next = t.count == 2 ? in + Channels : in;
-      for (std::size_t ch = 0; ch < Channels; ++ch) out[ch] = w0 * in[ch] + w1 * next[ch];
-      out += Channels;
-    }
+    SpreadTaps(taps_, raw_.data(), Channels, out);
   }
 
   const DecodedPage& page_;
   const AxisWeights& columns_;
-  std::vector<std::uint8_t> raw_;  // one page row over the columns read
+  ColumnTaps taps_;
+  std::vector<std::uint8_t> raw_;  // one page row over the columns read, and a spare pixel
   std::vector<std::uint32_t> lines_[2];
   std::uint32_t lineRow_[2] = {0, 0};
   bool held_[2] = {false, false};
@@ -85,12 +128,20 @@ class SpreadRows {
 
 // One target row's channels from two spread page rows: the weighted sum in units
 // of kWeightOne^2, rounded. The weights sum to kWeightOne, so no value passes 255.
-void BlendRows(const std::uint32_t* top, std::uint64_t topWeight, const std::uint32_t* bottom,
-               std::uint64_t bottomWeight, std::size_t count, std::uint8_t* out) {
-  constexpr std::uint64_t kHalf = std::uint64_t{1} << (2 * kWeightShift - 1);
+// Doubles hold every product (< 2^40) and sum exactly, scaling by 2^-32 is exact
+// and truncation of a positive value is its floor, so this is the integer
+// rounding to the bit; four or eight lanes wide, where 64-bit integer lanes
+// would not vectorise.
+TAVIK_HOT_LOOP
+void BlendRows(const std::uint32_t* top, std::uint32_t topWeight, const std::uint32_t* bottom,
+               std::uint32_t bottomWeight, std::size_t count, std::uint8_t* out) {
+  constexpr double kHalf = 2147483648.0;            // 2^31
+  constexpr double kScale = 1.0 / 4294967296.0;     // 2^-32
+  const double w0 = topWeight, w1 = bottomWeight;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint64_t sum = topWeight * top[i] + bottomWeight * bottom[i] + kHalf;
-    out[i] = static_cast<std::uint8_t>(sum >> (2 * kWeightShift));
+    const double sum = w0 * static_cast<double>(static_cast<std::int32_t>(top[i])) +
+                       w1 * static_cast<double>(static_cast<std::int32_t>(bottom[i])) + kHalf;
+    out[i] = static_cast<std::uint8_t>(static_cast<std::int32_t>(sum * kScale));
   }
 }
 
