@@ -124,12 +124,15 @@ void Fit(benchmark::State& state, PageKind kind) {
                                 double{kClientHeight} / kind.height);
   const auto w = static_cast<std::int32_t>(kind.width * scale);
   const auto h = static_cast<std::int32_t>(kind.height * scale);
-  // The first draw of a page may build a reduced copy; its cost is reported
-  // apart, the loop times the redraws.
-  const auto start = std::chrono::steady_clock::now();
-  subject.Draw(target, (kClientWidth - w) / 2, (kClientHeight - h) / 2, w, h);
-  state.counters["first_ms"] =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // The first fit of a page may build a reduced copy; its cost is reported
+  // apart (Google Benchmark runs this body more than once), the loop times redraws.
+  if (subject.firstFitMs < 0) {
+    const auto start = std::chrono::steady_clock::now();
+    subject.Draw(target, (kClientWidth - w) / 2, (kClientHeight - h) / 2, w, h);
+    subject.firstFitMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["first_ms"] = subject.firstFitMs;
   for (auto _ : state) {
     subject.Draw(target, (kClientWidth - w) / 2, (kClientHeight - h) / 2, w, h);
     benchmark::DoNotOptimize(target.data());

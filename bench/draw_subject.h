@@ -19,6 +19,8 @@ class DrawSubject {
     DrawPageScaled(pyramid_, target, x, y, w, h);
   }
 
+  double firstFitMs = -1;  // the first fit's wall time, once measured
+
  private:
   PagePyramid pyramid_;
 };
