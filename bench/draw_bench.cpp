@@ -120,8 +120,8 @@ void Fit(benchmark::State& state, PageKind kind) {
   DrawSubject& subject = SharedPage(kind);
   Framebuffer target(kClientWidth, kClientHeight);
   // Fitted as the viewer fits: the longer side relative to the client decides.
-  const double scale = std::min(double{kClientWidth} / kind.width,
-                                double{kClientHeight} / kind.height);
+  const double scale =
+      std::min(double{kClientWidth} / kind.width, double{kClientHeight} / kind.height);
   const auto w = static_cast<std::int32_t>(kind.width * scale);
   const auto h = static_cast<std::int32_t>(kind.height * scale);
   // The first fit of a page may build a reduced copy; its cost is reported
@@ -156,9 +156,10 @@ void ScrollAt(benchmark::State& state, PageKind kind, double percent) {
 }
 
 void Add(const std::string& name, void (*body)(benchmark::State&, PageKind), PageKind kind) {
-  benchmark::RegisterBenchmark((name + "/" + Name(kind)).c_str(),
-                               [body, kind](benchmark::State& s) { body(s, kind); })
-      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark((name + "/" + Name(kind)).c_str(), [body,
+                                                                   kind](benchmark::State& s) {
+    body(s, kind);
+  })->Unit(benchmark::kMillisecond);
 }
 
 void RegisterAll() {
@@ -174,10 +175,12 @@ void RegisterAll() {
     const bool fitCase = kind.width != 2000 || kind.format == PixelFormat::Rgb32;
     if (fitCase) Add("Fit", Fit, kind);
     if (kind.width != 2000 && kind.width != 20000 && kind.width != 8000) {
-      Add("Scroll107", [](benchmark::State& s, PageKind k) { ScrollAt(s, k, 107.0); }, kind);
+      Add(
+          "Scroll107", [](benchmark::State& s, PageKind k) { ScrollAt(s, k, 107.0); }, kind);
     }
     if (kind.width == 2000 || kind.width == 20000 || kind.width == 8000 || !large) {
-      Add("Zoom490", [](benchmark::State& s, PageKind k) { ScrollAt(s, k, 490.0); }, kind);
+      Add(
+          "Zoom490", [](benchmark::State& s, PageKind k) { ScrollAt(s, k, 490.0); }, kind);
     }
   }
 }

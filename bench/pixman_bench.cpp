@@ -38,7 +38,8 @@ std::vector<std::uint32_t>& PagePixels() {
       for (std::uint32_t x = 0; x < kPageWidth; ++x) {
         const std::uint32_t n = Hash(x, y) & 15;
         p[std::size_t{y} * kPageWidth + x] = 0xFF000000u | (((x / 8 + n) & 0xFF) << 16) |
-                                            (((y / 8 + n) & 0xFF) << 8) | ((x / 16 + y / 16) & 0xFF);
+                                             (((y / 8 + n) & 0xFF) << 8) |
+                                             ((x / 16 + y / 16) & 0xFF);
       }
     }
     return p;
@@ -63,8 +64,8 @@ Image PageImage() {
 
 void PixmanScroll107(benchmark::State& state) {
   std::vector<std::uint32_t> client(std::size_t{kClientWidth} * kClientHeight);
-  Image target(pixman_image_create_bits(PIXMAN_x8r8g8b8, kClientWidth, kClientHeight,
-                                        client.data(), kClientWidth * 4));
+  Image target(pixman_image_create_bits(PIXMAN_x8r8g8b8, kClientWidth, kClientHeight, client.data(),
+                                        kClientWidth * 4));
   Image page = PageImage();
   pixman_image_set_filter(page.get(), PIXMAN_FILTER_BILINEAR, nullptr, 0);
   const int w = static_cast<int>(kPageWidth * 1.07), h = static_cast<int>(kPageHeight * 1.07);
@@ -78,8 +79,8 @@ void PixmanScroll107(benchmark::State& state) {
 
 void PixmanFit(benchmark::State& state) {
   std::vector<std::uint32_t> client(std::size_t{kClientWidth} * kClientHeight);
-  Image target(pixman_image_create_bits(PIXMAN_x8r8g8b8, kClientWidth, kClientHeight,
-                                        client.data(), kClientWidth * 4));
+  Image target(pixman_image_create_bits(PIXMAN_x8r8g8b8, kClientWidth, kClientHeight, client.data(),
+                                        kClientWidth * 4));
   Image page = PageImage();
   const double scale = 0.2;  // 4000x3000 into 800x600
   int count = 0;

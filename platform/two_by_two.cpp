@@ -135,8 +135,8 @@ class SpreadRows {
 TAVIK_HOT_LOOP
 void BlendRows(const std::uint32_t* top, std::uint32_t topWeight, const std::uint32_t* bottom,
                std::uint32_t bottomWeight, std::size_t count, std::uint8_t* out) {
-  constexpr double kHalf = 2147483648.0;            // 2^31
-  constexpr double kScale = 1.0 / 4294967296.0;     // 2^-32
+  constexpr double kHalf = 2147483648.0;         // 2^31
+  constexpr double kScale = 1.0 / 4294967296.0;  // 2^-32
   const double w0 = topWeight, w1 = bottomWeight;
   for (std::size_t i = 0; i < count; ++i) {
     const double sum = w0 * static_cast<double>(static_cast<std::int32_t>(top[i])) +

@@ -66,8 +66,8 @@ TEST(AxisWeights, ReducedCopyWeighsBlocksByTheSourceCovered) {
   const Case cases[] = {
       {10, 2, 1, 0, 0, {2.0 / 5, 2.0 / 5, 1.0 / 5}},  // blocks 0, 1 whole, half of block 2
       {10, 2, 1, 1, 2, {1.0 / 5, 2.0 / 5, 2.0 / 5}},
-      {9, 2, 1, 1, 2, {3.0 / 9, 4.0 / 9, 2.0 / 9}},  // block 4 is the single last pixel
-      {64, 4, 2, 3, 12, {0.25, 0.25, 0.25, 0.25}},   // blocks aligned with the pixel
+      {9, 2, 1, 1, 2, {3.0 / 9, 4.0 / 9, 2.0 / 9}},       // block 4 is the single last pixel
+      {64, 4, 2, 3, 12, {0.25, 0.25, 0.25, 0.25}},        // blocks aligned with the pixel
       {100, 3, 3, 1, 4, {0.20, 0.24, 0.24, 0.24, 0.08}},  // source [33.3, 66.7) over 8-blocks
   };
   for (const Case& c : cases) {

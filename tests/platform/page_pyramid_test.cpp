@@ -114,8 +114,20 @@ TEST(PagePyramid, LevelSizesHalveRoundingUpDownToOnePixel) {
       {13, 7, {{7, 4}, {4, 2}, {2, 1}, {1, 1}}},
       {1, 9, {{1, 5}, {1, 3}, {1, 2}, {1, 1}}},
       {17, 1, {{9, 1}, {5, 1}, {3, 1}, {2, 1}, {1, 1}}},
-      {2480, 3508, {{1240, 1754}, {620, 877}, {310, 439}, {155, 220}, {78, 110}, {39, 55},
-                    {20, 28}, {10, 14}, {5, 7}, {3, 4}, {2, 2}, {1, 1}}},
+      {2480,
+       3508,
+       {{1240, 1754},
+        {620, 877},
+        {310, 439},
+        {155, 220},
+        {78, 110},
+        {39, 55},
+        {20, 28},
+        {10, 14},
+        {5, 7},
+        {3, 4},
+        {2, 2},
+        {1, 1}}},
   };
   for (const Case& c : cases) {
     for (PixelFormat format : {PixelFormat::Bilevel, PixelFormat::Rgb32}) {
@@ -143,8 +155,7 @@ TEST(PagePyramid, LevelPixelsAverageTheirBlocks) {
   const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{37, 23}, {1, 19}, {19, 1}, {64, 33}};
   for (PixelFormat format : kFormats) {
     for (const auto& [width, height] : sizes) {
-      SCOPED_TRACE(FormatName(format) + " " + std::to_string(width) + "x" +
-                   std::to_string(height));
+      SCOPED_TRACE(FormatName(format) + " " + std::to_string(width) + "x" + std::to_string(height));
       const DecodedPage page = NoisyPage(format, width, height);
       PagePyramid direct(page);
       for (unsigned k = 1; k < direct.LevelCount(); ++k) {
@@ -171,8 +182,8 @@ TEST(PagePyramid, LevelPixelsAverageTheirBlocks) {
 // one-pixel black stroke turns grey in the first levels instead of vanishing.
 TEST(PagePyramid, BilevelLevelsAreGreyShareOfWhite) {
   // Column 4 is a black stroke; rows 0..1 of columns 0..1 hold one black pixel.
-  const DecodedPage page = BilevelPage(
-      9, 6, [](auto x, auto y) { return x != 4 && !(x == 0 && y == 0); });
+  const DecodedPage page =
+      BilevelPage(9, 6, [](auto x, auto y) { return x != 4 && !(x == 0 && y == 0); });
   PagePyramid pyramid(page);
   const DecodedPage& half = pyramid.Level(1);
   ASSERT_EQ(half.format, PixelFormat::Gray8);
@@ -180,7 +191,7 @@ TEST(PagePyramid, BilevelLevelsAreGreyShareOfWhite) {
   EXPECT_EQ(half.row(1)[0], 255);
   EXPECT_EQ(half.row(0)[2], 128);  // the stroke fills half of columns 4..5: 127.5
   EXPECT_EQ(half.row(2)[4], 255);  // the right edge block is one column wide
-  PagePyramid fresh(page);  // built from the page, so not rounded twice
+  PagePyramid fresh(page);         // built from the page, so not rounded twice
   const DecodedPage& quarter = fresh.Level(2);
   ASSERT_EQ(quarter.format, PixelFormat::Gray8);
   EXPECT_EQ(quarter.row(0)[1], 191);  // one black column of four
@@ -196,9 +207,9 @@ TEST(PagePyramid, LevelForKeepsTwoLevelPixelsPerTargetPixel) {
     unsigned level;
   };
   const Case cases[] = {
-      {100, 100, 100, 100, 0},    {100, 100, 490, 490, 0},      {100, 100, 26, 26, 0},
-      {100, 100, 25, 25, 1},      {100, 100, 12, 12, 2},        {100, 100, 1, 1, 5},
-      {1000, 1000, 10, 500, 0},   {1000, 1000, 10, 250, 1},     {1, 1000, 1, 10, 0},
+      {100, 100, 100, 100, 0},     {100, 100, 490, 490, 0},     {100, 100, 26, 26, 0},
+      {100, 100, 25, 25, 1},       {100, 100, 12, 12, 2},       {100, 100, 1, 1, 5},
+      {1000, 1000, 10, 500, 0},    {1000, 1000, 10, 250, 1},    {1, 1000, 1, 10, 0},
       {13000, 18700, 415, 598, 3}, {20000, 20000, 600, 600, 4}, {2480, 3508, 423, 598, 1},
   };
   for (const Case& c : cases) {
@@ -223,11 +234,11 @@ TEST(PagePyramid, BuildsOnlyTheLevelsADrawNeeds) {
   EXPECT_EQ(pyramid.LevelBytes(), 0u);
 
   Framebuffer target(200, 150);
-  DrawPageScaled(pyramid, target, 0, 0, 400, 300);   // 1:1
-  DrawPageScaled(pyramid, target, 0, 0, 900, 700);   // enlarged
-  DrawPageScaled(pyramid, target, 0, 0, 150, 110);   // shrunk by less than 4
-  DrawPageScaled(pyramid, target, 300, 0, 25, 20);   // outside the target
-  DrawPageScaled(pyramid, target, 0, 0, 0, 20);      // empty
+  DrawPageScaled(pyramid, target, 0, 0, 400, 300);  // 1:1
+  DrawPageScaled(pyramid, target, 0, 0, 900, 700);  // enlarged
+  DrawPageScaled(pyramid, target, 0, 0, 150, 110);  // shrunk by less than 4
+  DrawPageScaled(pyramid, target, 300, 0, 25, 20);  // outside the target
+  DrawPageScaled(pyramid, target, 0, 0, 0, 20);     // empty
   EXPECT_TRUE(builtLevels().empty());
 
   DrawPageScaled(pyramid, target, 10, 10, 50, 37);  // shrunk by 8: level 2
@@ -329,17 +340,16 @@ TEST(PagePyramid, DrawingFromALevelStaysCloseToTheDirectAverage) {
                                }),
                       2, 0.5});
   // Lines of text: 30-row bands of 3x3-pixel ink cells, 20 blank rows between.
-  contents.push_back({"bilevel text",
-                      BilevelPage(width, height,
-                                  [](auto x, auto y) {
-                                    return y % 50 >= 30 || (Noise(x / 3, y / 3) & 3) != 0;
-                                  }),
-                      64, 6.0});
+  contents.push_back(
+      {"bilevel text",
+       BilevelPage(width, height,
+                   [](auto x, auto y) { return y % 50 >= 30 || (Noise(x / 3, y / 3) & 3) != 0; }),
+       64, 6.0});
   contents.push_back({"grey noise", NoisyPage(PixelFormat::Gray8, width, height), 64, 8.0});
   for (const Content& content : contents) {
     PagePyramid pyramid(content.page);
-    for (const Placement& p : ShrinkingPlacements(static_cast<std::int32_t>(width),
-                                                  static_cast<std::int32_t>(height))) {
+    for (const Placement& p :
+         ShrinkingPlacements(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))) {
       SCOPED_TRACE(content.name + " to " + std::to_string(p.width) + "x" +
                    std::to_string(p.height) + " at " + std::to_string(p.x) + "," +
                    std::to_string(p.y));
@@ -363,9 +373,9 @@ TEST(PagePyramid, OneToOneAndEnlargingEqualThePageExactly) {
     SCOPED_TRACE(FormatName(format));
     const DecodedPage page = NoisyPage(format, 61, 47);
     PagePyramid pyramid(page);
-    for (const Placement& p : {Placement{0, 0, 61, 47}, Placement{-7, 5, 61, 47},
-                               Placement{-30, -20, 299, 230}, Placement{2, 3, 61, 200},
-                               Placement{1, 1, 40, 30}}) {
+    for (const Placement& p :
+         {Placement{0, 0, 61, 47}, Placement{-7, 5, 61, 47}, Placement{-30, -20, 299, 230},
+          Placement{2, 3, 61, 200}, Placement{1, 1, 40, 30}}) {
       Framebuffer direct(80, 60, testing::Grey(77));
       Framebuffer viaPyramid(80, 60, testing::Grey(77));
       DrawPageScaled(page, direct, p.x, p.y, p.width, p.height);

@@ -385,9 +385,8 @@ TEST(DrawPageScaled, PixelsAreTheRoundedWeightedSumsOfTheirPagePixels) {
                }),
   };
   // Target 40x30; rectangles that enlarge, copy, shrink mildly and strongly.
-  const Rect rects[] = {{-5, -3, 97, 71}, {3, 2, kW, kH},   {-4, 5, kW, kH},
-                        {1, 1, 20, 17},   {-2, -1, 50, 13}, {2, 3, 7, 5},
-                        {0, 0, 40, 30},   {-30, -20, 300, 200}};
+  const Rect rects[] = {{-5, -3, 97, 71}, {3, 2, kW, kH}, {-4, 5, kW, kH}, {1, 1, 20, 17},
+                        {-2, -1, 50, 13}, {2, 3, 7, 5},   {0, 0, 40, 30},  {-30, -20, 300, 200}};
   for (const DecodedPage& page : pages) {
     for (const Rect& r : rects) {
       SCOPED_TRACE(std::to_string(static_cast<int>(page.format)) + " into " +
@@ -404,8 +403,8 @@ TEST(DrawPageScaled, PixelsAreTheRoundedWeightedSumsOfTheirPagePixels) {
           std::uint64_t sums[4] = {};
           for (std::uint32_t j = 0; j < rt.count; ++j) {
             for (std::uint32_t i = 0; i < ct.count; ++i) {
-              const std::uint64_t weight = std::uint64_t{rows.weights[rt.offset + j]} *
-                                           columns.weights[ct.offset + i];
+              const std::uint64_t weight =
+                  std::uint64_t{rows.weights[rt.offset + j]} * columns.weights[ct.offset + i];
               const std::uint32_t px = ct.first + i, py = rt.first + j;
               Argb value = 0;
               if (page.format == PixelFormat::Bilevel) {
