@@ -176,6 +176,12 @@ std::optional<Visible> VisiblePart(const Framebuffer& target, std::int32_t x, st
 void DrawFrom(const DecodedPage& pixels, std::uint32_t pageWidth, std::uint32_t pageHeight,
               unsigned shift, Framebuffer& target, std::uint32_t width, std::uint32_t height,
               const Visible& visible) {
+  if (shift == 0 && width == pageWidth && height == pageHeight) {
+    CopyOneToOne(pixels, visible.columnBegin, visible.rowBegin,
+                 visible.columnEnd - visible.columnBegin, visible.rowEnd - visible.rowBegin, target,
+                 visible.area.targetLeft, visible.area.targetTop);
+    return;
+  }
   const AxisWeights columns =
       BuildAxisWeights(pageWidth, width, visible.columnBegin, visible.columnEnd, shift);
   const AxisWeights rows =

@@ -198,4 +198,36 @@ void ResampleTwoByTwo(const DecodedPage& page, const AxisWeights& columns, const
   }
 }
 
+void CopyOneToOne(const DecodedPage& page, std::uint32_t pageLeft, std::uint32_t pageTop,
+                  std::uint32_t width, std::uint32_t height, Framebuffer& target, std::int32_t left,
+                  std::int32_t top) {
+  for (std::uint32_t r = 0; r < height; ++r) {
+    const std::uint8_t* in = page.row(pageTop + r);
+    Argb* out = target.row(top + static_cast<std::int32_t>(r)) + left;
+    switch (page.format) {
+      case PixelFormat::Bilevel:
+        for (std::uint32_t c = 0; c < width; ++c) {
+          const std::uint32_t x = pageLeft + c;
+          out[c] = ((in[x >> 3] >> (7 - (x & 7))) & 1) ? 0xFFFFFFFFu : 0xFF000000u;
+        }
+        break;
+      case PixelFormat::Gray8:
+        for (std::uint32_t c = 0; c < width; ++c)
+          out[c] = 0xFF000000u | (in[pageLeft + c] * 0x010101u);
+        break;
+      case PixelFormat::Rgb32:
+        std::memcpy(out, in + std::size_t{pageLeft} * 4, std::size_t{width} * 4);
+        for (std::uint32_t c = 0; c < width; ++c) out[c] |= 0xFF000000u;
+        break;
+      case PixelFormat::Argb32:
+        for (std::uint32_t c = 0; c < width; ++c) {
+          Argb word;
+          std::memcpy(&word, in + std::size_t{pageLeft + c} * 4, 4);
+          out[c] = Over(word, out[c]);
+        }
+        break;
+    }
+  }
+}
+
 }  // namespace tavik

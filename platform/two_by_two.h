@@ -20,4 +20,12 @@ bool ReadsAtMostTwoByTwo(const AxisWeights& columns, const AxisWeights& rows);
 void ResampleTwoByTwo(const DecodedPage& page, const AxisWeights& columns, const AxisWeights& rows,
                       Framebuffer& target, std::int32_t left, std::int32_t top);
 
+// The page at 1:1 along both axes: page pixels [pageLeft, pageLeft + width) of
+// rows [pageTop, pageTop + height) copied to the target at (left, top), converted
+// to opaque words (premultiplied ones composited), exactly as resampling with
+// unit weights would give them.
+void CopyOneToOne(const DecodedPage& page, std::uint32_t pageLeft, std::uint32_t pageTop,
+                  std::uint32_t width, std::uint32_t height, Framebuffer& target, std::int32_t left,
+                  std::int32_t top);
+
 }  // namespace tavik
