@@ -14,6 +14,10 @@ namespace {
 // the drawing stays close to averaging the page itself.
 constexpr std::uint64_t kPixelsPerTargetPixel = 2;
 
+// From this many page pixels (about 5800 x 5800) on, building a level (one
+// cheap pass over the page) costs less than one draw straight from the page.
+constexpr std::uint64_t kBuildAtOncePixels = std::uint64_t{1} << 25;
+
 // Levels stop here whatever the page size: 2^24 pixels a side is far beyond any
 // page that can be decoded, and it keeps every block's sums inside 64 bits.
 constexpr unsigned kMaxShift = 24;
@@ -46,24 +50,49 @@ std::size_t Channels(PixelFormat format) {
   return format == PixelFormat::Gray8 ? 1 : 4;
 }
 
+// For each byte value, the white pixels in each group of 2^shift bits (shift 0
+// to 3), most significant group in the lowest byte of the word; a table because
+// baseline x86-64 has no population count instruction.
+struct GroupCounts {
+  std::uint32_t counts[4][256];
+  GroupCounts() {
+    for (unsigned shift = 0; shift < 4; ++shift) {
+      const unsigned group = 1u << shift;
+      for (unsigned byte = 0; byte < 256; ++byte) {
+        std::uint32_t packed = 0;
+        for (unsigned g = 0; g * group < 8 && g < 4; ++g) {
+          const unsigned bits = (byte >> (8 - (g + 1) * group)) & ((1u << group) - 1);
+          packed |= static_cast<std::uint32_t>(std::popcount(bits)) << (8 * g);
+        }
+        counts[shift][byte] = packed;
+      }
+    }
+  }
+};
+
 // Adds a bilevel page row's white pixels into one counter per block of 2^shift
-// columns. Bytes are counted whole where a block holds them whole.
+// columns.
 void CountWhites(const std::uint8_t* row, std::uint32_t width, unsigned shift,
                  std::uint64_t* counts) {
+  static const GroupCounts table;
   const std::size_t bytes = (std::size_t{width} + 7) / 8;
-  for (std::size_t b = 0; b < bytes; ++b) {
-    std::uint32_t byte = row[b];
-    const std::size_t x0 = b * 8;
-    if (x0 + 8 > width) byte &= 0xFFu << (8 - (width - x0));  // padding bits are not page
-    if (shift >= 3) {
-      counts[x0 >> shift] += static_cast<unsigned>(std::popcount(byte));
-      continue;
+  const std::size_t wholeBytes = width / 8;
+  if (shift >= 3) {
+    const std::uint32_t* popcounts = table.counts[3];
+    for (std::size_t b = 0; b < wholeBytes; ++b) counts[(b * 8) >> shift] += popcounts[row[b]];
+  } else {
+    const std::uint32_t* groups = table.counts[shift];
+    const unsigned perByte = 8u >> shift;
+    for (std::size_t b = 0; b < wholeBytes; ++b) {
+      const std::uint32_t packed = groups[row[b]];
+      std::uint64_t* out = counts + b * perByte;
+      for (unsigned g = 0; g < perByte; ++g) out[g] += (packed >> (8 * g)) & 0xFF;
     }
-    const unsigned group = 1u << shift;
-    const std::uint32_t groupMask = (1u << group) - 1;
-    for (unsigned g = 0; g < 8 && x0 + g < width; g += group) {
-      counts[(x0 + g) >> shift] +=
-          static_cast<unsigned>(std::popcount((byte >> (8 - g - group)) & groupMask));
+  }
+  if (bytes > wholeBytes) {
+    // The last byte holds padding bits that are not page: count its pixels one by one.
+    for (std::uint32_t x = static_cast<std::uint32_t>(wholeBytes * 8); x < width; ++x) {
+      counts[x >> shift] += (row[x >> 3] >> (7 - (x & 7))) & 1;
     }
   }
 }
@@ -113,15 +142,18 @@ DecodedPage BuildReducedLevel(const DecodedPage& finer, std::uint32_t pageWidth,
         for (std::size_t c = 0; c < channels; ++c) sum[c] += weight * pixel[c];
       }
     }
-    // Each level pixel is the mean over the page area its block covers.
+    // Each level pixel is the mean over the page area its block covers. Whole
+    // blocks cover 2^(2 shift) page pixels, so their mean is a shift.
     const std::uint64_t blockHeight = Extent(y, shift, pageHeight);
+    const std::uint64_t scale = finer.format == PixelFormat::Bilevel ? 255 : 1;
+    const std::uint64_t wholeArea = std::uint64_t{1} << (2 * shift);
     std::uint8_t* out = level.row(y);
     for (std::uint32_t x = 0; x < level.width; ++x) {
       const std::uint64_t area = blockHeight * Extent(x, shift, pageWidth);
-      const std::uint64_t scale = finer.format == PixelFormat::Bilevel ? 255 : 1;
       for (std::size_t c = 0; c < channels; ++c) {
-        const std::uint64_t sum = sums[std::size_t{x} * channels + c] * scale;
-        out[std::size_t{x} * channels + c] = static_cast<std::uint8_t>((sum + area / 2) / area);
+        const std::uint64_t sum = sums[std::size_t{x} * channels + c] * scale + area / 2;
+        out[std::size_t{x} * channels + c] =
+            static_cast<std::uint8_t>(area == wholeArea ? sum >> (2 * shift) : sum / area);
       }
     }
   }
@@ -133,6 +165,18 @@ PagePyramid::PagePyramid(DecodedPage page) : page_(std::move(page)) {
   const std::uint32_t longer = std::max(page_.width, page_.height);
   levelCount_ = std::min(static_cast<unsigned>(std::bit_width(longer - 1)), kMaxShift) + 1;
   levels_.resize(levelCount_);
+  wanted_.resize(levelCount_);
+}
+
+unsigned PagePyramid::LevelToDraw(unsigned level) {
+  if (level == 0 || level >= levelCount_) return 0;
+  const bool large = std::uint64_t{page_.width} * page_.height >= kBuildAtOncePixels;
+  if (!levels_[level] && !wanted_[level] && !large) {
+    wanted_[level] = true;
+    return 0;
+  }
+  Level(level);
+  return level;
 }
 
 unsigned PagePyramid::LevelFor(std::uint32_t destWidth, std::uint32_t destHeight) const {

@@ -35,6 +35,13 @@ class PagePyramid {
   // along both axes; 0 (the page) for 1:1, enlarging and mild shrinking.
   unsigned LevelFor(std::uint32_t destWidth, std::uint32_t destHeight) const;
 
+  // The level a draw that wants `level` (from LevelFor) reads now: that level
+  // when it is held or gets built now, else 0 (the page). A level is built when a
+  // second draw wants it, or at once on a page so large that one direct draw costs
+  // more than building: a page shown once (a print or a thumbnail) then pays
+  // nothing extra, and redraws (scroll, repaint) read the level.
+  unsigned LevelToDraw(unsigned level);
+
   // Level `level` (0 < level < LevelCount()), built now if not yet held; level 0
   // or a level out of range gives the page.
   const DecodedPage& Level(unsigned level);
@@ -47,6 +54,7 @@ class PagePyramid {
   DecodedPage page_;
   unsigned levelCount_ = 1;
   std::vector<std::unique_ptr<DecodedPage>> levels_;  // index = level; [0] stays empty
+  std::vector<bool> wanted_;                          // a draw has wanted the level
 };
 
 // The level with `shift` halvings of `page` built from `finer`, which holds the

@@ -223,7 +223,7 @@ void DrawPageScaled(PagePyramid& pyramid, Framebuffer& target, std::int32_t x, s
   if (!visible) return;  // nothing to draw, so no level is built either
   const auto w = static_cast<std::uint32_t>(width);
   const auto h = static_cast<std::uint32_t>(height);
-  const unsigned level = pyramid.LevelFor(w, h);
+  const unsigned level = pyramid.LevelToDraw(pyramid.LevelFor(w, h));
   DrawFrom(pyramid.Level(level), page.width, page.height, level, target, w, h, *visible);
 }
 

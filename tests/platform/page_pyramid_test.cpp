@@ -219,34 +219,50 @@ TEST(PagePyramid, LevelForKeepsTwoLevelPixelsPerTargetPixel) {
   }
 }
 
-// Levels are built when a draw first needs them, only those, and never for a
-// draw that shows nothing or reads the page itself.
-TEST(PagePyramid, BuildsOnlyTheLevelsADrawNeeds) {
-  PagePyramid pyramid(NoisyPage(PixelFormat::Gray8, 400, 300));
-  const auto builtLevels = [&pyramid] {
+// A level is built when a second draw wants it (the first reads the page, so a
+// page drawn once pays nothing extra), at once on a large page, only the levels
+// drawn from, and never for a draw that shows nothing or reads the page itself.
+TEST(PagePyramid, BuildsOnlyTheLevelsRedrawsNeed) {
+  const auto builtLevels = [](const PagePyramid& pyramid) {
     std::vector<unsigned> built;
     for (unsigned k = 0; k < pyramid.LevelCount(); ++k) {
       if (pyramid.IsBuilt(k)) built.push_back(k);
     }
     return built;
   };
-  EXPECT_TRUE(builtLevels().empty());
+  PagePyramid pyramid(NoisyPage(PixelFormat::Gray8, 400, 300));
+  EXPECT_TRUE(builtLevels(pyramid).empty());
   EXPECT_EQ(pyramid.LevelBytes(), 0u);
 
   Framebuffer target(200, 150);
-  DrawPageScaled(pyramid, target, 0, 0, 400, 300);  // 1:1
-  DrawPageScaled(pyramid, target, 0, 0, 900, 700);  // enlarged
-  DrawPageScaled(pyramid, target, 0, 0, 150, 110);  // shrunk by less than 4
-  DrawPageScaled(pyramid, target, 300, 0, 25, 20);  // outside the target
-  DrawPageScaled(pyramid, target, 0, 0, 0, 20);     // empty
-  EXPECT_TRUE(builtLevels().empty());
+  for (int twice = 0; twice < 2; ++twice) {
+    DrawPageScaled(pyramid, target, 0, 0, 400, 300);  // 1:1
+    DrawPageScaled(pyramid, target, 0, 0, 900, 700);  // enlarged
+    DrawPageScaled(pyramid, target, 0, 0, 150, 110);  // shrunk by less than 4
+    DrawPageScaled(pyramid, target, 300, 0, 25, 20);  // outside the target
+    DrawPageScaled(pyramid, target, 0, 0, 0, 20);     // empty
+  }
+  EXPECT_TRUE(builtLevels(pyramid).empty());
 
-  DrawPageScaled(pyramid, target, 10, 10, 50, 37);  // shrunk by 8: level 2
-  EXPECT_EQ(builtLevels(), std::vector<unsigned>{2});
+  DrawPageScaled(pyramid, target, 10, 10, 50, 37);  // shrunk by 8: wants level 2
+  EXPECT_TRUE(builtLevels(pyramid).empty());
+  DrawPageScaled(pyramid, target, 10, 10, 50, 37);  // drawn again: builds it
+  EXPECT_EQ(builtLevels(pyramid), std::vector<unsigned>{2});
   EXPECT_EQ(pyramid.LevelBytes(), std::size_t{100} * 75);
-  DrawPageScaled(pyramid, target, 10, 10, 50, 37);  // the same again: nothing new
-  DrawPageScaled(pyramid, target, 0, 0, 12, 9);     // shrunk by 32: level 4
-  EXPECT_EQ(builtLevels(), (std::vector<unsigned>{2, 4}));
+  DrawPageScaled(pyramid, target, 0, 0, 12, 9);  // shrunk by 32: wants level 4
+  DrawPageScaled(pyramid, target, 10, 10, 50, 37);
+  EXPECT_EQ(builtLevels(pyramid), std::vector<unsigned>{2});
+  DrawPageScaled(pyramid, target, 0, 0, 12, 9);
+  EXPECT_EQ(builtLevels(pyramid), (std::vector<unsigned>{2, 4}));
+
+  // 2^25 page pixels and more: the first fit builds the level it reads.
+  PagePyramid large(BilevelPage(8192, 4096, [](auto x, auto y) { return (x ^ y) & 1; }));
+  Framebuffer client(800, 600);
+  DrawPageScaled(large, client, 0, 100, 800, 400);  // shrunk by 10: level 2
+  EXPECT_EQ(builtLevels(large), std::vector<unsigned>{2});
+  PagePyramid below(BilevelPage(8191, 4096, [](auto x, auto y) { return (x ^ y) & 1; }));
+  DrawPageScaled(below, client, 0, 100, 800, 400);
+  EXPECT_TRUE(builtLevels(below).empty());
 }
 
 // A page whose buffer does not hold its rows has no levels and draws nothing.
@@ -353,9 +369,10 @@ TEST(PagePyramid, DrawingFromALevelStaysCloseToTheDirectAverage) {
       SCOPED_TRACE(content.name + " to " + std::to_string(p.width) + "x" +
                    std::to_string(p.height) + " at " + std::to_string(p.x) + "," +
                    std::to_string(p.y));
-      ASSERT_GT(pyramid.LevelFor(static_cast<std::uint32_t>(p.width),
-                                 static_cast<std::uint32_t>(p.height)),
-                0u);  // the comparison must really read a level
+      const unsigned level = pyramid.LevelFor(static_cast<std::uint32_t>(p.width),
+                                              static_cast<std::uint32_t>(p.height));
+      ASSERT_GT(level, 0u);  // the comparison must really read a level
+      pyramid.Level(level);  // held, so the draw reads it
       Framebuffer direct(160, 120, testing::Grey(77));
       Framebuffer leveled(160, 120, testing::Grey(77));
       DrawPageScaled(content.page, direct, p.x, p.y, p.width, p.height);
