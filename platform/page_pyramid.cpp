@@ -126,11 +126,26 @@ DecodedPage BuildReducedLevel(const DecodedPage& finer, std::uint32_t pageWidth,
         continue;
       }
       if (finerShift == 0) {
-        // Every page pixel weighs one.
-        for (std::uint32_t fx = 0; fx < finer.width; ++fx) {
-          std::uint64_t* sum = sums.data() + std::size_t{fx >> step} * channels;
-          const std::uint8_t* pixel = row + std::size_t{fx} * channels;
-          for (std::size_t c = 0; c < channels; ++c) sum[c] += pixel[c];
+        // Every page pixel weighs one: sum each block's run of bytes, a loop the
+        // compiler vectorises.
+        for (std::uint32_t bx = 0; bx < level.width; ++bx) {
+          const std::uint32_t begin = bx << step;
+          const std::uint32_t end = static_cast<std::uint32_t>(
+              std::min<std::uint64_t>(finer.width, begin + (std::uint64_t{1} << step)));
+          const std::uint8_t* pixel = row + std::size_t{begin} * channels;
+          const std::size_t count = std::size_t{end - begin} * channels;
+          std::uint64_t* sum = sums.data() + std::size_t{bx} * channels;
+          if (channels == 1) {
+            std::uint64_t total = 0;
+            for (std::size_t i = 0; i < count; ++i) total += pixel[i];
+            sum[0] += total;
+          } else {
+            std::uint64_t total[4] = {};
+            for (std::size_t i = 0; i < count; i += 4) {
+              for (std::size_t c = 0; c < 4; ++c) total[c] += pixel[i + c];
+            }
+            for (std::size_t c = 0; c < 4; ++c) sum[c] += total[c];
+          }
         }
         continue;
       }
