@@ -15,7 +15,8 @@ namespace {
 constexpr std::uint64_t kPixelsPerTargetPixel = 2;
 
 // From this many page pixels (about 5800 x 5800) on, building a level (one
-// cheap pass over the page) costs less than one draw straight from the page.
+// cheap pass over the page) costs about as much as one draw straight from the
+// page or less (a tenth of it for 1-bit pages), so the first draw builds it.
 constexpr std::uint64_t kBuildAtOncePixels = std::uint64_t{1} << 25;
 
 // Levels stop here whatever the page size: 2^24 pixels a side is far beyond any

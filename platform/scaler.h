@@ -20,10 +20,12 @@ namespace tavik {
 void DrawPageScaled(const DecodedPage& page, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height);
 
-// As above, but a page shrunk well below its size is drawn from the pyramid's
-// nearest reduced copy (built on first need), so the cost follows the target
-// size, not the page size. Stays within a few levels of averaging the page
-// itself; 1:1 and enlarging read the page, exactly as above.
+// As above, but a page shrunk by 4 or more is drawn from the pyramid's reduced
+// copy that keeps two of its pixels under each target pixel (see PagePyramid for
+// when it is built), so the cost follows the target size, not the page size.
+// Against averaging the page itself, each channel stays within 2 on smooth
+// content and within 64 (6 on average) on 1-bit text; 1:1, enlarging and milder
+// shrinking read the page and give exactly the pixels above.
 void DrawPageScaled(PagePyramid& page, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height);
 
