@@ -93,7 +93,7 @@ void CountWhites(const std::uint8_t* row, std::uint32_t width, unsigned shift,
   if (bytes > wholeBytes) {
     // The last byte holds padding bits that are not page: count its pixels one by one.
     for (std::uint32_t x = static_cast<std::uint32_t>(wholeBytes * 8); x < width; ++x) {
-      counts[x >> shift] += (row[x >> 3] >> (7 - (x & 7))) & 1;
+      counts[x >> shift] += (static_cast<unsigned>(row[x >> 3]) >> (7 - (x & 7))) & 1u;
     }
   }
 }
