@@ -10,18 +10,25 @@ namespace {
 // coverage of each source pixel is exact. The weights come from rounding the
 // running coverage, which keeps each weight within one unit of its true value
 // and makes the run sum to exactly kWeightOne.
-void AddBoxTaps(std::uint64_t source, std::uint64_t dest, std::uint64_t d, AxisWeights& out) {
+//
+// With a block shift, each pixel read stands for 2^shift source pixels (the last
+// one for what is left of the source), as in a reduced copy of the page. The
+// coverage is still measured in source positions, so a reduced copy is weighed
+// by how much of each of its blocks the destination pixel really covers.
+void AddBoxTaps(std::uint64_t source, std::uint64_t dest, std::uint64_t d, unsigned blockShift,
+                AxisWeights& out) {
   const std::uint64_t begin = d * source;  // < 2^63: d < dest < 2^31, source < 2^32
   const std::uint64_t end = begin + source;
-  const std::uint64_t firstPixel = begin / dest;
-  const std::uint64_t lastPixel = (end - 1) / dest;
+  const std::uint64_t block = dest << blockShift;  // one block in units of 1/D; <= source * dest
+  const std::uint64_t firstPixel = begin / block;
+  const std::uint64_t lastPixel = (end - 1) / block;
   AxisTaps taps{static_cast<std::uint32_t>(firstPixel),
                 static_cast<std::uint32_t>(lastPixel - firstPixel + 1), out.weights.size()};
   std::uint64_t covered = 0;
   std::uint64_t givenWeight = 0;
   for (std::uint64_t pixel = firstPixel; pixel <= lastPixel; ++pixel) {
-    const std::uint64_t lo = std::max(begin, pixel * dest);
-    const std::uint64_t hi = std::min(end, (pixel + 1) * dest);
+    const std::uint64_t lo = std::max(begin, pixel * block);
+    const std::uint64_t hi = std::min(end, (pixel + 1) * block);
     covered += hi - lo;
     const std::uint64_t runningWeight = (covered * kWeightOne + source / 2) / source;
     out.weights.push_back(static_cast<std::uint32_t>(runningWeight - givenWeight));
@@ -62,16 +69,27 @@ void AddLinearTaps(std::int64_t source, std::int64_t dest, std::int64_t d, AxisW
 }  // namespace
 
 AxisWeights BuildAxisWeights(std::uint32_t sourceLength, std::uint32_t destLength,
-                             std::uint32_t spanBegin, std::uint32_t spanEnd) {
+                             std::uint32_t spanBegin, std::uint32_t spanEnd, unsigned blockShift) {
   AxisWeights out;
   if (sourceLength == 0 || destLength == 0 || spanBegin >= spanEnd) return out;
+  if (blockShift > 0) {
+    // Reading a reduced copy: only shrinking, by at least one block per pixel.
+    if (blockShift >= 32 || (std::uint64_t{destLength} << blockShift) > sourceLength) return out;
+    out.taps.reserve(spanEnd - spanBegin);
+    for (std::uint32_t d = spanBegin; d < spanEnd; ++d) {
+      AddBoxTaps(sourceLength, destLength, d, blockShift, out);
+    }
+    out.sourceBegin = out.taps.front().first;
+    out.sourceEnd = out.taps.back().first + out.taps.back().count;
+    return out;
+  }
   out.taps.reserve(spanEnd - spanBegin);
   for (std::uint32_t d = spanBegin; d < spanEnd; ++d) {
     if (destLength == sourceLength) {
       out.taps.push_back({d, 1, out.weights.size()});
       out.weights.push_back(kWeightOne);
     } else if (destLength < sourceLength) {
-      AddBoxTaps(sourceLength, destLength, d, out);
+      AddBoxTaps(sourceLength, destLength, d, 0, out);
     } else {
       AddLinearTaps(sourceLength, destLength, d, out);
     }

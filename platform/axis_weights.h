@@ -36,7 +36,15 @@ struct AxisWeights {
 // weights for destination pixels [spanBegin, spanEnd), counted from the start of
 // the stretched run. Requires 0 < sourceLength, 0 < destLength < 2^31 and
 // spanBegin <= spanEnd <= destLength.
+//
+// With `blockShift` > 0 the pixels read are those of a copy reduced by 2^blockShift
+// (pixel i averages source pixels [i << blockShift, (i + 1) << blockShift), the
+// last one what is left): the weights follow how much of each block a destination
+// pixel covers, and first/count index the reduced copy. That copy is only read
+// when shrinking by at least one block per destination pixel,
+// (destLength << blockShift) <= sourceLength; otherwise the result is empty.
 AxisWeights BuildAxisWeights(std::uint32_t sourceLength, std::uint32_t destLength,
-                             std::uint32_t spanBegin, std::uint32_t spanEnd);
+                             std::uint32_t spanBegin, std::uint32_t spanEnd,
+                             unsigned blockShift = 0);
 
 }  // namespace tavik

@@ -25,4 +25,25 @@ struct DecodedPage {
   std::uint8_t* row(std::uint32_t y) { return bytes.data() + y * stride; }
 };
 
+// Bytes that one row of `width` pixels of `format` needs, without padding.
+inline std::size_t RowBytes(PixelFormat format, std::uint32_t width) {
+  switch (format) {
+    case PixelFormat::Bilevel:
+      return (std::size_t{width} + 7) / 8;
+    case PixelFormat::Gray8:
+      return width;
+    case PixelFormat::Rgb32:
+    case PixelFormat::Argb32:
+      break;
+  }
+  return std::size_t{width} * 4;
+}
+
+// The buffer holds every row the page claims; only such a page may be read.
+inline bool HoldsAllRows(const DecodedPage& page) {
+  if (page.width == 0 || page.height == 0) return false;
+  if (page.stride < RowBytes(page.format, page.width)) return false;
+  return page.bytes.size() / page.stride >= page.height;
+}
+
 }  // namespace tavik

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/axis_weights.h"
+#include "platform/premultiplied.h"
+#include "platform/two_by_two.h"
 
 namespace tavik {
 namespace {
@@ -23,20 +26,6 @@ std::uint32_t Channel(std::uint64_t sum) {
 
 Argb OpaqueGrey(std::uint32_t level) {
   return 0xFF000000u | (level * 0x010101u);
-}
-
-// Premultiplied source over an opaque destination.
-Argb Over(Argb src, Argb dst) {
-  const std::uint32_t alpha = src >> 24;
-  if (alpha == 255) return src;
-  const std::uint32_t keep = 255 - alpha;
-  Argb out = 0xFF000000u;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const std::uint32_t s = (src >> shift) & 0xFF;
-    const std::uint32_t d = (dst >> shift) & 0xFF;
-    out |= std::min<std::uint32_t>(255, s + (d * keep + 127) / 255) << shift;
-  }
-  return out;
 }
 
 std::uint32_t LoadWord(const std::uint8_t* row, std::uint32_t x) {
@@ -146,59 +135,96 @@ void Resample(const DecodedPage& page, const AxisWeights& columns, const AxisWei
   }
 }
 
-// A page whose buffer cannot hold its rows is not drawn rather than read past its end.
-bool PageIsWhole(const DecodedPage& page) {
-  std::size_t rowBytes = 0;
-  switch (page.format) {
+template <class Format>
+void ResampleAny(const DecodedPage& page, const AxisWeights& columns, const AxisWeights& rows,
+                 Framebuffer& target, VisibleArea area) {
+  if (ReadsAtMostTwoByTwo(columns, rows)) {
+    ResampleTwoByTwo(page, columns, rows, target, area.targetLeft, area.targetTop);
+  } else {
+    Resample<Format>(page, columns, rows, target, area);
+  }
+}
+
+// The part of the destination rectangle inside the target, in target pixels and
+// in pixels counted from the rectangle's own corner.
+struct Visible {
+  VisibleArea area;
+  std::uint32_t columnBegin = 0, columnEnd = 0;  // rectangle columns
+  std::uint32_t rowBegin = 0, rowEnd = 0;        // rectangle rows
+};
+
+std::optional<Visible> VisiblePart(const Framebuffer& target, std::int32_t x, std::int32_t y,
+                                   std::int32_t width, std::int32_t height) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  // 64-bit so that x + width cannot overflow.
+  const std::int64_t left = std::max<std::int64_t>(x, 0);
+  const std::int64_t top = std::max<std::int64_t>(y, 0);
+  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, target.width());
+  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, target.height());
+  if (left >= right || top >= bottom) return std::nullopt;
+  Visible v;
+  v.area = {static_cast<std::int32_t>(left), static_cast<std::int32_t>(top)};
+  v.columnBegin = static_cast<std::uint32_t>(left - x);
+  v.columnEnd = static_cast<std::uint32_t>(right - x);
+  v.rowBegin = static_cast<std::uint32_t>(top - y);
+  v.rowEnd = static_cast<std::uint32_t>(bottom - y);
+  return v;
+}
+
+// Draws `pixels`, which hold the page of pageWidth x pageHeight reduced by
+// 2^shift (0: the page itself), stretched to width x height.
+void DrawFrom(const DecodedPage& pixels, std::uint32_t pageWidth, std::uint32_t pageHeight,
+              unsigned shift, Framebuffer& target, std::uint32_t width, std::uint32_t height,
+              const Visible& visible) {
+  if (shift == 0 && width == pageWidth && height == pageHeight) {
+    CopyOneToOne(pixels, visible.columnBegin, visible.rowBegin,
+                 visible.columnEnd - visible.columnBegin, visible.rowEnd - visible.rowBegin, target,
+                 visible.area.targetLeft, visible.area.targetTop);
+    return;
+  }
+  const AxisWeights columns =
+      BuildAxisWeights(pageWidth, width, visible.columnBegin, visible.columnEnd, shift);
+  const AxisWeights rows =
+      BuildAxisWeights(pageHeight, height, visible.rowBegin, visible.rowEnd, shift);
+  if (columns.taps.empty() || rows.taps.empty()) return;
+  switch (pixels.format) {
     case PixelFormat::Bilevel:
-      rowBytes = (std::size_t{page.width} + 7) / 8;
+      ResampleAny<BilevelFormat>(pixels, columns, rows, target, visible.area);
       break;
     case PixelFormat::Gray8:
-      rowBytes = page.width;
+      ResampleAny<Gray8Format>(pixels, columns, rows, target, visible.area);
       break;
     case PixelFormat::Rgb32:
+      ResampleAny<WordFormat<3>>(pixels, columns, rows, target, visible.area);
+      break;
     case PixelFormat::Argb32:
-      rowBytes = std::size_t{page.width} * 4;
+      ResampleAny<WordFormat<4>>(pixels, columns, rows, target, visible.area);
       break;
   }
-  if (page.stride < rowBytes) return false;
-  return page.bytes.size() / page.stride >= page.height;
 }
 
 }  // namespace
 
 void DrawPageScaled(const DecodedPage& page, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height) {
-  if (width <= 0 || height <= 0 || page.width == 0 || page.height == 0) return;
-  if (!PageIsWhole(page)) return;
-  // The visible part, in target pixels; 64-bit so that x + width cannot overflow.
-  const std::int64_t left = std::max<std::int64_t>(x, 0);
-  const std::int64_t top = std::max<std::int64_t>(y, 0);
-  const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + width, target.width());
-  const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + height, target.height());
-  if (left >= right || top >= bottom) return;
+  // A page whose buffer cannot hold its rows is not drawn rather than read past its end.
+  if (!HoldsAllRows(page)) return;
+  const std::optional<Visible> visible = VisiblePart(target, x, y, width, height);
+  if (!visible) return;
+  DrawFrom(page, page.width, page.height, 0, target, static_cast<std::uint32_t>(width),
+           static_cast<std::uint32_t>(height), *visible);
+}
 
-  const AxisWeights columns =
-      BuildAxisWeights(page.width, static_cast<std::uint32_t>(width),
-                       static_cast<std::uint32_t>(left - x), static_cast<std::uint32_t>(right - x));
-  const AxisWeights rows =
-      BuildAxisWeights(page.height, static_cast<std::uint32_t>(height),
-                       static_cast<std::uint32_t>(top - y), static_cast<std::uint32_t>(bottom - y));
-  const VisibleArea area{static_cast<std::int32_t>(left), static_cast<std::int32_t>(top)};
-  switch (page.format) {
-    case PixelFormat::Bilevel:
-      Resample<BilevelFormat>(page, columns, rows, target, area);
-      break;
-    case PixelFormat::Gray8:
-      Resample<Gray8Format>(page, columns, rows, target, area);
-      break;
-    case PixelFormat::Rgb32:
-      Resample<WordFormat<3>>(page, columns, rows, target, area);
-      break;
-    case PixelFormat::Argb32:
-      Resample<WordFormat<4>>(page, columns, rows, target, area);
-      break;
-  }
+void DrawPageScaled(PagePyramid& pyramid, Framebuffer& target, std::int32_t x, std::int32_t y,
+                    std::int32_t width, std::int32_t height) {
+  const DecodedPage& page = pyramid.page();
+  if (!HoldsAllRows(page)) return;
+  const std::optional<Visible> visible = VisiblePart(target, x, y, width, height);
+  if (!visible) return;  // nothing to draw, so no level is built either
+  const auto w = static_cast<std::uint32_t>(width);
+  const auto h = static_cast<std::uint32_t>(height);
+  const unsigned level = pyramid.LevelToDraw(pyramid.LevelFor(w, h));
+  DrawFrom(pyramid.Level(level), page.width, page.height, level, target, w, h, *visible);
 }
 
 }  // namespace tavik

@@ -8,6 +8,7 @@
 
 #include "platform/decoded_page.h"
 #include "platform/page_budget.h"
+#include "platform/page_pyramid.h"
 #include "platform/scaler.h"
 #include "platform/tiff_decode.h"
 #include "platform/tiff_directory.h"
@@ -89,7 +90,7 @@ class TiffCodec final : public ImageCodec {
     } else {
       result = DecodeTiffPage(handle_->get(), budget_);
     }
-    if (result.page) decoded_ = std::move(*result.page);
+    if (result.page) decoded_.emplace(std::move(*result.page));
     pageStatus_ = result.status;
     if (result.status != Status::Ok) Report(result);
   }
@@ -135,7 +136,7 @@ class TiffCodec final : public ImageCodec {
   std::uint32_t active_ = 0;
   bool attempted_ = false;  // the active page has been decoded (or tried)
   Status pageStatus_ = Status::Ok;
-  std::optional<DecodedPage> decoded_;
+  std::optional<PagePyramid> decoded_;  // the active page and its reduced copies
   std::set<std::uint32_t> reported_;
   std::deque<ImageProblem> problems_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tavik {
 namespace {
@@ -49,6 +50,68 @@ TEST(AxisWeights, ExtremeLengthsDoNotOverflow) {
   const AxisWeights down = BuildAxisWeights(0xFFFFFFFFu, kMaxDest, kMaxDest - 1, kMaxDest);
   ASSERT_EQ(down.taps.size(), 1u);
   EXPECT_EQ(down.taps[0].first + down.taps[0].count, 0xFFFFFFFFu);
+}
+
+// Reading a copy reduced by 2^shift: each destination pixel weighs the copy's
+// pixels by how much of their blocks it covers, the last block holding what is
+// left of the source.
+TEST(AxisWeights, ReducedCopyWeighsBlocksByTheSourceCovered) {
+  struct Case {
+    std::uint32_t source, dest;
+    unsigned shift;
+    std::uint32_t d;
+    std::uint32_t first;
+    std::vector<double> shares;  // of kWeightOne
+  };
+  const Case cases[] = {
+      {10, 2, 1, 0, 0, {2.0 / 5, 2.0 / 5, 1.0 / 5}},  // blocks 0, 1 whole, half of block 2
+      {10, 2, 1, 1, 2, {1.0 / 5, 2.0 / 5, 2.0 / 5}},
+      {9, 2, 1, 1, 2, {3.0 / 9, 4.0 / 9, 2.0 / 9}},       // block 4 is the single last pixel
+      {64, 4, 2, 3, 12, {0.25, 0.25, 0.25, 0.25}},        // blocks aligned with the pixel
+      {100, 3, 3, 1, 4, {0.20, 0.24, 0.24, 0.24, 0.08}},  // source [33.3, 66.7) over 8-blocks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.source) + " -> " + std::to_string(c.dest) + " shift " +
+                 std::to_string(c.shift) + " pixel " + std::to_string(c.d));
+    const AxisWeights w = BuildAxisWeights(c.source, c.dest, c.d, c.d + 1, c.shift);
+    ASSERT_EQ(w.taps.size(), 1u);
+    EXPECT_EQ(w.taps[0].first, c.first);
+    ASSERT_EQ(w.taps[0].count, c.shares.size());
+    std::uint64_t sum = 0;
+    for (std::size_t k = 0; k < c.shares.size(); ++k) {
+      const double weight = w.weights[w.taps[0].offset + k];
+      EXPECT_NEAR(weight, c.shares[k] * kWeightOne, 1.0) << "tap " << k;
+      sum += w.weights[w.taps[0].offset + k];
+    }
+    EXPECT_EQ(sum, kWeightOne);
+  }
+  // A reduced copy is only read when every destination pixel covers a whole block.
+  EXPECT_TRUE(BuildAxisWeights(9, 5, 0, 5, 1).taps.empty());
+  EXPECT_TRUE(BuildAxisWeights(100, 3, 0, 3, 6).taps.empty());
+  EXPECT_EQ(BuildAxisWeights(8, 4, 0, 4, 1).taps.size(), 4u);
+}
+
+// Across lengths and shifts, runs of a reduced copy sum to one and stay inside it.
+TEST(AxisWeights, ReducedCopyRunsSumToOneAndStayInsideTheCopy) {
+  for (std::uint32_t source : {7u, 64u, 1001u, 4097u}) {
+    for (unsigned shift = 1; (std::uint64_t{2} << shift) <= source; ++shift) {
+      const std::uint32_t reduced = (source + (1u << shift) - 1) >> shift;
+      for (std::uint32_t dest : {1u, 2u, 3u, source >> (shift + 1), source >> shift}) {
+        if (dest == 0 || (std::uint64_t{dest} << shift) > source) continue;
+        SCOPED_TRACE(std::to_string(source) + " -> " + std::to_string(dest) + " shift " +
+                     std::to_string(shift));
+        const AxisWeights w = BuildAxisWeights(source, dest, 0, dest, shift);
+        ASSERT_EQ(w.taps.size(), dest);
+        for (const AxisTaps& t : w.taps) {
+          ASSERT_LE(t.first + t.count, reduced);
+          std::uint64_t sum = 0;
+          for (std::uint32_t k = 0; k < t.count; ++k) sum += w.weights[t.offset + k];
+          ASSERT_EQ(sum, kWeightOne);
+        }
+        EXPECT_EQ(w.sourceEnd, reduced);
+      }
+    }
+  }
 }
 
 }  // namespace

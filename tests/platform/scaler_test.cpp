@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/axis_weights.h"
+#include "platform/premultiplied.h"
 #include "tests/platform/page_builders.h"
 
 namespace tavik {
@@ -358,6 +362,74 @@ TEST(DrawPageScaled, PremultipliedSourceBlendsOverTheTarget) {
         WordPage(PixelFormat::Argb32, static_cast<std::uint32_t>(c.source.size()), 1,
                  [&](auto x, auto) { return c.source[x]; });
     EXPECT_EQ(Draw(page, 1, 1, {0, 0, c.width, 1}, c.under).pixel(0, 0), c.expected);
+  }
+}
+
+// Every drawn pixel is the rounded double weighted sum of the page pixels under
+// it, whichever way the scaler orders the sums: enlarging, 1:1 and mild
+// shrinking (at most 2x2 page pixels a target pixel) as well as strong
+// shrinking, every form, clipped at all four sides.
+TEST(DrawPageScaled, PixelsAreTheRoundedWeightedSumsOfTheirPagePixels) {
+  constexpr std::uint32_t kW = 29, kH = 23;
+  const auto alphaOf = [](std::uint32_t x, std::uint32_t y) { return Noise(x, y, 3) >> 24; };
+  const DecodedPage pages[] = {
+      BilevelPage(kW, kH, [](auto x, auto y) { return (Noise(x, y, 1) & 1) != 0; }),
+      GrayPage(kW, kH, [](auto x, auto y) { return static_cast<std::uint8_t>(Noise(x, y, 2)); }),
+      WordPage(PixelFormat::Rgb32, kW, kH,
+               [](auto x, auto y) { return 0xFF000000u | (Noise(x, y, 3) & 0xFFFFFFu); }),
+      WordPage(PixelFormat::Argb32, kW, kH,
+               [&](auto x, auto y) {
+                 const std::uint32_t a = alphaOf(x, y), n = Noise(x, y, 4);
+                 return (a << 24) | ((n & 0xFF) * a / 255 << 16) |
+                        (((n >> 8) & 0xFF) * a / 255 << 8) | ((n >> 16) & 0xFF) * a / 255;
+               }),
+  };
+  // Target 40x30; rectangles that enlarge, copy, shrink mildly and strongly.
+  const Rect rects[] = {{-5, -3, 97, 71}, {3, 2, kW, kH}, {-4, 5, kW, kH}, {1, 1, 20, 17},
+                        {-2, -1, 50, 13}, {2, 3, 7, 5},   {0, 0, 40, 30},  {-30, -20, 300, 200}};
+  for (const DecodedPage& page : pages) {
+    for (const Rect& r : rects) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(page.format)) + " into " +
+                   std::to_string(r.width) + "x" + std::to_string(r.height) + " at " +
+                   std::to_string(r.x) + "," + std::to_string(r.y));
+      const Framebuffer fb = Draw(page, 40, 30, r, kSentinel);
+      const auto w = static_cast<std::uint32_t>(r.width), h = static_cast<std::uint32_t>(r.height);
+      const AxisWeights columns = BuildAxisWeights(kW, w, 0, w);
+      const AxisWeights rows = BuildAxisWeights(kH, h, 0, h);
+      for (std::int32_t ty = std::max(0, r.y); ty < std::min(30, r.y + r.height); ++ty) {
+        for (std::int32_t tx = std::max(0, r.x); tx < std::min(40, r.x + r.width); ++tx) {
+          const AxisTaps& ct = columns.taps[static_cast<std::size_t>(tx - r.x)];
+          const AxisTaps& rt = rows.taps[static_cast<std::size_t>(ty - r.y)];
+          std::uint64_t sums[4] = {};
+          for (std::uint32_t j = 0; j < rt.count; ++j) {
+            for (std::uint32_t i = 0; i < ct.count; ++i) {
+              const std::uint64_t weight =
+                  std::uint64_t{rows.weights[rt.offset + j]} * columns.weights[ct.offset + i];
+              const std::uint32_t px = ct.first + i, py = rt.first + j;
+              Argb value = 0;
+              if (page.format == PixelFormat::Bilevel) {
+                value = Grey(((page.row(py)[px / 8] >> (7 - px % 8)) & 1) * 255);
+              } else if (page.format == PixelFormat::Gray8) {
+                value = Grey(page.row(py)[px]);
+              } else {
+                std::memcpy(&value, page.row(py) + std::size_t{px} * 4, 4);
+              }
+              for (int c = 0; c < 4; ++c) sums[c] += weight * ((value >> (8 * c)) & 0xFF);
+            }
+          }
+          Argb expected = 0;
+          for (int c = 0; c < 4; ++c) {
+            expected |= static_cast<Argb>((sums[c] + (std::uint64_t{1} << 31)) >> 32) << (8 * c);
+          }
+          if (page.format == PixelFormat::Argb32) {
+            expected = Over(expected, kSentinel);
+          } else {
+            expected |= 0xFF000000u;
+          }
+          ASSERT_EQ(fb.pixel(tx, ty), expected) << "at " << tx << "," << ty;
+        }
+      }
+    }
   }
 }
 
