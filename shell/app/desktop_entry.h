@@ -7,7 +7,7 @@
 
 namespace tavik {
 
-// One Exec argument quoted as the desktop entry specification requires: in double
+// One Exec argument quoted by the freedesktop desktop entry quoting rules: in double
 // quotes, with '"', '`', '$' and '\' escaped by a backslash and '%' doubled, so no
 // character of the argument can split it, start a field code or reach a shell.
 // The result still needs the key file's own escaping (EscapeKeyFileValue).

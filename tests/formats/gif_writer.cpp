@@ -44,15 +44,15 @@ void PutImageData(std::vector<std::uint8_t>& out, const std::vector<std::uint8_t
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeGif(const GifSpec& spec) {
+std::vector<std::uint8_t> EncodeGif(const GifSpec& animation) {
   std::vector<std::uint8_t> out{'G', 'I', 'F', '8', '9', 'a'};
-  Put16(out, spec.screenWidth);
-  Put16(out, spec.screenHeight);
+  Put16(out, animation.screenWidth);
+  Put16(out, animation.screenHeight);
   out.push_back(0xF6);  // global colour table of 2^(6+1) = 128 entries, 8-bit colour
   out.push_back(0);     // background colour index
   out.push_back(0);     // no aspect ratio
   for (std::size_t i = 0; i < kPaletteEntries; ++i) {
-    const std::uint32_t rgb = i < spec.palette.size() ? spec.palette[i] : 0;
+    const std::uint32_t rgb = i < animation.palette.size() ? animation.palette[i] : 0;
     out.push_back(static_cast<std::uint8_t>(rgb >> 16));
     out.push_back(static_cast<std::uint8_t>(rgb >> 8));
     out.push_back(static_cast<std::uint8_t>(rgb));
@@ -61,7 +61,7 @@ std::vector<std::uint8_t> EncodeGif(const GifSpec& spec) {
   const std::uint8_t loop[] = {0x21, 0xFF, 0x0B, 'N', 'E',  'T',  'S',  'C',  'A', 'P',
                                'E',  '2',  '.',  '0', 0x03, 0x01, 0x00, 0x00, 0x00};
   out.insert(out.end(), std::begin(loop), std::end(loop));
-  for (const GifFrame& frame : spec.frames) {
+  for (const GifFrame& frame : animation.frames) {
     // Graphic control: keep the previous frame under this one, no transparency.
     out.insert(out.end(), {0x21, 0xF9, 0x04, 0x04});
     Put16(out, frame.delayCentiseconds);

@@ -27,7 +27,7 @@ struct GifSpec {
 
 // The bytes of the file. Pixels are coded with 8-bit LZW codes and a clear code
 // often enough that the code width never grows: valid, uncompressed, simple.
-std::vector<std::uint8_t> EncodeGif(const GifSpec& spec);
+std::vector<std::uint8_t> EncodeGif(const GifSpec& animation);
 
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -189,14 +189,14 @@ TEST_F(QtFormats, GreyJpegDrawsItsGreyLevels) {
 // a blue strip across the top three pixels of row 0. Each frame keeps what the
 // frames before it left, so frame 2 still shows frame 1's patch.
 testing::GifSpec ThreeFrameAnimation() {
-  testing::GifSpec spec;
-  spec.screenWidth = 6;
-  spec.screenHeight = 4;
-  spec.palette = {0xFF0000, 0x00FF00, 0x0000FF};
-  spec.frames.push_back({0, 0, 6, 4, std::vector<std::uint8_t>(24, 0)});
-  spec.frames.push_back({2, 1, 2, 2, std::vector<std::uint8_t>(4, 1)});
-  spec.frames.push_back({0, 0, 3, 1, std::vector<std::uint8_t>(3, 2)});
-  return spec;
+  testing::GifSpec animation;
+  animation.screenWidth = 6;
+  animation.screenHeight = 4;
+  animation.palette = {0xFF0000, 0x00FF00, 0x0000FF};
+  animation.frames.push_back({0, 0, 6, 4, std::vector<std::uint8_t>(24, 0)});
+  animation.frames.push_back({2, 1, 2, 2, std::vector<std::uint8_t>(4, 1)});
+  animation.frames.push_back({0, 0, 3, 1, std::vector<std::uint8_t>(3, 2)});
+  return animation;
 }
 
 // What each frame of ThreeFrameAnimation() looks like at 100%.

@@ -22,14 +22,14 @@ std::string ReadText(const std::string& path) {
 }
 
 TEST(RenderTool, OpensAnAnimatedGifFrameByFrame) {
-  testing::GifSpec spec;
-  spec.screenWidth = 6;
-  spec.screenHeight = 4;
-  spec.palette = {0xFF0000, 0x00FF00};
-  spec.frames.push_back({0, 0, 6, 4, std::vector<std::uint8_t>(24, 0)});
-  spec.frames.push_back({0, 0, 6, 4, std::vector<std::uint8_t>(24, 1)});
+  testing::GifSpec animation;
+  animation.screenWidth = 6;
+  animation.screenHeight = 4;
+  animation.palette = {0xFF0000, 0x00FF00};
+  animation.frames.push_back({0, 0, 6, 4, std::vector<std::uint8_t>(24, 0)});
+  animation.frames.push_back({0, 0, 6, 4, std::vector<std::uint8_t>(24, 1)});
   const std::string gif = testing::TempPath("two-frames.gif");
-  ASSERT_TRUE(testing::WriteFile(gif, testing::EncodeGif(spec)));
+  ASSERT_TRUE(testing::WriteFile(gif, testing::EncodeGif(animation)));
   const std::string state = testing::TempPath("state.jsonl");
   const std::string command = std::string("'") + TAVIKVIEW_RENDER + "' --client 60x40 --do next" +
                               " --state '" + state + "' '" + gif + "'";

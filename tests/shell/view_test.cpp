@@ -25,13 +25,13 @@ constexpr unsigned kPageCommands[] = {ID_PAGE_FIRST, ID_PAGE_PREV, ID_PAGE_NEXT,
 
 std::string WritePages(const std::string& name, int pages, std::uint32_t width = 850,
                        std::uint32_t height = 1100) {
-  std::vector<testing::PageSpec> specs(static_cast<std::size_t>(pages));
-  for (auto& spec : specs) {
-    spec.width = width;
-    spec.height = height;
+  std::vector<testing::PageSpec> pageSpecs(static_cast<std::size_t>(pages));
+  for (auto& pageSpec : pageSpecs) {
+    pageSpec.width = width;
+    pageSpec.height = height;
   }
   const std::string path = testing::TempPath(name);
-  EXPECT_TRUE(testing::WriteTiff(path, specs));
+  EXPECT_TRUE(testing::WriteTiff(path, pageSpecs));
   return path;
 }
 
@@ -118,10 +118,12 @@ TEST_F(ViewTest, ZoomShowsAndHidesTheRealScrollBarsAsTheClientAreaShrinksAndGrow
 
 TEST_F(ViewTest, ALineStepAndAThumbDragMoveThePage) {
   // A page with a dark top half, so moving it shows in the pixels.
-  testing::PageSpec spec{.width = 850, .height = 1100};
-  spec.pixel = [](std::uint32_t, std::uint32_t y) { return y < 550 ? 0xFF000000u : 0xFFFFFFFFu; };
+  testing::PageSpec pageSpec{.width = 850, .height = 1100};
+  pageSpec.pixel = [](std::uint32_t, std::uint32_t y) {
+    return y < 550 ? 0xFF000000u : 0xFFFFFFFFu;
+  };
   const std::string path = testing::TempPath("scroll.tif");
-  ASSERT_TRUE(testing::WriteTiff(path, {spec}));
+  ASSERT_TRUE(testing::WriteTiff(path, {pageSpec}));
   ASSERT_TRUE(Open(path));
   for (int i = 0; i < 4; ++i) Click(ID_ZOOM_IN);
   ViewScrollBar* bar = Window()->scrollBar(SB_VERT);
