@@ -20,8 +20,8 @@ Image::CodecFactory& CodecFactoryForTesting() {
 }  // namespace
 
 struct Image::State {
-  std::unique_ptr<ImageCodec> codec;       // null while no image is held
-  std::deque<ImageProblem> openProblems;   // problems found by Open, not yet taken
+  std::unique_ptr<ImageCodec> codec;  // null while no image is held
+  ProblemQueue openProblems;          // problems found by Open, not yet taken
 };
 
 Image::Image() : state_(std::make_unique<State>()) {}
@@ -47,7 +47,7 @@ Status Image::Open(const std::string& path) {
     ReadableFile file;
     status = OpenReadableFile(path, &file);
     if (status != Status::Ok) {
-      state_->openProblems.push_back({status, FileProblemText(path, status)});
+      state_->openProblems.Add({status, FileProblemText(path, status)});
       return status;
     }
     state_->codec = OpenTiffCodec(std::move(file), &status, &message);
@@ -60,7 +60,7 @@ Status Image::Open(const std::string& path) {
     }
   }
   if (!state_->codec) {
-    state_->openProblems.push_back({status, message});
+    state_->openProblems.Add({status, message});
     return status;
   }
   return Status::Ok;
@@ -136,11 +136,7 @@ Status Image::DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, st
 }
 
 std::optional<ImageProblem> Image::TakeProblem() {
-  if (!state_->openProblems.empty()) {
-    ImageProblem problem = std::move(state_->openProblems.front());
-    state_->openProblems.pop_front();
-    return problem;
-  }
+  if (auto problem = state_->openProblems.Take()) return problem;
   if (state_->codec) return state_->codec->TakeProblem();
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,21 @@ namespace tavik {
 struct ImageProblem {
   Status status = Status::Ok;
   std::string message;  // one line naming the file (and the page where it applies)
+};
+
+// Problems waiting to be reported, oldest first; each is taken once.
+class ProblemQueue {
+ public:
+  void Add(ImageProblem problem) { problems_.push_back(std::move(problem)); }
+  std::optional<ImageProblem> Take() {
+    if (problems_.empty()) return std::nullopt;
+    ImageProblem problem = std::move(problems_.front());
+    problems_.pop_front();
+    return problem;
+  }
+
+ private:
+  std::deque<ImageProblem> problems_;
 };
 
 class ImageCodec;  // the decoder behind an Image, chosen at open time

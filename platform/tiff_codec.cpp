@@ -68,14 +68,9 @@ class TiffCodec final : public ImageCodec {
     return Status::Ok;
   }
 
-  void AddProblem(ImageProblem problem) { problems_.push_back(std::move(problem)); }
+  void AddProblem(ImageProblem problem) { problems_.Add(std::move(problem)); }
 
-  std::optional<ImageProblem> TakeProblem() override {
-    if (problems_.empty()) return std::nullopt;
-    ImageProblem problem = std::move(problems_.front());
-    problems_.pop_front();
-    return problem;
-  }
+  std::optional<ImageProblem> TakeProblem() override { return problems_.Take(); }
 
  private:
   // Decodes the active page once; a page that fails is reported once per file,
@@ -126,7 +121,7 @@ class TiffCodec final : public ImageCodec {
         break;
     }
     const std::string& detail = result.reason.empty() ? handle_->FirstError() : result.reason;
-    problems_.push_back({result.status, WithDetail(std::move(text), detail)});
+    problems_.Add({result.status, WithDetail(std::move(text), detail)});
   }
 
   std::unique_ptr<TiffHandle> handle_;
@@ -138,7 +133,7 @@ class TiffCodec final : public ImageCodec {
   Status pageStatus_ = Status::Ok;
   std::optional<PagePyramid> decoded_;  // the active page and its reduced copies
   std::set<std::uint32_t> reported_;
-  std::deque<ImageProblem> problems_;
+  ProblemQueue problems_;
 };
 
 }  // namespace

@@ -175,12 +175,7 @@ class QtImageCodec final : public ImageCodec {
     return Status::Ok;
   }
 
-  std::optional<ImageProblem> TakeProblem() override {
-    if (problems_.empty()) return std::nullopt;
-    ImageProblem problem = std::move(problems_.front());
-    problems_.pop_front();
-    return problem;
-  }
+  std::optional<ImageProblem> TakeProblem() override { return problems_.Take(); }
 
  private:
   // A reader whose next read() gives frame `index`; null when that frame cannot be
@@ -263,7 +258,7 @@ class QtImageCodec final : public ImageCodec {
         text += std::string(" cannot be shown: ") + StatusText(status);
         break;
     }
-    problems_.push_back({status, std::move(text)});
+    problems_.Add({status, std::move(text)});
   }
 
   const std::shared_ptr<const ReadableFile> file_;
@@ -281,7 +276,7 @@ class QtImageCodec final : public ImageCodec {
   mutable std::unique_ptr<DecodedPage> decoded_;
   mutable Resolution resolution_;
   mutable std::set<std::uint32_t> reported_;
-  mutable std::deque<ImageProblem> problems_;
+  mutable ProblemQueue problems_;
 };
 
 struct Sniffed {
