@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -128,26 +129,29 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
       running_ = index;
       cancel_ = false;
     }
-    if (!handle && !unusable) {
-      Status status = Status::Ok;
-      std::string error;
-      handle = TiffHandle::Open(std::move(file), maxAllocation_, &status, &error);
-      unusable = handle == nullptr;
-    }
     std::optional<PageOutcome> outcome;
-    if (handle) outcome = DecodePageThrough(*handle, pages_[index], index, budget, &cancel_);
-    std::optional<PageOutcome> unwanted;  // freed outside the lock
+    try {
+      if (!handle && !unusable) {
+        Status status = Status::Ok;
+        std::string error;
+        handle = TiffHandle::Open(std::move(file), maxAllocation_, &status, &error);
+        unusable = handle == nullptr;
+      }
+      if (handle) outcome = DecodePageThrough(*handle, pages_[index], index, budget, &cancel_);
+    } catch (const std::bad_alloc&) {
+      outcome.reset();  // no answer: the codec decodes the page itself if it is shown
+    }
     {
       const std::lock_guard lock(mutex_);
       running_.reset();
-      // A page over a budget smaller than the page budget is no answer: the
-      // codec decodes it itself when it is shown.
+      // A page over a budget smaller than the page budget is no answer either.
+      // What is not kept is freed at the end of the round, outside the lock.
       const bool answer =
           outcome && !cancel_ && !(outcome->status == Status::TooLarge && budget < pageBudget_);
-      if (answer) {
-        finished_.insert_or_assign(index, std::move(*outcome));
-      } else {
-        unwanted = std::move(outcome);
+      try {
+        if (answer) finished_.insert_or_assign(index, std::move(*outcome));
+      } catch (const std::bad_alloc&) {
+        // Not kept: decoded again if it is shown.
       }
     }
     changed_.notify_all();

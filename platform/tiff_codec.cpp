@@ -134,7 +134,8 @@ class TiffCodec final : public ImageCodec {
     CollectFinished();
     neighbours_.KeepAround(active_);
     std::vector<std::uint32_t> wanted;
-    if (active_ + 1 < pages_.size() && !neighbours_.Holds(active_ + 1)) wanted.push_back(active_ + 1);
+    if (active_ + 1 < pages_.size() && !neighbours_.Holds(active_ + 1))
+      wanted.push_back(active_ + 1);
     if (active_ > 0 && !neighbours_.Holds(active_ - 1)) wanted.push_back(active_ - 1);
     prefetcher_->Want(wanted, neighbours_.Room());
   }
@@ -203,8 +204,8 @@ std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std
                    handle->FirstError())};
   }
   *status = Status::Ok;
-  auto codec = std::make_unique<TiffCodec>(std::move(handle), std::move(chain.pages), budget,
-                                           maxAllocation);
+  auto codec =
+      std::make_unique<TiffCodec>(std::move(handle), std::move(chain.pages), budget, maxAllocation);
   if (chainProblem) codec->AddProblem(std::move(*chainProblem));
   return codec;
 }

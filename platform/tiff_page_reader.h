@@ -20,9 +20,9 @@ namespace tavik {
 struct PageOutcome {
   std::optional<DecodedPage> page;  // absent when nothing could be decoded
   Status status = Status::Ok;
-  std::string detail;          // why it failed (the decoder's reason or libtiff's first error)
-  FileStamp stamp;             // the file as it was when the decode began
-  std::uint64_t budget = 0;    // the byte budget the decode was held to
+  std::string detail;        // why it failed (the decoder's reason or libtiff's first error)
+  FileStamp stamp;           // the file as it was when the decode began
+  std::uint64_t budget = 0;  // the byte budget the decode was held to
 
   std::size_t Bytes() const { return page ? page->bytes.size() : 0; }
 };

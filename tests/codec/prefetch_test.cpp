@@ -76,7 +76,7 @@ PageSpec Patterned(PageKind kind, std::uint16_t compression, std::uint32_t seed,
 }
 
 // Skips where the codec decodes nothing ahead (a machine with one core).
-#define REQUIRE_BACKGROUND_DECODER()                                    \
+#define REQUIRE_BACKGROUND_DECODER() \
   if (!PagePrefetcher::Worthwhile()) GTEST_SKIP() << "only one core"
 
 std::vector<ImageProblem> TakeAll(Image& image) {
