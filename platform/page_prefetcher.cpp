@@ -70,6 +70,7 @@ void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t
     };
     dropped = DropUnless(listed);
     allowance_ = allowanceBytes;
+    notBefore_ = std::chrono::steady_clock::now() + kSettleTime;
     queue_.clear();
     for (const std::uint32_t index : pages) {
       if (index >= pages_.size() || finished_.contains(index)) continue;
@@ -118,6 +119,12 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
     {
       std::unique_lock lock(mutex_);
       if (!changed_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
+      // Each new wish restarts the settle time.
+      if (std::chrono::steady_clock::now() < notBefore_) {
+        const auto deadline = notBefore_;
+        changed_.wait_until(lock, stop, deadline, [&] { return notBefore_ != deadline; });
+        continue;
+      }
       index = queue_.front();
       queue_.pop_front();
       const std::uint64_t held = FinishedBytes();

@@ -30,6 +30,12 @@ class PagePrefetcher {
   // Whether a background decoder can help at all: it needs a second core.
   static bool Worthwhile();
 
+  // How long the codec must have asked for nothing new before the worker
+  // starts: a page that is shown and left at once (a one-shot render, pages
+  // turned in quick succession, a scroll in progress) keeps both cores for the
+  // work in front of the user, and nobody waits for a decode they would drop.
+  static constexpr std::chrono::milliseconds kSettleTime{200};
+
   // `file`: the worker's own descriptor. `pages`: the directory chain.
   // `maxAllocation`: libtiff's allocation cap, as for the codec's own handle.
   // `pageBudget`: the most one decoded page may take.
@@ -40,10 +46,10 @@ class PagePrefetcher {
   PagePrefetcher(const PagePrefetcher&) = delete;
   PagePrefetcher& operator=(const PagePrefetcher&) = delete;
 
-  // The pages to decode, in this order, whose results together may take at
-  // most `allowanceBytes`. A page that does not fit is skipped, never decoded
-  // in part. Queued or finished pages not listed are dropped, and a running
-  // decode of a page not listed is cancelled.
+  // The pages to decode, in this order, once kSettleTime has passed without
+  // another call, whose results together may take at most `allowanceBytes`. A page that does not
+  // fit is skipped, never decoded in part. Queued or finished pages not listed are dropped, and a
+  // running decode of a page not listed is cancelled.
   void Want(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes);
 
   // Every finished decode, moved out.
@@ -72,11 +78,12 @@ class PagePrefetcher {
 
   std::mutex mutex_;
   std::condition_variable_any changed_;
-  std::deque<std::uint32_t> queue_;                // pages still to decode, in order
-  std::optional<std::uint32_t> running_;           // the page being decoded
-  std::map<std::uint32_t, PageOutcome> finished_;  // decoded, not yet taken
-  std::uint64_t allowance_ = 0;                    // bytes finished pages may take
-  std::atomic<bool> cancel_{false};                // abandon the running decode
+  std::deque<std::uint32_t> queue_;                  // pages still to decode, in order
+  std::optional<std::uint32_t> running_;             // the page being decoded
+  std::map<std::uint32_t, PageOutcome> finished_;    // decoded, not yet taken
+  std::uint64_t allowance_ = 0;                      // bytes finished pages may take
+  std::chrono::steady_clock::time_point notBefore_;  // when the queue may be started
+  std::atomic<bool> cancel_{false};                  // abandon the running decode
 
   std::jthread thread_;  // last: starts once everything above exists
 };

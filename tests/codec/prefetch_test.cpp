@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/image.h"
@@ -190,15 +191,20 @@ TEST(Prefetch, DroppingTheImageDuringABackgroundDecodeIsClean) {
                                Patterned(PageKind::Rgb8, COMPRESSION_ADOBE_DEFLATE, 3, 1536)}));
   const std::size_t before = OpenDescriptors();
   for (const int page : {0, 1}) {  // small page first, then a large one ahead of another
-    SCOPED_TRACE("dropped after showing page " + std::to_string(page + 1));
-    auto image = Image::Create();
-    ASSERT_EQ(image->Open(path), Status::Ok);
-    Select(*image, static_cast<std::uint32_t>(page));
-    Framebuffer target(kView, kView);
-    EXPECT_EQ(image->DrawScaled(target, 0, 0, kView, kView), Status::Ok);
-    EXPECT_GT(OpenDescriptors(), before);
-    image.reset();
-    EXPECT_EQ(OpenDescriptors(), before);
+    // Dropped just as the worker starts, and part way into its decode.
+    for (const auto extra : {std::chrono::milliseconds(0), std::chrono::milliseconds(40)}) {
+      SCOPED_TRACE("dropped after showing page " + std::to_string(page + 1) + ", " +
+                   std::to_string(extra.count()) + " ms into the decode");
+      auto image = Image::Create();
+      ASSERT_EQ(image->Open(path), Status::Ok);
+      Select(*image, static_cast<std::uint32_t>(page));
+      Framebuffer target(kView, kView);
+      EXPECT_EQ(image->DrawScaled(target, 0, 0, kView, kView), Status::Ok);
+      std::this_thread::sleep_for(PagePrefetcher::kSettleTime + extra);
+      EXPECT_GT(OpenDescriptors(), before);
+      image.reset();
+      EXPECT_EQ(OpenDescriptors(), before);
+    }
   }
 }
 
