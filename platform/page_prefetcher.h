@@ -34,7 +34,7 @@ class PagePrefetcher {
   // starts: a page that is shown and left at once (a one-shot render, pages
   // turned in quick succession, a scroll in progress) keeps both cores for the
   // work in front of the user, and nobody waits for a decode they would drop.
-  static constexpr std::chrono::milliseconds kSettleTime{200};
+  static constexpr std::chrono::milliseconds kSettleTime{500};
 
   // `file`: the worker's own descriptor. `pages`: the directory chain.
   // `maxAllocation`: libtiff's allocation cap, as for the codec's own handle.
