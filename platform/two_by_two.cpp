@@ -37,8 +37,10 @@ void Unpack(const DecodedPage& page, const std::uint8_t* row, std::uint32_t begi
 
 // The hot loops get an AVX2 build beside the baseline one, picked when the
 // program loads: on baseline x86-64 a 32-bit multiply per lane is emulated, with
-// AVX2 it is one instruction. Other architectures take the plain build.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// AVX2 it is one instruction. Other architectures take the plain build, and so
+// does a ThreadSanitizer build: the loader runs the picker before the sanitizer
+// has started, and the picker's instrumented code then crashes.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define TAVIK_HOT_LOOP __attribute__((target_clones("avx2", "default")))
 #else
 #define TAVIK_HOT_LOOP
