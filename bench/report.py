@@ -199,7 +199,7 @@ def main(out):
 
     flip100 = rss_mb(os.path.join(out, "rss-lzw-1000-flip100-ours.txt"))
     tiny = rss_mb(os.path.join(out, "rss-tiny-ours.txt"))
-    budget = float(os.environ.get("TAVIK_BENCH_CACHE_MB", "64"))
+    budget = float(os.environ.get("TAVIK_BENCH_CACHE_MB", "256"))
     allowed = 2 * MANY_PAGE_DECODED_MB + budget
     if flip100 is not None and tiny is not None:
         held = flip100 - tiny

@@ -13,7 +13,7 @@
 # --quick: the small corpus files only, page 1 only, fewer runs.
 # Environment: TAVIK_BENCH_NICE (niceness for the measured commands, default 10,
 # so a shared machine stays usable), TAVIK_BENCH_CACHE_MB (the codec's page cache
-# budget for the memory target of the 1000-page file, default 64).
+# budget for the memory target of the 1000-page file, default 256, as in the codec).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -76,7 +76,7 @@ mkdir -p "$out/img"
   echo "machine: $(nproc) cores, $(awk '/MemTotal/ {printf "%.0f GiB", $2/1048576}' /proc/meminfo)"
   echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo "mode: $([ "$quick" -eq 1 ] && echo quick || echo full), niceness $nice_level"
-  echo "cache budget assumed: ${TAVIK_BENCH_CACHE_MB:-64} MB"
+  echo "cache budget assumed: ${TAVIK_BENCH_CACHE_MB:-256} MB"
 } >"$out/meta.txt"
 
 # --- Show a page: whole process ------------------------------------------------
