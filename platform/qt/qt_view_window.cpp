@@ -138,9 +138,10 @@ void QtViewWindow::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
+// The canvas keeps what the view drew while the window was hidden (the fit of a
+// page opened before the first show): only a change of client size invalidates it.
 void QtViewWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  contentValid_ = false;
   LayOut();
 }
 

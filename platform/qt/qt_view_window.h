@@ -3,8 +3,9 @@
 // rectangle at once and the view hears of it before ShowScrollBar returns.
 //
 // The client area shows the framebuffer the viewer draws into. The view is asked
-// to paint only when that content is invalid (first show, a change of client
-// size); the viewer's own drawing (Present) only repaints from the framebuffer.
+// to paint only when that content is invalid (nothing drawn yet, a change of
+// client size); the viewer's own drawing (Present) only repaints from the
+// framebuffer, also when it happened before the window was first shown.
 // The client area takes no key, mouse or wheel input; the bars keep their own.
 #pragma once
 
