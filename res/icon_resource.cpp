@@ -1,10 +1,18 @@
 #include "res/icon_resource.h"
 
+#include <QImageReader>
+#include <QPixmap>
 #include <QSize>
 #include <QString>
 #include <array>
 
 #include "res/resource_ids.h"
+
+QImage LoadPngResource(const QString& path) {
+  QImageReader reader(path, "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
 
 QIcon LoadIconResource(unsigned id) {
   static constexpr std::array kSizes{256, 48, 32, 24, 16};
@@ -20,7 +28,9 @@ QIcon LoadIconResource(unsigned id) {
   // picks the nearest image instead of scaling the largest.
   QIcon icon;
   for (int size : kSizes) {
-    icon.addFile(QStringLiteral(":/tavik/icons/%1-%2.png").arg(group).arg(size), QSize(size, size));
+    const QImage image =
+        LoadPngResource(QStringLiteral(":/tavik/icons/%1-%2.png").arg(group).arg(size));
+    if (!image.isNull()) icon.addPixmap(QPixmap::fromImage(image));
   }
   return icon;
 }

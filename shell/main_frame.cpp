@@ -3,15 +3,13 @@
 #include <QMenu>
 
 #include "res/resource_ids.h"
-#include "shell/framework/win_app.h"
 #include "shell/app/tavik_view_app.h"
+#include "shell/framework/win_app.h"
 
 namespace tavik {
 
 int CMainFrame::OnCreate() {
   if (afx::CFrameWnd::OnCreate() == -1) return -1;
-  // About is reached through the system menu, not a menu bar.
-  SetMenu(nullptr);
   if (QMenu* systemMenu = GetSystemMenu(false)) {
     systemMenu->addSeparator();
     systemMenu->addAction(QStringLiteral("About Tavik View"))->setData(ID_APP_ABOUT);

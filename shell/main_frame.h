@@ -12,7 +12,11 @@ class CMainFrame : public afx::CFrameWnd {
  public:
   CMainFrame() = default;
 
-  bool PreCreateWindow() override { return afx::CFrameWnd::PreCreateWindow(); }
+  // About is reached through the system menu: the frame gets no menu bar.
+  bool PreCreateWindow() override {
+    m_bMenuFromResource = false;
+    return afx::CFrameWnd::PreCreateWindow();
+  }
   int OnCreate() override;
   void OnSysCommand(unsigned id, long lparam) override;
 

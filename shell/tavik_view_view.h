@@ -41,6 +41,8 @@ class CTavikViewView : public afx::CView {
 
   // The viewer object of the last initial update; null before the first.
   mvImage* viewer() { return m_driver.viewer(); }
+  // The viewer has its window and a loaded file: its paints draw the page.
+  bool PageLoaded() const { return m_driver.Ready(); }
 
  private:
   // Takes the problems the image found (not found, unreadable, not decodable,

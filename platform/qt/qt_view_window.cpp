@@ -4,7 +4,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt/view_scroll_bar.h"
 
@@ -27,8 +29,11 @@ class QtViewWindow::ClientArea final : public QWidget {
     const QImage image(reinterpret_cast<const uchar*>(canvas.data()), canvas.width(),
                        canvas.height(), static_cast<qsizetype>(canvas.stride() * sizeof(Argb)),
                        QImage::Format_RGB32);
-    QPainter painter(this);
-    painter.drawImage(event->rect(), image, event->rect());
+    {
+      QPainter painter(this);
+      painter.drawImage(event->rect(), image, event->rect());
+    }
+    owner_->AfterClientPaint();
   }
 
  private:
@@ -133,9 +138,10 @@ void QtViewWindow::resizeEvent(QResizeEvent* event) {
   LayOut();
 }
 
+// The canvas keeps what the view drew while the window was hidden (the fit of a
+// page opened before the first show): only a change of client size invalidates it.
 void QtViewWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  contentValid_ = false;
   LayOut();
 }
 
@@ -166,6 +172,15 @@ void QtViewWindow::BeforeClientPaint() {
   painting_ = true;
   target_->OnPaint();
   painting_ = false;
+}
+
+void QtViewWindow::AfterClientPaint() {
+  if (!afterShownPaint_ || !contentValid_ || target_ == nullptr) return;
+  const QWindow* handle = window()->windowHandle();
+  if (handle == nullptr || !handle->isExposed()) return;
+  // Taken out first: the handler may set another one.
+  const std::function<void()> handler = std::exchange(afterShownPaint_, nullptr);
+  handler();
 }
 
 }  // namespace tavik

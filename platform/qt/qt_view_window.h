@@ -3,13 +3,15 @@
 // rectangle at once and the view hears of it before ShowScrollBar returns.
 //
 // The client area shows the framebuffer the viewer draws into. The view is asked
-// to paint only when that content is invalid (first show, a change of client
-// size); the viewer's own drawing (Present) only repaints from the framebuffer.
+// to paint only when that content is invalid (nothing drawn yet, a change of
+// client size); the viewer's own drawing (Present) only repaints from the
+// framebuffer, also when it happened before the window was first shown.
 // The client area takes no key, mouse or wheel input; the bars keep their own.
 #pragma once
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "platform/framebuffer.h"
 #include "platform/window.h"
@@ -37,6 +39,13 @@ class QtViewWindow final : public QWidget, public Window {
   // Takes over the window's current geometry now, even while the window is hidden
   // (when Qt holds its resize event back until it is shown).
   void SyncToGeometry() { LayOut(); }
+  // Calls `handler` once, right after the next paint that puts the view's drawing
+  // on screen: the client area painted the canvas after the view was asked to
+  // draw it for the current size, on a top-level window the display has exposed.
+  // Paints before the window is exposed, or without a view, do not count.
+  void CallAfterNextShownPaint(std::function<void()> handler) {
+    afterShownPaint_ = std::move(handler);
+  }
 
   // The widgets, for tests and for the frame's layout.
   ViewScrollBar* scrollBar(int bar) const;
@@ -57,6 +66,9 @@ class QtViewWindow final : public QWidget, public Window {
   // The client area is about to paint: asks the view to draw first if the
   // framebuffer's content is not valid.
   void BeforeClientPaint();
+  // The client area has painted: runs the shown-paint handler when this paint
+  // showed the view's drawing.
+  void AfterClientPaint();
 
   WindowMessages* target_ = nullptr;
   ClientArea* client_;   // owned by this widget
@@ -64,9 +76,10 @@ class QtViewWindow final : public QWidget, public Window {
   ViewScrollBar* vbar_;  // owned by this widget
   bool hbarShown_ = false;
   bool vbarShown_ = false;
-  Framebuffer canvas_;         // client pixels; always the client rectangle's size
-  bool contentValid_ = false;  // the canvas holds what the view last drew for this size
-  bool painting_ = false;      // the view is drawing in reply to a paint message
+  Framebuffer canvas_;                     // client pixels; always the client rectangle's size
+  bool contentValid_ = false;              // the canvas holds what the view last drew for this size
+  bool painting_ = false;                  // the view is drawing in reply to a paint message
+  std::function<void()> afterShownPaint_;  // see CallAfterNextShownPaint; empty when none
 };
 
 }  // namespace tavik

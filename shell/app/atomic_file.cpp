@@ -114,4 +114,10 @@ bool WriteFileAtomically(const std::filesystem::path& requested, const std::stri
   return true;
 }
 
+bool WriteFileIfChanged(const std::filesystem::path& path, const std::string& bytes,
+                        std::string* error) {
+  if (const auto current = ReadWholeFile(path); current && *current == bytes) return true;
+  return WriteFileAtomically(path, bytes, error);
+}
+
 }  // namespace tavik

@@ -19,4 +19,10 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes,
                          std::string* error = nullptr);
 
+// As WriteFileAtomically, but leaves `path` untouched when it already holds
+// exactly `bytes`: a registration rewritten at every start costs a read, not a
+// flush to disk per file, when nothing changed.
+bool WriteFileIfChanged(const std::filesystem::path& path, const std::string& bytes,
+                        std::string* error = nullptr);
+
 }  // namespace tavik

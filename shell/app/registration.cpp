@@ -132,12 +132,12 @@ bool DesktopRegistration::RegisterShellFileTypes(const std::string& executable,
   bool ok = true;
   std::string message;
   for (const IconImage& icon : icons) {
-    if (!WriteFileAtomically(IconPath(icon.size), icon.png, &message)) {
+    if (!WriteFileIfChanged(IconPath(icon.size), icon.png, &message)) {
       AddError(error, message);
       ok = false;
     }
   }
-  if (!WriteFileAtomically(DesktopEntryPath(), entry.Text(), &message)) {
+  if (!WriteFileIfChanged(DesktopEntryPath(), entry.Text(), &message)) {
     AddError(error, message);
     return false;  // no entry: a default pointing at it would name nothing
   }
@@ -175,7 +175,7 @@ bool DesktopRegistration::UpdateRegistry(std::string_view class_id, bool registe
   set("ShortTypeName", doc_.file_new_name);
   set("Server", "DocObject");
   std::string message;
-  if (!WriteFileAtomically(DesktopEntryPath(), entry.Text(), &message)) {
+  if (!WriteFileIfChanged(DesktopEntryPath(), entry.Text(), &message)) {
     AddError(error, message);
     return false;
   }

@@ -25,6 +25,7 @@
 #include "res/string_table.h"
 #include "shell/app/class_factory.h"
 #include "shell/app/display.h"
+#include "shell/app/first_paint_exit.h"
 #include "shell/app/registration.h"
 #include "shell/app/start_report.h"
 #include "shell/app/user_message.h"
@@ -154,8 +155,11 @@ bool CTavikViewApp::InitInstance() {
   }
 
   if (m_pMainWnd == nullptr) return true;  // /dde: nothing to show
+  // Armed before the window can be exposed, so no paint of the page is missed.
+  if (QuitAfterFirstPaintRequested()) ExitAfterFirstPaint(m_pMainWnd);
+  // Shown already by the template; the first paint comes with the display's
+  // expose, from the canvas the fit drew, so nothing is painted here.
   m_pMainWnd->show();
-  m_pMainWnd->repaint();
   m_pMainWnd->DragAcceptFiles(true);
   if (StartReport* report = StartReport::Active()) {
     report->Record("main_window", m_pMainWnd->isVisible() ? "1" : "0");

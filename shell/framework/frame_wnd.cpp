@@ -66,7 +66,7 @@ CFrameWnd::~CFrameWnd() {
 bool CFrameWnd::LoadFrame(unsigned resourceId, const CCreateContext& context) {
   if (!PreCreateWindow()) return false;
   if (const QIcon icon = LoadIconResource(resourceId); !icon.isNull()) setWindowIcon(icon);
-  if (const auto* menu = LoadMenuResource(resourceId)) {
+  if (const auto* menu = m_bMenuFromResource ? LoadMenuResource(resourceId) : nullptr) {
     auto* bar = new QMenuBar;
     for (const PopupResource& popup : *menu) {
       QMenu* sub = bar->addMenu(FromUtf8(popup.text));

@@ -33,7 +33,8 @@ class CFrameWnd : public QWidget, public CCmdTarget {
   ~CFrameWnd() override;
 
   // Creates the frame's contents: PreCreateWindow, icon and menu bar of
-  // `resourceId`, then OnCreate. False when PreCreateWindow or OnCreate refuses.
+  // `resourceId` (see m_bMenuFromResource), then OnCreate. False when PreCreateWindow or OnCreate
+  // refuses.
   bool LoadFrame(unsigned resourceId, const CCreateContext& context);
   virtual bool PreCreateWindow() { return true; }
   // The base creates the view from the creation context; 0 to go on, -1 to abort.
@@ -79,6 +80,10 @@ class CFrameWnd : public QWidget, public CCmdTarget {
 
   // The window command's default processing.
   virtual void DefaultSysCommand(unsigned id);
+
+  // LoadFrame makes the menu bar of the frame's resource; a frame without one
+  // clears this in PreCreateWindow, so no menu bar is ever built.
+  bool m_bMenuFromResource = true;
 
  private:
   void BuildSystemMenu();

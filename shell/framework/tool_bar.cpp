@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QToolButton>
 
+#include "res/icon_resource.h"
 #include "res/toolbar_resource.h"
 #include "shell/framework/cmd_target.h"
 #include "shell/framework/frame_wnd.h"
@@ -49,8 +50,8 @@ bool CToolBar::CreateEx(CFrameWnd* parent, unsigned id) {
 bool CToolBar::LoadToolBar(unsigned resourceId) {
   const ToolbarResource* resource = LoadToolbarResource(resourceId);
   if (!bar_ || resource == nullptr) return false;
-  const QPixmap strip(
-      QString::fromUtf8(resource->bitmap.data(), static_cast<qsizetype>(resource->bitmap.size())));
+  const QPixmap strip = QPixmap::fromImage(LoadPngResource(
+      QString::fromUtf8(resource->bitmap.data(), static_cast<qsizetype>(resource->bitmap.size()))));
   if (strip.isNull()) return false;
   const int imageWidth = resource->imageWidth;    // strip pixels
   const int imageHeight = resource->imageHeight;  // strip pixels

@@ -3,6 +3,7 @@
 #include "shell/app/registration.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
@@ -171,6 +172,36 @@ TEST(Registration, WritesEntryIconsAndDefault) {
             "[Default Applications]\nimage/tiff=TavikView.Document.desktop;\n");
   // No temporary files are left beside what was written.
   for (const auto& [name, bytes] : home.Files()) EXPECT_EQ(name.find(".tmp."), std::string::npos);
+}
+
+// Every start registers again: files that already hold what would be written are
+// left as they are (no new file renamed over them), while a program that moved
+// gets its entry rewritten.
+TEST(Registration, ARepeatedRegistrationRewritesOnlyWhatChanged) {
+  TempHome home;
+  auto reg = MakeRegistration(home);
+  std::string error;
+  ASSERT_TRUE(reg.RegisterShellFileTypes("/usr/bin/tavikview", Icons(), &error)) << error;
+  ASSERT_TRUE(reg.UpdateRegistry("{CLASS}", true, &error)) << error;
+  const auto icon = home.root() / "data/icons/hicolor/48x48/apps/TavikView.Document.png";
+  auto inode = [](const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const ino_t entryBefore = inode(reg.DesktopEntryPath());
+  const ino_t iconBefore = inode(icon);
+
+  ASSERT_TRUE(reg.RegisterShellFileTypes("/usr/bin/tavikview", Icons(), &error)) << error;
+  ASSERT_TRUE(reg.UpdateRegistry("{CLASS}", true, &error)) << error;
+  EXPECT_EQ(inode(reg.DesktopEntryPath()), entryBefore);
+  EXPECT_EQ(inode(icon), iconBefore);
+
+  ASSERT_TRUE(reg.RegisterShellFileTypes("/opt/tavik/tavikview", Icons(), &error)) << error;
+  EXPECT_NE(inode(reg.DesktopEntryPath()), entryBefore);
+  EXPECT_EQ(inode(icon), iconBefore);
+  const KeyFile entry = KeyFile::Parse(ReadFile(reg.DesktopEntryPath()));
+  EXPECT_EQ(SplitExec(*entry.Get("Desktop Entry", "Exec")),
+            (std::vector<std::string>{"/opt/tavik/tavikview", "%f"}));
 }
 
 TEST(Registration, EntryPassesDesktopFileValidate) {

@@ -33,7 +33,7 @@ class MainFrame : public ShellTest {
 TEST_F(MainFrame, HasNoMenuBarButTheApplicationIcon) {
   EXPECT_TRUE(Frame()->findChildren<QMenuBar*>().isEmpty());
   EXPECT_FALSE(Frame()->windowIcon().isNull());
-  // The framework gives a frame the menu of its resource; the main frame removes it.
+  // The framework gives a frame the menu of its resource; the main frame asks for none.
   afx::CFrameWnd plain;
   ASSERT_TRUE(plain.LoadFrame(IDR_MAINFRAME, {}));
   EXPECT_EQ(plain.findChildren<QMenuBar*>().size(), 1);

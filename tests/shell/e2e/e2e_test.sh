@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End-to-end test on a real X server: starts tavikview on a three-page file under
-# Xvfb, checks screenshots of the page fitted and centred, clicks Next and Zoom In
-# on the real toolbar with xdotool, and checks the second page and the scroll bars.
+# End-to-end test on a real X server: checks that the benchmarks' hook ends a start
+# after its first paint; then starts tavikview on a three-page file under Xvfb,
+# checks screenshots of the page fitted and centred, clicks Next and Zoom In on
+# the real toolbar with xdotool, and checks the second page and the scroll bars.
 # Then opens the About box and closes the program through the system menu on the
 # toolbar band. Exits 77 (skipped) only when no X server can be started here.
 #   e2e_test.sh TAVIKVIEW PROBE WORKDIR
@@ -31,6 +32,13 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSA
 mkdir -p "$work"
 sample="$work/three-pages.tif"
 "$probe" sample "$sample"
+
+# The benchmarks' hook: asked to, the program ends by itself, with status 0,
+# once its first page is painted on this display.
+status=0
+TAVIK_QUIT_AFTER_FIRST_PAINT=1 timeout 60 "$tavikview" "$sample" || status=$?
+[ "$status" -eq 0 ] || { echo "FAILED: with TAVIK_QUIT_AFTER_FIRST_PAINT=1 tavikview ended with status $status"; exit 1; }
+echo "ok: ended by itself after the first paint"
 
 # Where the buttons lie in the main window, from the same layout under the same
 # style on this display.
