@@ -19,6 +19,15 @@ inline constexpr std::uint64_t kMaxPageBudgetBytes = std::uint64_t{1} << 44;
 // number (at most kMaxPageBudgetBytes), otherwise the default.
 std::uint64_t PageBudgetBytes();
 
+// A tiled page whose decoded pixels would pass this many bytes is not decoded
+// whole: it is drawn from the tiles each view needs (see TiledPage).
+// TAVIKVIEW_TILED_PAGE_MB (whole mebibytes) overrides it.
+inline constexpr std::uint64_t kDefaultTiledPageBytes = std::uint64_t{256} << 20;  // 256 MiB
+
+// The threshold in bytes: TAVIKVIEW_TILED_PAGE_MB when it holds a positive whole
+// number, otherwise the default.
+std::uint64_t TiledPageThresholdBytes();
+
 // Bytes per row of a page of `width` pixels in `format`, and bytes of the
 // whole page; nullopt when the count does not fit in 64 bits.
 std::optional<std::uint64_t> PageStrideBytes(PixelFormat format, std::uint32_t width);

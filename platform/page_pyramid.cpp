@@ -23,11 +23,6 @@ constexpr std::uint64_t kBuildAtOncePixels = std::uint64_t{1} << 25;
 // page that can be decoded, and it keeps every block's sums inside 64 bits.
 constexpr unsigned kMaxShift = 24;
 
-std::uint32_t ReducedLength(std::uint32_t length, unsigned shift) {
-  return static_cast<std::uint32_t>((std::uint64_t{length} + (std::uint64_t{1} << shift) - 1) >>
-                                    shift);
-}
-
 // Halvings along one axis that keep kPixelsPerTargetPixel level pixels under
 // each of `dest` target pixels.
 unsigned AxisShift(std::uint32_t source, std::uint32_t dest) {
@@ -100,12 +95,31 @@ void CountWhites(const std::uint8_t* row, std::uint32_t width, unsigned shift,
 
 }  // namespace
 
+std::uint32_t LevelLength(std::uint32_t length, unsigned shift) {
+  return static_cast<std::uint32_t>((std::uint64_t{length} + (std::uint64_t{1} << shift) - 1) >>
+                                    shift);
+}
+
+unsigned PyramidLevelCount(std::uint32_t width, std::uint32_t height) {
+  if (width == 0 || height == 0) return 1;
+  const std::uint32_t longer = std::max(width, height);
+  return std::min(static_cast<unsigned>(std::bit_width(longer - 1)), kMaxShift) + 1;
+}
+
+unsigned PyramidLevelFor(std::uint32_t width, std::uint32_t height, std::uint32_t destWidth,
+                         std::uint32_t destHeight) {
+  const unsigned count = PyramidLevelCount(width, height);
+  if (count == 1) return 0;
+  const unsigned shift = std::min(AxisShift(width, destWidth), AxisShift(height, destHeight));
+  return std::min(shift, count - 1);
+}
+
 DecodedPage BuildReducedLevel(const DecodedPage& finer, std::uint32_t pageWidth,
                               std::uint32_t pageHeight, unsigned finerShift, unsigned shift) {
   DecodedPage level;
   level.format = LevelFormat(finer.format);
-  level.width = ReducedLength(pageWidth, shift);
-  level.height = ReducedLength(pageHeight, shift);
+  level.width = LevelLength(pageWidth, shift);
+  level.height = LevelLength(pageHeight, shift);
   level.stride = RowBytes(level.format, level.width);
   level.bytes.resize(level.stride * level.height);
 
@@ -178,8 +192,7 @@ DecodedPage BuildReducedLevel(const DecodedPage& finer, std::uint32_t pageWidth,
 
 PagePyramid::PagePyramid(DecodedPage page) : page_(std::move(page)) {
   if (!HoldsAllRows(page_)) return;
-  const std::uint32_t longer = std::max(page_.width, page_.height);
-  levelCount_ = std::min(static_cast<unsigned>(std::bit_width(longer - 1)), kMaxShift) + 1;
+  levelCount_ = PyramidLevelCount(page_.width, page_.height);
   levels_.resize(levelCount_);
   wanted_.resize(levelCount_);
 }
@@ -197,9 +210,7 @@ unsigned PagePyramid::LevelToDraw(unsigned level) {
 
 unsigned PagePyramid::LevelFor(std::uint32_t destWidth, std::uint32_t destHeight) const {
   if (levelCount_ == 1) return 0;
-  const unsigned shift =
-      std::min(AxisShift(page_.width, destWidth), AxisShift(page_.height, destHeight));
-  return std::min(shift, levelCount_ - 1);
+  return PyramidLevelFor(page_.width, page_.height, destWidth, destHeight);
 }
 
 const DecodedPage& PagePyramid::Level(unsigned level) {

@@ -57,6 +57,16 @@ class PagePyramid {
   std::vector<bool> wanted_;                          // a draw has wanted the level
 };
 
+// Level geometry without a decoded page, for pages drawn from tiles (see
+// TiledPage): the same numbers a PagePyramid over such a page would give.
+// Sides of level `shift` of an axis of `length` page pixels: ceil(length / 2^shift).
+std::uint32_t LevelLength(std::uint32_t length, unsigned shift);
+// PagePyramid::LevelCount for a page of width x height (both > 0).
+unsigned PyramidLevelCount(std::uint32_t width, std::uint32_t height);
+// PagePyramid::LevelFor for a page of width x height (both > 0).
+unsigned PyramidLevelFor(std::uint32_t width, std::uint32_t height, std::uint32_t destWidth,
+                         std::uint32_t destHeight);
+
 // The level with `shift` halvings of `page` built from `finer`, which holds the
 // page reduced by `finerShift` (0: the page itself), finerShift < shift.
 DecodedPage BuildReducedLevel(const DecodedPage& finer, std::uint32_t pageWidth,

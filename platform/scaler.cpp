@@ -171,60 +171,93 @@ std::optional<Visible> VisiblePart(const Framebuffer& target, std::int32_t x, st
   return v;
 }
 
-// Draws `pixels`, which hold the page of pageWidth x pageHeight reduced by
-// 2^shift (0: the page itself), stretched to width x height.
-void DrawFrom(const DecodedPage& pixels, std::uint32_t pageWidth, std::uint32_t pageHeight,
-              unsigned shift, Framebuffer& target, std::uint32_t width, std::uint32_t height,
-              const Visible& visible) {
-  if (shift == 0 && width == pageWidth && height == pageHeight) {
-    CopyOneToOne(pixels, visible.columnBegin, visible.rowBegin,
-                 visible.columnEnd - visible.columnBegin, visible.rowEnd - visible.rowBegin, target,
-                 visible.area.targetLeft, visible.area.targetTop);
-    return;
-  }
-  const AxisWeights columns =
-      BuildAxisWeights(pageWidth, width, visible.columnBegin, visible.columnEnd, shift);
-  const AxisWeights rows =
-      BuildAxisWeights(pageHeight, height, visible.rowBegin, visible.rowEnd, shift);
-  if (columns.taps.empty() || rows.taps.empty()) return;
-  switch (pixels.format) {
-    case PixelFormat::Bilevel:
-      ResampleAny<BilevelFormat>(pixels, columns, rows, target, visible.area);
-      break;
-    case PixelFormat::Gray8:
-      ResampleAny<Gray8Format>(pixels, columns, rows, target, visible.area);
-      break;
-    case PixelFormat::Rgb32:
-      ResampleAny<WordFormat<3>>(pixels, columns, rows, target, visible.area);
-      break;
-    case PixelFormat::Argb32:
-      ResampleAny<WordFormat<4>>(pixels, columns, rows, target, visible.area);
-      break;
-  }
+// The weights with their source indices counted from `origin` instead of 0.
+AxisWeights FromOrigin(AxisWeights weights, std::uint32_t origin) {
+  for (AxisTaps& t : weights.taps) t.first -= origin;
+  weights.sourceBegin -= origin;
+  weights.sourceEnd -= origin;
+  return weights;
 }
 
 }  // namespace
+
+std::optional<LevelDraw> LevelDraw::Plan(std::uint32_t pageWidth, std::uint32_t pageHeight,
+                                         unsigned level, const Framebuffer& target, std::int32_t x,
+                                         std::int32_t y, std::int32_t width, std::int32_t height) {
+  if (pageWidth == 0 || pageHeight == 0) return std::nullopt;
+  const std::optional<Visible> visible = VisiblePart(target, x, y, width, height);
+  if (!visible) return std::nullopt;
+  const auto w = static_cast<std::uint32_t>(width);
+  const auto h = static_cast<std::uint32_t>(height);
+  LevelDraw plan;
+  plan.targetLeft_ = visible->area.targetLeft;
+  plan.targetTop_ = visible->area.targetTop;
+  plan.oneToOne_ = level == 0 && w == pageWidth && h == pageHeight;
+  // Weights over the whole level lengths, so that a draw from a window of the
+  // level weighs each pixel exactly as a draw from the whole level would.
+  plan.columns_ = BuildAxisWeights(pageWidth, w, visible->columnBegin, visible->columnEnd, level);
+  plan.rows_ = BuildAxisWeights(pageHeight, h, visible->rowBegin, visible->rowEnd, level);
+  if (plan.columns_.taps.empty() || plan.rows_.taps.empty()) return std::nullopt;
+  return plan;
+}
+
+LevelRect LevelDraw::Reads() const {
+  return {columns_.sourceBegin, rows_.sourceBegin, columns_.sourceEnd, rows_.sourceEnd};
+}
+
+void LevelDraw::Draw(const DecodedPage& window, std::uint32_t windowLeft, std::uint32_t windowTop,
+                     Framebuffer& target) const {
+  if (!HoldsAllRows(window)) return;
+  const LevelRect reads = Reads();
+  // The window must hold every level pixel the draw reads; a bilevel window's
+  // rows start on a whole byte of the level's rows.
+  if (windowLeft > reads.left || windowTop > reads.top ||
+      std::uint64_t{windowLeft} + window.width < reads.right ||
+      std::uint64_t{windowTop} + window.height < reads.bottom) {
+    return;
+  }
+  if (window.format == PixelFormat::Bilevel && windowLeft % 8 != 0) return;
+  const VisibleArea area{targetLeft_, targetTop_};
+  if (oneToOne_) {
+    CopyOneToOne(window, reads.left - windowLeft, reads.top - windowTop, reads.right - reads.left,
+                 reads.bottom - reads.top, target, area.targetLeft, area.targetTop);
+    return;
+  }
+  const AxisWeights columns = FromOrigin(columns_, windowLeft);
+  const AxisWeights rows = FromOrigin(rows_, windowTop);
+  switch (window.format) {
+    case PixelFormat::Bilevel:
+      ResampleAny<BilevelFormat>(window, columns, rows, target, area);
+      break;
+    case PixelFormat::Gray8:
+      ResampleAny<Gray8Format>(window, columns, rows, target, area);
+      break;
+    case PixelFormat::Rgb32:
+      ResampleAny<WordFormat<3>>(window, columns, rows, target, area);
+      break;
+    case PixelFormat::Argb32:
+      ResampleAny<WordFormat<4>>(window, columns, rows, target, area);
+      break;
+  }
+}
 
 void DrawPageScaled(const DecodedPage& page, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height) {
   // A page whose buffer cannot hold its rows is not drawn rather than read past its end.
   if (!HoldsAllRows(page)) return;
-  const std::optional<Visible> visible = VisiblePart(target, x, y, width, height);
-  if (!visible) return;
-  DrawFrom(page, page.width, page.height, 0, target, static_cast<std::uint32_t>(width),
-           static_cast<std::uint32_t>(height), *visible);
+  const auto plan = LevelDraw::Plan(page.width, page.height, 0, target, x, y, width, height);
+  if (plan) plan->Draw(page, 0, 0, target);
 }
 
 void DrawPageScaled(PagePyramid& pyramid, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height) {
   const DecodedPage& page = pyramid.page();
   if (!HoldsAllRows(page)) return;
-  const std::optional<Visible> visible = VisiblePart(target, x, y, width, height);
-  if (!visible) return;  // nothing to draw, so no level is built either
-  const auto w = static_cast<std::uint32_t>(width);
-  const auto h = static_cast<std::uint32_t>(height);
-  const unsigned level = pyramid.LevelToDraw(pyramid.LevelFor(w, h));
-  DrawFrom(pyramid.Level(level), page.width, page.height, level, target, w, h, *visible);
+  if (!VisiblePart(target, x, y, width, height)) return;  // nothing to draw, so no level is built
+  const unsigned level = pyramid.LevelToDraw(
+      pyramid.LevelFor(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)));
+  const auto plan = LevelDraw::Plan(page.width, page.height, level, target, x, y, width, height);
+  if (plan) plan->Draw(pyramid.Level(level), 0, 0, target);
 }
 
 }  // namespace tavik

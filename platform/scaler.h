@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "platform/axis_weights.h"
 #include "platform/decoded_page.h"
 #include "platform/framebuffer.h"
 #include "platform/page_pyramid.h"
@@ -28,5 +30,48 @@ void DrawPageScaled(const DecodedPage& page, Framebuffer& target, std::int32_t x
 // shrinking read the page and give exactly the pixels above.
 void DrawPageScaled(PagePyramid& page, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height);
+
+// A rectangle of a pyramid level, [left, right) x [top, bottom) in pixels of
+// that level (level k: the page reduced by 2^k, see PagePyramid).
+struct LevelRect {
+  std::uint32_t left = 0;    // level pixels
+  std::uint32_t top = 0;     // level pixels
+  std::uint32_t right = 0;   // level pixels, one past the last column
+  std::uint32_t bottom = 0;  // level pixels, one past the last row
+};
+
+// One draw of level `level` of a page stretched to a rectangle of the target,
+// planned before any pixel is read, so that a caller holding only part of the
+// level (a huge page kept as tiles) learns which level pixels it must supply.
+// Drawing from a window that holds them gives exactly the pixels drawing from
+// the whole level gives.
+class LevelDraw {
+ public:
+  // The page is pageWidth x pageHeight page pixels; (x, y, width, height) is the
+  // destination rectangle in target pixels. Only the part inside the target is
+  // planned. nullopt when nothing of it is visible, or when `level` may not be
+  // read at this size (see BuildAxisWeights).
+  static std::optional<LevelDraw> Plan(std::uint32_t pageWidth, std::uint32_t pageHeight,
+                                       unsigned level, const Framebuffer& target, std::int32_t x,
+                                       std::int32_t y, std::int32_t width, std::int32_t height);
+
+  // The level pixels the draw reads.
+  LevelRect Reads() const;
+
+  // Draws from `window`, which holds the level's pixels from column windowLeft
+  // and row windowTop (level pixels) on. Draws nothing unless the window holds
+  // all of Reads() (and, for a bilevel window, windowLeft is a multiple of 8).
+  void Draw(const DecodedPage& window, std::uint32_t windowLeft, std::uint32_t windowTop,
+            Framebuffer& target) const;
+
+ private:
+  LevelDraw() = default;
+
+  std::int32_t targetLeft_ = 0;  // target pixels: where the visible part starts
+  std::int32_t targetTop_ = 0;   // target pixels
+  bool oneToOne_ = false;        // the page itself at its own size: a plain copy
+  AxisWeights columns_;          // source indices in level pixels, whole level
+  AxisWeights rows_;             // source indices in level pixels, whole level
+};
 
 }  // namespace tavik

@@ -58,6 +58,7 @@ class TiffCodec final : public ImageCodec {
       // The page shown so far stays at hand in case the user comes back.
       if (shown_) neighbours_.Put(active_, std::move(*shown_));
       shown_.reset();
+      tiles_.reset();
       active_ = index;
       CollectFinished();
       neighbours_.KeepAround(active_);
@@ -75,9 +76,14 @@ class TiffCodec final : public ImageCodec {
   Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override {
     if (!shown_) ShowActive();
-    if (shown_->page) DrawPageScaled(*shown_->page, target, x, y, width, height);
+    Status status = shown_->page ? Status::Ok : shown_->status;
+    if (shown_->page) {
+      DrawPageScaled(*shown_->page, target, x, y, width, height);
+    } else if (shown_->fromTiles) {
+      status = DrawFromTiles(target, x, y, width, height);
+    }
     PrefetchNeighbours();
-    return shown_->page ? Status::Ok : shown_->status;
+    return status;
   }
 
   void AddProblem(ImageProblem problem) { problems_.Add(std::move(problem)); }
@@ -105,6 +111,29 @@ class TiffCodec final : public ImageCodec {
     }
     shown_ = std::move(outcome);
     if (shown_->status != Status::Ok) Report(*shown_);
+  }
+
+  // A huge tiled page: the tiles the view needs, decoded through this thread's
+  // handle. The first tile that fails is reported, as a partly damaged page.
+  Status DrawFromTiles(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                       std::int32_t height) {
+    if (!tiles_) tiles_ = OpenTiledPage(*handle_, pages_[active_], active_);
+    if (!tiles_) {
+      PageOutcome failed;
+      failed.status = Status::Damaged;
+      failed.detail = handle_->FirstError();
+      Report(failed);
+      return Status::Damaged;
+    }
+    const Status status = tiles_->Draw(target, x, y, width, height);
+    if (std::optional<std::string> why = tiles_->TakeDamage()) {
+      PageOutcome damaged;
+      damaged.status = Status::Damaged;
+      damaged.fromTiles = true;
+      damaged.detail = std::move(*why);
+      Report(damaged);
+    }
+    return status;
   }
 
   // Moves what the worker finished into the cache, on this thread.
@@ -139,8 +168,8 @@ class TiffCodec final : public ImageCodec {
     std::string text = DisplayPath(handle_->path()) + ": page " + std::to_string(active_ + 1);
     switch (outcome.status) {
       case Status::Damaged:
-        text += outcome.page ? " is damaged; only part of it could be shown"
-                             : " is damaged and cannot be shown";
+        text += outcome.page || outcome.fromTiles ? " is damaged; only part of it could be shown"
+                                                  : " is damaged and cannot be shown";
         break;
       case Status::TooLarge:
         text += " is too large to show";
@@ -162,6 +191,7 @@ class TiffCodec final : public ImageCodec {
   std::vector<FrameDimensionId> dimensions_{kFrameDimensionPage};
   std::uint32_t active_ = 0;
   std::optional<PageOutcome> shown_;  // the active page's decode, once it has been drawn
+  std::unique_ptr<TiledPage> tiles_;  // the active page's tiles, when it is drawn from them
   PageCache neighbours_;
   std::set<std::uint32_t> reported_;
   ProblemQueue problems_;

@@ -1,5 +1,6 @@
 #include "platform/tiff_page_reader.h"
 
+#include "platform/page_budget.h"
 #include "platform/tiff_decode.h"
 
 namespace tavik {
@@ -28,6 +29,9 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, const TiffPageL
   PageDecodeResult result;
   if (!GoToDirectory(handle, layout, index)) {
     result.status = Status::Damaged;
+  } else if (TiledPage::Wanted(handle.get(), TiledPageThresholdBytes())) {
+    outcome.fromTiles = true;
+    return outcome;
   } else {
     result = DecodeTiffPage(handle.get(), budget, cancel);
     if (result.cancelled) return std::nullopt;
@@ -38,6 +42,13 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, const TiffPageL
     outcome.detail = result.reason.empty() ? handle.FirstError() : std::move(result.reason);
   }
   return outcome;
+}
+
+std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, const TiffPageLayout& layout,
+                                         std::uint32_t index) {
+  handle.ClearError();
+  if (!GoToDirectory(handle, layout, index)) return nullptr;
+  return TiledPage::Open(handle.get());
 }
 
 }  // namespace tavik

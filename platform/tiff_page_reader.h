@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/status.h"
 #include "platform/tiff_directory.h"
 #include "platform/tiff_handle.h"
+#include "platform/tiled_page.h"
 
 namespace tavik {
 
@@ -24,15 +26,24 @@ struct PageOutcome {
   std::string detail;        // why it failed (the decoder's reason or libtiff's first error)
   FileStamp stamp;           // the file as it was when the decode began
   std::uint64_t budget = 0;  // the byte budget the decode was held to
+  // A huge tiled page (see TiledPage): not decoded here, but drawn from its
+  // tiles through the codec's own handle.
+  bool fromTiles = false;
 
   // The page and the reduced copies drawn from it so far.
   std::size_t Bytes() const { return page ? page->page().bytes.size() + page->LevelBytes() : 0; }
 };
 
 // Decodes page `index` of the chain (its directory at `layout.offset`) within
-// `budget` bytes; nullopt when `cancel` was raised before it finished.
+// `budget` bytes; nullopt when `cancel` was raised before it finished. A huge
+// tiled page is not decoded: the outcome says it is drawn from tiles.
 std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, const TiffPageLayout& layout,
                                              std::uint32_t index, std::uint64_t budget,
                                              const std::atomic<bool>* cancel = nullptr);
+
+// The page drawn from its tiles through `handle`; null when its directory
+// cannot be read or its layout is not one drawn from tiles.
+std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, const TiffPageLayout& layout,
+                                         std::uint32_t index);
 
 }  // namespace tavik

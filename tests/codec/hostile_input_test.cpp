@@ -530,3 +530,64 @@ TEST(HostileInput, FileNameThatIsNotUtf8) {
 
 }  // namespace
 }  // namespace tavik
+
+namespace tavik {
+namespace {
+
+// A tiled page over the tiled-page threshold is drawn from its tiles, even past
+// the page budget that refuses decoding it whole; a tile that cannot be decoded
+// is white and reported once, and the page's other tiles are shown.
+TEST(HostileInput, HugeTiledPageShowsAroundItsDamagedTile) {
+  const ScopedEnv budget("TAVIKVIEW_MAX_PAGE_MB", "1");
+  const ScopedEnv tiled("TAVIKVIEW_TILED_PAGE_MB", "1");
+  const std::string path = TempPath("huge-tiled.tif");
+  PageSpec page{.width = 640,
+                .height = 640,
+                .kind = PageKind::Rgb8,
+                .compression = COMPRESSION_JPEG,
+                .tileSize = 64,
+                .jpegYCbCr = true,
+                .pixel = [](std::uint32_t, std::uint32_t) { return kOpaqueBlack; }};
+  ASSERT_TRUE(WriteTiff(path, {page, page}));  // 1.6 MB decoded each
+  toff_t offset = 0;
+  toff_t bytes = 0;
+  {
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    offset = TIFFGetStrileOffset(tif, 11);  // column 1, row 1
+    bytes = TIFFGetStrileByteCount(tif, 11);
+    TIFFClose(tif);
+  }
+  {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(offset));
+    const std::string zeros(static_cast<std::size_t>(bytes), '\0');
+    file.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+    ASSERT_TRUE(file.good());
+  }
+
+  auto image = Image::Create();
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  for (int draw = 0; draw < 2; ++draw) {
+    Framebuffer target(320, 320);
+    EXPECT_EQ(image->DrawScaled(target, 0, 0, 320, 320), Status::Ok);
+    EXPECT_EQ(target.pixel(48, 48), kOpaqueWhite);
+    EXPECT_EQ(target.pixel(16, 16) | 0x0F0F0Fu, kOpaqueBlack | 0x0F0F0Fu);
+    EXPECT_EQ(target.pixel(200, 250) | 0x0F0F0Fu, kOpaqueBlack | 0x0F0F0Fu);
+  }
+  const std::vector<ImageProblem> problems = TakeAll(*image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].status, Status::Damaged);
+  EXPECT_NE(problems[0].message.find(path + ": page 1 is damaged; only part of it could be shown"),
+            std::string::npos)
+      << problems[0].message;
+
+  ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, 1), Status::Ok);
+  Framebuffer second(320, 320);
+  EXPECT_EQ(image->DrawScaled(second, 0, 0, 320, 320), Status::Ok);
+  EXPECT_EQ(second.pixel(48, 48) | 0x0F0F0Fu, kOpaqueBlack | 0x0F0F0Fu);
+  EXPECT_TRUE(TakeAll(*image).empty());
+}
+
+}  // namespace
+}  // namespace tavik

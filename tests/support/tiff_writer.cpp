@@ -124,6 +124,11 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
       break;
     }
   }
+  if (page.jpegYCbCr) {
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+    TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+    TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+  }
   if (page.xDpi) TIFFSetField(tif, TIFFTAG_XRESOLUTION, *page.xDpi);
   if (page.yDpi) TIFFSetField(tif, TIFFTAG_YRESOLUTION, *page.yDpi);
   TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, page.resolutionUnit);

@@ -34,6 +34,9 @@ struct PageSpec {
   std::uint16_t orientation = 1;      // ORIENTATION_*; as stored, not applied
   std::uint32_t tileSize = 0;  // 0: strips; otherwise square tiles of this size (multiple of 16)
   std::uint32_t rowsPerStrip = 0;  // 0: libtiff's default strip size
+  // Rgb8 with JPEG compression only: stored as YCbCr subsampled 2x2, as photo
+  // TIFFs are; libtiff converts the RGB rows given to it.
+  bool jpegYCbCr = false;
   // Palette8 only: colour-map entries written as 0-255 instead of 0-65535, a
   // common writer mistake readers are expected to tolerate.
   bool eightBitColourMap = false;

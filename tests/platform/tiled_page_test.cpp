@@ -1,0 +1,294 @@
+// A huge tiled page drawn from tiles against the same page decoded whole.
+//
+// Small pages stand in for huge ones: TiledPage draws any tiled page it is
+// opened on, whatever its size. The whole-page path is DecodeTiffPage into a
+// PagePyramid drawn twice (the second draw reads the built level).
+//
+// Tolerance: level 0 is exact for every compression, reduced levels exact for
+// every compression but JPEG. JPEG tiles decoded at 1/2, 1/4 and 1/8 by libjpeg
+// stay within 16 per channel of the pyramid's level on the smooth content below
+// (the worst: subsampled YCbCr at 1/2, where libjpeg upsamples the colour more
+// simply, at a few pixels) and within 0.25 on average.
+#include "platform/tiled_page.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/page_pyramid.h"
+#include "platform/scaler.h"
+#include "platform/tiff_decode.h"
+#include "tests/support/tiff_writer.h"
+
+namespace tavik {
+namespace {
+
+using testing::PageKind;
+using testing::PageSpec;
+
+struct TiffCloser {
+  void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using Tiff = std::unique_ptr<TIFF, TiffCloser>;
+
+Tiff OpenTiff(const std::string& path) {
+  return Tiff(TIFFOpen(path.c_str(), "r"));
+}
+
+// Smooth colour ramps, as photographs are where JPEG is used; the noise-like
+// default pattern of the writer serves the lossless cases.
+std::uint32_t Smooth(std::uint32_t x, std::uint32_t y) {
+  const std::uint32_t r = (x * 255) / 400;
+  const std::uint32_t g = (y * 255) / 300;
+  const std::uint32_t b = ((x + y) * 255) / 700;
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// A view: the page stretched to a rectangle of a 160 x 120 target, as a
+// fraction of the page size (numerator / denominator) moved by (dx, dy).
+struct View {
+  const char* name;
+  std::uint32_t numerator;
+  std::uint32_t denominator;
+  std::int32_t dx;
+  std::int32_t dy;
+};
+
+constexpr View kViews[] = {
+    {"zoomed 490% and scrolled", 49, 10, -137, -91},
+    {"1:1 and scrolled", 1, 1, -13, -7},
+    {"shrunk to a fifth (level 1)", 1, 5, 3, 2},
+    {"shrunk to a ninth (level 2)", 1, 9, 0, 0},
+    {"shrunk to a twentieth (level 3)", 1, 20, 1, 1},
+    {"shrunk to a fortieth (level 4)", 1, 40, 0, 0},
+    {"shrunk to a seventieth (level 5)", 1, 70, 0, 0},
+};
+
+struct Difference {
+  int max = 0;
+  double mean = 0;
+};
+
+Difference Compare(const Framebuffer& a, const Framebuffer& b) {
+  Difference d;
+  double sum = 0;
+  std::size_t count = 0;
+  for (std::int32_t y = 0; y < a.height(); ++y) {
+    for (std::int32_t x = 0; x < a.width(); ++x) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int ca = static_cast<int>((a.pixel(x, y) >> shift) & 0xFF);
+        const int cb = static_cast<int>((b.pixel(x, y) >> shift) & 0xFF);
+        d.max = std::max(d.max, std::abs(ca - cb));
+        sum += std::abs(ca - cb);
+        ++count;
+      }
+    }
+  }
+  d.mean = sum / static_cast<double>(count);
+  return d;
+}
+
+struct Rect {
+  std::int32_t x, y, width, height;
+};
+
+Rect Place(const View& view, std::uint32_t pageWidth, std::uint32_t pageHeight) {
+  return {view.dx, view.dy,
+          static_cast<std::int32_t>(pageWidth * view.numerator / view.denominator),
+          static_cast<std::int32_t>(pageHeight * view.numerator / view.denominator)};
+}
+
+struct Case {
+  const char* name;
+  PageSpec spec;
+  bool jpeg;
+};
+
+PageSpec Spec(PageKind kind, std::uint16_t compression, std::uint32_t tile, std::uint32_t width,
+              std::uint32_t height) {
+  PageSpec spec;
+  spec.kind = kind;
+  spec.compression = compression;
+  spec.tileSize = tile;
+  spec.width = width;
+  spec.height = height;
+  return spec;
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases = {
+      {"RGB, LZW, 64-pixel tiles", Spec(PageKind::Rgb8, COMPRESSION_LZW, 64, 410, 300), false},
+      {"grey, Deflate, 32-pixel tiles",
+       Spec(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 32, 333, 260), false},
+      {"bilevel, uncompressed, 32-pixel tiles",
+       Spec(PageKind::Bilevel, COMPRESSION_NONE, 32, 420, 310), false},
+      {"palette, LZW, 16-pixel tiles", Spec(PageKind::Palette8, COMPRESSION_LZW, 16, 300, 250),
+       false},
+      {"RGBA, uncompressed, 48-pixel tiles", Spec(PageKind::Rgba8, COMPRESSION_NONE, 48, 400, 290),
+       false},
+      {"JPEG YCbCr, 64-pixel tiles", Spec(PageKind::Rgb8, COMPRESSION_JPEG, 64, 410, 300), true},
+      {"JPEG RGB, 32-pixel tiles", Spec(PageKind::Rgb8, COMPRESSION_JPEG, 32, 400, 280), true},
+      {"JPEG grey, 16-pixel tiles", Spec(PageKind::Gray8, COMPRESSION_JPEG, 16, 390, 300), true},
+  };
+  cases[5].spec.jpegYCbCr = true;
+  for (Case& c : cases) {
+    if (c.jpeg) c.spec.pixel = Smooth;
+  }
+  return cases;
+}
+
+// The whole-page path: a fresh pyramid over the decoded page; for a level past
+// what the tiles align to, the pyramid first builds the level the tiles do.
+Framebuffer DrawWhole(const DecodedPage& page, const Rect& r, unsigned alignedLevel) {
+  PagePyramid pyramid(page);
+  Framebuffer out(160, 120);
+  const unsigned level =
+      pyramid.LevelFor(static_cast<std::uint32_t>(r.width), static_cast<std::uint32_t>(r.height));
+  if (level > alignedLevel) pyramid.Level(alignedLevel);
+  pyramid.Level(level);
+  DrawPageScaled(pyramid, out, r.x, r.y, r.width, r.height);
+  return out;
+}
+
+TEST(TiledPage, DrawsWhatTheWholePageGives) {
+  for (const Case& c : Cases()) {
+    const std::string path = testing::TempPath("tiled.tif");
+    ASSERT_TRUE(testing::WriteTiff(path, {c.spec})) << c.name;
+    Tiff whole = OpenTiff(path);
+    PageDecodeResult decoded = DecodeTiffPage(whole.get(), std::uint64_t{1} << 30);
+    ASSERT_TRUE(decoded.page && decoded.status == Status::Ok) << c.name;
+    Tiff tiled = OpenTiff(path);
+    auto page = TiledPage::Open(tiled.get());
+    ASSERT_NE(page, nullptr) << c.name;
+    const unsigned aligned = static_cast<unsigned>(std::countr_zero(c.spec.tileSize));
+    for (const View& view : kViews) {
+      const Rect r = Place(view, c.spec.width, c.spec.height);
+      Framebuffer fromTiles(160, 120);
+      ASSERT_EQ(page->Draw(fromTiles, r.x, r.y, r.width, r.height), Status::Ok);
+      const Framebuffer fromWhole = DrawWhole(*decoded.page, r, aligned);
+      const Difference d = Compare(fromTiles, fromWhole);
+      const bool reduced = view.numerator < view.denominator;
+      if (c.jpeg && reduced) {
+        EXPECT_LE(d.max, 16) << c.name << ", " << view.name;
+        EXPECT_LE(d.mean, 0.25) << c.name << ", " << view.name;
+      } else {
+        EXPECT_EQ(d.max, 0) << c.name << ", " << view.name;
+      }
+    }
+    EXPECT_FALSE(page->TakeDamage()) << c.name;
+  }
+}
+
+// The tile columns and rows (of a level's grid of `side`-pixel cells) a draw reads.
+std::set<std::pair<std::uint32_t, std::uint32_t>> TilesRead(std::uint32_t pageSize, const Rect& r,
+                                                            std::uint32_t side) {
+  const Framebuffer target(100, 100);
+  const auto plan = LevelDraw::Plan(pageSize, pageSize, 0, target, r.x, r.y, r.width, r.height);
+  std::set<std::pair<std::uint32_t, std::uint32_t>> tiles;
+  if (!plan) return tiles;
+  const LevelRect reads = plan->Reads();
+  for (std::uint32_t row = reads.top / side; row <= (reads.bottom - 1) / side; ++row) {
+    for (std::uint32_t column = reads.left / side; column <= (reads.right - 1) / side; ++column) {
+      tiles.insert({column, row});
+    }
+  }
+  return tiles;
+}
+
+TEST(TiledPage, ScrollingDecodesOnlyTilesComingIntoView) {
+  const std::uint32_t size = 1024;
+  const std::uint32_t tile = 64;
+  const std::string path = testing::TempPath("scroll.tif");
+  ASSERT_TRUE(testing::WriteTiff(path, {Spec(PageKind::Rgb8, COMPRESSION_NONE, tile, size, size)}));
+  Tiff tif = OpenTiff(path);
+  const std::size_t budget = 40 * tile * tile * 4;  // 40 tiles of a 256-tile page
+  auto page = TiledPage::Open(tif.get(), budget);
+  ASSERT_NE(page, nullptr);
+  Framebuffer target(100, 100);
+
+  const std::int32_t zoomed = static_cast<std::int32_t>(size * 49 / 10);
+  Rect view{-1500, -2000, zoomed, zoomed};
+  page->Draw(target, view.x, view.y, view.width, view.height);
+  auto seen = TilesRead(size, view, tile);
+  EXPECT_EQ(page->TilesDecoded(), seen.size());
+  // A repaint decodes nothing; each scroll step only the tiles it brings in.
+  page->Draw(target, view.x, view.y, view.width, view.height);
+  EXPECT_EQ(page->TilesDecoded(), seen.size());
+  for (const auto& [dx, dy] : {std::pair{-40, 0}, {-40, 0}, {0, -40}, {37, 25}}) {
+    view.x += dx;
+    view.y += dy;
+    const std::uint64_t before = page->TilesDecoded();
+    page->Draw(target, view.x, view.y, view.width, view.height);
+    const auto now = TilesRead(size, view, tile);
+    std::size_t fresh = 0;
+    for (const auto& t : now)
+      if (!seen.contains(t)) ++fresh;
+    EXPECT_EQ(page->TilesDecoded() - before, fresh) << dx << "," << dy;
+    seen.insert(now.begin(), now.end());
+  }
+
+  // Fitting the whole page at 1:1 reads every tile, more than the budget holds.
+  Framebuffer whole(static_cast<std::int32_t>(size), static_cast<std::int32_t>(size));
+  page->Draw(whole, 0, 0, whole.width(), whole.height());
+  EXPECT_LE(page->cache().HeldBytes(), budget);
+  EXPECT_GT(page->cache().HeldBytes(), budget / 2);
+}
+
+// Overwrites the stored bytes of tile `index` with zeros, so no decoder can read it.
+void WipeTile(const std::string& path, std::uint32_t index) {
+  toff_t offset = 0;
+  toff_t bytes = 0;
+  {
+    Tiff tif = OpenTiff(path);
+    offset = TIFFGetStrileOffset(tif.get(), index);
+    bytes = TIFFGetStrileByteCount(tif.get(), index);
+  }
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(std::fseek(file, static_cast<long>(offset), SEEK_SET), 0);
+  const std::vector<char> zeros(static_cast<std::size_t>(bytes), char{0});
+  ASSERT_EQ(std::fwrite(zeros.data(), 1, zeros.size(), file), zeros.size());
+  std::fclose(file);
+}
+
+TEST(TiledPage, DamagedTileIsWhiteAndReportedOnce) {
+  struct Damaged {
+    const char* name;
+    PageSpec spec;
+  };
+  std::vector<Damaged> cases = {
+      {"JPEG YCbCr", Spec(PageKind::Rgb8, COMPRESSION_JPEG, 32, 128, 96)},
+      {"LZW", Spec(PageKind::Rgb8, COMPRESSION_LZW, 32, 128, 96)},
+  };
+  cases[0].spec.jpegYCbCr = true;
+  for (Damaged& c : cases) {
+    c.spec.pixel = [](std::uint32_t, std::uint32_t) { return 0xFF000000u; };  // black
+    const std::string path = testing::TempPath("damaged.tif");
+    ASSERT_TRUE(testing::WriteTiff(path, {c.spec}));
+    WipeTile(path, 5);  // column 1, row 1 of a 4 x 3 grid
+    Tiff tif = OpenTiff(path);
+    auto page = TiledPage::Open(tif.get());
+    ASSERT_NE(page, nullptr);
+    for (const std::int32_t scale : {1, 2}) {  // level 0, then level 1
+      Framebuffer target(128 / scale, 96 / scale);
+      page->Draw(target, 0, 0, 128 / scale, 96 / scale);
+      EXPECT_EQ(target.pixel(40 / scale, 40 / scale), kOpaqueWhite) << c.name << scale;
+      EXPECT_LE(target.pixel(8 / scale, 8 / scale) & 0xFFFFFF, 0x080808u) << c.name << scale;
+    }
+    EXPECT_TRUE(page->TakeDamage()) << c.name;
+    EXPECT_FALSE(page->TakeDamage()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace tavik
