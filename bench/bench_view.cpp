@@ -24,7 +24,9 @@ void BenchView::ZoomInTo(double limit) {
   }
 }
 
-void IdleTime(BenchView&) {}
+void IdleTime(BenchView& view) {
+  if (view.ready()) view.viewer().m_pImage->WaitForIdleForTesting();
+}
 
 std::optional<std::string> CorpusFile(const std::string& name) {
   const char* dir = std::getenv("TAVIK_BENCH_CORPUS");

@@ -37,10 +37,10 @@ class BenchView final : public WindowMessages {
   ViewDriver view_;
 };
 
-// The time a user leaves between looking at a page and asking for the next one.
-// Hook for the background decode of the next page: a no-op for now. Once the
-// codec decodes ahead, this waits until that work is handed over, so the flip
-// benchmarks measure a flip after idle time, as a reader experiences it.
+// The time a user leaves between looking at a page and asking for the next one:
+// waits until the codec's background decode of the neighbouring pages has
+// finished, so the flip benchmarks measure a flip after idle time, as a reader
+// experiences it.
 void IdleTime(BenchView& view);
 
 // A file of the generated corpus (bench/make_corpus.sh) from the folder named by

@@ -102,6 +102,27 @@ std::int64_t ReadableFile::ReadAt(std::uint64_t offset, void* buffer, std::size_
   return static_cast<std::int64_t>(done);
 }
 
+ReadableFile ReadableFile::Duplicate() const {
+  ReadableFile copy;
+  if (fd_ < 0) return copy;
+  copy.fd_ = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+  if (copy.fd_ >= 0) copy.path_ = path_;
+  return copy;
+}
+
+FileStamp ReadableFile::Stamp() const {
+  FileStamp stamp;
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return stamp;
+  constexpr std::int64_t kNsPerSecond = 1'000'000'000;
+  stamp.size = static_cast<std::int64_t>(info.st_size);
+  stamp.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * kNsPerSecond +
+                     static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+  stamp.changedNs = static_cast<std::int64_t>(info.st_ctim.tv_sec) * kNsPerSecond +
+                    static_cast<std::int64_t>(info.st_ctim.tv_nsec);
+  return stamp;
+}
+
 Status OpenReadableFile(const std::string& path, ReadableFile* file) {
   *file = ReadableFile();
   if (path.empty()) return Status::NotFound;

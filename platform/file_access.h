@@ -11,6 +11,15 @@
 
 namespace tavik {
 
+// What identifies one state of a file's contents: a file rewritten or cut in
+// place keeps its descriptor but changes these.
+struct FileStamp {
+  std::int64_t size = -1;
+  std::int64_t modifiedNs = -1;
+  std::int64_t changedNs = -1;
+  bool operator==(const FileStamp&) const = default;
+};
+
 // An open, regular, non-empty file. Owns its descriptor.
 class ReadableFile {
  public:
@@ -28,6 +37,14 @@ class ReadableFile {
   // Reads up to `size` bytes at `offset` without moving the file position;
   // returns the count read (short at the end of the file), or -1 on an error.
   std::int64_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const;
+
+  // A second descriptor on the same open file (dup), for a reader on another
+  // thread; closed when it cannot be had. Positional reads make the shared
+  // file offset irrelevant.
+  ReadableFile Duplicate() const;
+
+  // The file's size and times now; all -1 when they cannot be read.
+  FileStamp Stamp() const;
 
  private:
   friend Status OpenReadableFile(const std::string& path, ReadableFile* file);

@@ -141,6 +141,14 @@ std::optional<ImageProblem> Image::TakeProblem() {
   return std::nullopt;
 }
 
+bool Image::WaitForIdleForTesting(std::chrono::milliseconds limit) {
+  return !state_->codec || state_->codec->WaitForIdleForTesting(limit);
+}
+
+std::uint32_t Image::CallerThreadDecodesForTesting() const {
+  return state_->codec ? state_->codec->CallerThreadDecodesForTesting() : 0;
+}
+
 void Image::AdoptCodecForTesting(std::unique_ptr<ImageCodec> codec) {
   state_->codec = std::move(codec);
 }

@@ -6,6 +6,7 @@
 // first drawn after becoming active, never at open time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -76,6 +77,13 @@ class Image {
   // The next problem not yet reported (open failure, damaged or undecodable page),
   // each one once; nullopt when there is none.
   std::optional<ImageProblem> TakeProblem();
+
+  // Tests and benchmarks only: waits at most `limit` until the decoder has no
+  // background work queued or running (a page decoded ahead is then ready to
+  // be handed over); true when idle.
+  bool WaitForIdleForTesting(std::chrono::milliseconds limit = std::chrono::seconds(60));
+  // Tests only: how many pages were decoded on the caller's own thread.
+  std::uint32_t CallerThreadDecodesForTesting() const;
 
   // Adopts a codec directly (tests only: cases no real file can express).
   void AdoptCodecForTesting(std::unique_ptr<ImageCodec> codec);

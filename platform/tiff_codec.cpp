@@ -1,18 +1,19 @@
 #include "platform/tiff_codec.h"
 
 #include <algorithm>
-#include <deque>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "platform/decoded_page.h"
 #include "platform/page_budget.h"
-#include "platform/page_pyramid.h"
+#include "platform/page_cache.h"
+#include "platform/page_prefetcher.h"
 #include "platform/scaler.h"
-#include "platform/tiff_decode.h"
 #include "platform/tiff_directory.h"
 #include "platform/tiff_handle.h"
+#include "platform/tiff_page_reader.h"
 
 namespace tavik {
 namespace {
@@ -32,8 +33,16 @@ std::string WithDetail(std::string text, const std::string& detail) {
 class TiffCodec final : public ImageCodec {
  public:
   TiffCodec(std::unique_ptr<TiffHandle> handle, std::vector<TiffPageLayout> pages,
-            std::uint64_t budget)
-      : handle_(std::move(handle)), pages_(std::move(pages)), budget_(budget) {}
+            std::uint64_t budget, std::uint64_t maxAllocation)
+      : handle_(std::move(handle)),
+        pages_(std::move(pages)),
+        budget_(budget),
+        maxAllocation_(maxAllocation),
+        neighbours_(std::min(budget, kNeighbourCacheBytes)),
+        prefetch_(pages_.size() > 1 && PagePrefetcher::Worthwhile()) {}
+
+  // The worker goes first: it is cancelled and joined before anything it reads.
+  ~TiffCodec() override { prefetcher_.reset(); }
 
   const std::vector<FrameDimensionId>& Dimensions() const override { return dimensions_; }
 
@@ -46,9 +55,12 @@ class TiffCodec final : public ImageCodec {
       return Status::InvalidParameter;
     }
     if (index != active_) {
+      // The page shown so far stays at hand in case the user comes back.
+      if (shown_) neighbours_.Put(active_, std::move(*shown_));
+      shown_.reset();
       active_ = index;
-      decoded_.reset();
-      attempted_ = false;
+      CollectFinished();
+      neighbours_.KeepAround(active_);
     }
     return Status::Ok;
   }
@@ -62,53 +74,73 @@ class TiffCodec final : public ImageCodec {
 
   Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override {
-    if (!attempted_) DecodeActive();
-    if (!decoded_) return pageStatus_;
-    DrawPageScaled(*decoded_, target, x, y, width, height);
-    return Status::Ok;
+    if (!shown_) ShowActive();
+    if (shown_->page) DrawPageScaled(*shown_->page, target, x, y, width, height);
+    PrefetchNeighbours();
+    return shown_->page ? Status::Ok : shown_->status;
   }
 
   void AddProblem(ImageProblem problem) { problems_.Add(std::move(problem)); }
 
   std::optional<ImageProblem> TakeProblem() override { return problems_.Take(); }
 
+  bool WaitForIdleForTesting(std::chrono::milliseconds limit) override {
+    return !prefetcher_ || prefetcher_->WaitForIdle(limit);
+  }
+
+  std::uint32_t CallerThreadDecodesForTesting() const override { return callerDecodes_; }
+
  private:
-  // Decodes the active page once; a page that fails is reported once per file,
-  // however often the user comes back to it.
-  void DecodeActive() {
-    attempted_ = true;
-    pageStatus_ = Status::Ok;
-    handle_->ClearError();
-    PageDecodeResult result;
-    if (!GoToActiveDirectory()) {
-      result.status = Status::Damaged;
-    } else {
-      result = DecodeTiffPage(handle_->get(), budget_);
+  // Makes the active page's decode the one shown: kept from before, handed
+  // over by the worker, or decoded here. A page that fails is reported once
+  // per file, when it is first shown, however often the user comes back to it.
+  void ShowActive() {
+    std::optional<PageOutcome> outcome = neighbours_.Take(active_);
+    if (!outcome && prefetcher_) outcome = prefetcher_->Claim(active_);
+    // Pixels decoded before the file was rewritten or cut are not the file's.
+    if (outcome && outcome->stamp != handle_->file().Stamp()) outcome.reset();
+    if (!outcome) {
+      ++callerDecodes_;
+      outcome = DecodePageThrough(*handle_, pages_[active_], active_, budget_);
     }
-    if (result.page) decoded_.emplace(std::move(*result.page));
-    pageStatus_ = result.status;
-    if (result.status != Status::Ok) Report(result);
+    shown_ = std::move(outcome);
+    if (shown_->status != Status::Ok) Report(*shown_);
   }
 
-  // Jumps straight to the directory's offset: walking the chain from the start
-  // costs tens of milliseconds per page change in a thousand-page file.
-  bool GoToActiveDirectory() {
-    TIFF* tif = handle_->get();
-    const TiffPageLayout& page = pages_[active_];
-    if (TIFFSetSubDirectory(tif, page.offset) && TIFFCurrentDirOffset(tif) == page.offset) {
-      return true;
+  // Moves what the worker finished into the cache, on this thread.
+  void CollectFinished() {
+    if (!prefetcher_) return;
+    for (auto& [index, outcome] : prefetcher_->TakeFinished()) {
+      neighbours_.Put(index, std::move(outcome));
     }
-    handle_->ClearError();
-    return TIFFSetDirectory(tif, static_cast<tdir_t>(active_)) != 0;
   }
 
-  void Report(const PageDecodeResult& result) {
+  // After a page is shown: the next page and the previous one, if they are not
+  // at hand, are decoded in the background within what the cache has room for.
+  void PrefetchNeighbours() {
+    if (!prefetch_) return;
+    if (!prefetcher_) {
+      ReadableFile own = handle_->file().Duplicate();
+      if (!own.IsOpen()) return;
+      prefetcher_ =
+          std::make_unique<PagePrefetcher>(std::move(own), pages_, maxAllocation_, budget_);
+    }
+    CollectFinished();
+    neighbours_.KeepAround(active_);
+    std::vector<std::uint32_t> wanted;
+    if (active_ + 1 < pages_.size() && !neighbours_.Holds(active_ + 1))
+      wanted.push_back(active_ + 1);
+    if (active_ > 0 && !neighbours_.Holds(active_ - 1)) wanted.push_back(active_ - 1);
+    prefetcher_->Want(wanted, neighbours_.Room());
+  }
+
+  void Report(const PageOutcome& outcome) {
     if (!reported_.insert(active_).second) return;
     std::string text = DisplayPath(handle_->path()) + ": page " + std::to_string(active_ + 1);
-    switch (result.status) {
+    switch (outcome.status) {
       case Status::Damaged:
-        text += decoded_ ? " is damaged; only part of it could be shown"
-                         : " is damaged and cannot be shown";
+        text += outcome.page ? " is damaged; only part of it could be shown"
+                             : " is damaged and cannot be shown";
         break;
       case Status::TooLarge:
         text += " is too large to show";
@@ -117,23 +149,25 @@ class TiffCodec final : public ImageCodec {
         text += " is stored in a way TavikView cannot read";
         break;
       default:
-        text += std::string(" cannot be shown: ") + StatusText(result.status);
+        text += std::string(" cannot be shown: ") + StatusText(outcome.status);
         break;
     }
-    const std::string& detail = result.reason.empty() ? handle_->FirstError() : result.reason;
-    problems_.Add({result.status, WithDetail(std::move(text), detail)});
+    problems_.Add({outcome.status, WithDetail(std::move(text), outcome.detail)});
   }
 
   std::unique_ptr<TiffHandle> handle_;
   std::vector<TiffPageLayout> pages_;
   std::uint64_t budget_;
+  std::uint64_t maxAllocation_;
   std::vector<FrameDimensionId> dimensions_{kFrameDimensionPage};
   std::uint32_t active_ = 0;
-  bool attempted_ = false;  // the active page has been decoded (or tried)
-  Status pageStatus_ = Status::Ok;
-  std::optional<PagePyramid> decoded_;  // the active page and its reduced copies
+  std::optional<PageOutcome> shown_;  // the active page's decode, once it has been drawn
+  PageCache neighbours_;
   std::set<std::uint32_t> reported_;
   ProblemQueue problems_;
+  std::uint32_t callerDecodes_ = 0;
+  bool prefetch_;  // more than one page, and a second core to decode on
+  std::unique_ptr<PagePrefetcher> prefetcher_;  // started after the first page is shown
 };
 
 }  // namespace
@@ -141,9 +175,9 @@ class TiffCodec final : public ImageCodec {
 std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message) {
   const std::string path = file.path();
   const std::uint64_t budget = PageBudgetBytes();
+  const std::uint64_t maxAllocation = std::max(budget, kMinLibtiffAllocation);
   std::string libtiffError;
-  auto handle = TiffHandle::Open(std::move(file), std::max(budget, kMinLibtiffAllocation), status,
-                                 &libtiffError);
+  auto handle = TiffHandle::Open(std::move(file), maxAllocation, status, &libtiffError);
   if (!handle) {
     *message = WithDetail(FileProblemText(path, *status), libtiffError);
     return nullptr;
@@ -164,7 +198,8 @@ std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std
                    handle->FirstError())};
   }
   *status = Status::Ok;
-  auto codec = std::make_unique<TiffCodec>(std::move(handle), std::move(chain.pages), budget);
+  auto codec =
+      std::make_unique<TiffCodec>(std::move(handle), std::move(chain.pages), budget, maxAllocation);
   if (chainProblem) codec->AddProblem(std::move(*chainProblem));
   return codec;
 }

@@ -169,14 +169,19 @@ PageDecodeResult TooLarge(std::uint64_t needed, std::uint64_t budget) {
   return result;
 }
 
-enum class DirectOutcome { Complete, Partial, BlockTooLarge, NotDirect };
+enum class DirectOutcome { Complete, Partial, BlockTooLarge, NotDirect, Cancelled };
+
+bool Raised(const std::atomic<bool>* cancel) {
+  return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
 
 // Reads every strip or tile into the page. A block that fails keeps what the
 // decoder produced before failing, over a buffer filled with white.
 class DirectReader {
  public:
-  DirectReader(TIFF* tif, const SampleLayout& layout, DirectKind kind, DecodedPage& page)
-      : tif_(tif), s_(layout), kind_(kind), page_(page) {}
+  DirectReader(TIFF* tif, const SampleLayout& layout, DirectKind kind, DecodedPage& page,
+               const std::atomic<bool>* cancel)
+      : tif_(tif), s_(layout), kind_(kind), page_(page), cancel_(cancel) {}
 
   DirectOutcome Run(std::uint64_t budget, std::uint64_t* blockBytesOut) {
     const std::uint64_t blockBytes = s_.tiled ? TIFFTileSize64(tif_) : TIFFStripSize64(tif_);
@@ -211,6 +216,7 @@ class DirectReader {
           if (s_.width - x0 <= s_.blockWidth) break;  // no wrap past 2^32
         }
       } else {
+        if (Raised(cancel_)) return DirectOutcome::Cancelled;
         const bool read = ReadBlock(TIFFComputeStrip(tif_, y0, 0), false);
         allRead = allRead && read;
         if (read || kind_ != DirectKind::Palette8) Copy(0, y0, s_.width, rows);
@@ -227,6 +233,7 @@ class DirectReader {
     const bool minIsWhite = s_.photometric == PHOTOMETRIC_MINISWHITE;
     bool allRead = true;
     for (std::uint32_t y0 = 0; y0 < s_.height; y0 += s_.blockHeight) {
+      if (Raised(cancel_)) return DirectOutcome::Cancelled;
       const std::uint32_t rows = std::min(s_.blockHeight, s_.height - y0);
       std::uint8_t* rowsStart = page_.row(y0);
       const std::size_t bytes = page_.stride * rows;
@@ -320,6 +327,7 @@ class DirectReader {
   const SampleLayout& s_;
   DirectKind kind_;
   DecodedPage& page_;
+  const std::atomic<bool>* cancel_;
   std::vector<std::uint8_t> buffer_;
   std::size_t rowBytes_ = 0;
   std::array<std::uint32_t, 256> palette_{};
@@ -332,7 +340,8 @@ struct RgbaImageEnd {
 // Everything else: libtiff's RGBA interface, a band of rows at a time, read in
 // stored row order (the requested orientation is the file's own, so libtiff
 // flips nothing) and packed into the compact form.
-PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64_t budget) {
+PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64_t budget,
+                                   const std::atomic<bool>* cancel) {
   PageDecodeResult result;
   char message[1024] = {};
   if (!TIFFRGBAImageOK(tif, message)) {
@@ -367,6 +376,10 @@ PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64
   bool allRead = true;
   bool opaque = true;
   for (std::uint32_t y0 = 0; y0 < s.height;) {
+    if (Raised(cancel)) {
+      result.cancelled = true;
+      return result;
+    }
     const auto rows = static_cast<std::uint32_t>(std::min<std::uint64_t>(bandRows, s.height - y0));
     std::fill(raster.begin(), raster.end(), 0u);  // transparent: shows white if not decoded
     image.row_offset = static_cast<int>(y0);
@@ -398,7 +411,8 @@ PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64
 
 }  // namespace
 
-PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes) {
+PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
+                                const std::atomic<bool>* cancel) {
   PageDecodeResult result;
   try {
     const SampleLayout s = ReadSampleLayout(tif);
@@ -419,8 +433,11 @@ PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes) {
       }
       DecodedPage page = BlankPage(format, s.width, s.height, *PageStrideBytes(format, s.width));
       std::uint64_t blockBytes = 0;
-      DirectReader reader(tif, s, kind, page);
+      DirectReader reader(tif, s, kind, page, cancel);
       switch (reader.Run(budgetBytes, &blockBytes)) {
+        case DirectOutcome::Cancelled:
+          result.cancelled = true;
+          return result;
         case DirectOutcome::BlockTooLarge:
           return TooLarge(blockBytes, budgetBytes);
         case DirectOutcome::NotDirect:
@@ -434,7 +451,8 @@ PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes) {
           break;
       }
     }
-    if (!decoded) result = DecodeThroughRgba(tif, s, budgetBytes);
+    if (!decoded) result = DecodeThroughRgba(tif, s, budgetBytes, cancel);
+    if (result.cancelled) return PageDecodeResult{.cancelled = true};
     if (result.page) result.page = MakeUpright(std::move(*result.page), s.orientation);
   } catch (const std::bad_alloc&) {
     result = PageDecodeResult{};

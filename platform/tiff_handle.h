@@ -33,6 +33,7 @@ class TiffHandle {
 
   TIFF* get() const { return tif_; }
   const std::string& path() const { return file_.path(); }
+  const ReadableFile& file() const { return file_; }
 
   // libtiff's first error message since the last ClearError; empty if none.
   const std::string& FirstError() const { return firstError_; }

@@ -1,0 +1,38 @@
+// One page of an open TIFF decoded through a given libtiff handle, with what
+// the user is to be told when it failed. The user-interface thread and the
+// background decoder each call it on their own handle.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/decoded_page.h"
+#include "platform/file_access.h"
+#include "platform/page_pyramid.h"
+#include "platform/status.h"
+#include "platform/tiff_directory.h"
+#include "platform/tiff_handle.h"
+
+namespace tavik {
+
+struct PageOutcome {
+  std::optional<PagePyramid> page;  // absent when nothing could be decoded
+  Status status = Status::Ok;
+  std::string detail;        // why it failed (the decoder's reason or libtiff's first error)
+  FileStamp stamp;           // the file as it was when the decode began
+  std::uint64_t budget = 0;  // the byte budget the decode was held to
+
+  // The page and the reduced copies drawn from it so far.
+  std::size_t Bytes() const { return page ? page->page().bytes.size() + page->LevelBytes() : 0; }
+};
+
+// Decodes page `index` of the chain (its directory at `layout.offset`) within
+// `budget` bytes; nullopt when `cancel` was raised before it finished.
+std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, const TiffPageLayout& layout,
+                                             std::uint32_t index, std::uint64_t budget,
+                                             const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace tavik

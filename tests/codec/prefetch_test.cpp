@@ -1,0 +1,279 @@
+// Decoding ahead: after a page is shown, its neighbours are decoded in the
+// background and handed over when the user turns to them. What the user sees
+// must not change: the same pixels, the right page however fast the pages
+// change, and a damaged page reported once, when it is shown.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/image.h"
+#include "platform/page_prefetcher.h"
+#include "tests/support/tiff_writer.h"
+
+namespace tavik {
+namespace {
+
+using testing::PageKind;
+using testing::PageSpec;
+using testing::TempPath;
+using testing::WriteTiff;
+
+constexpr std::int32_t kView = 96;  // the square every page is drawn into
+
+std::vector<Argb> Drawn(Image& image) {
+  Framebuffer target(kView, kView);
+  EXPECT_EQ(image.DrawScaled(target, 0, 0, kView, kView), Status::Ok);
+  return {target.data(), target.data() + static_cast<std::size_t>(kView) * kView};
+}
+
+void Select(Image& image, std::uint32_t page) {
+  ASSERT_EQ(image.SelectActiveFrame(kFrameDimensionPage, page), Status::Ok);
+}
+
+// What page `page` looks like decoded cold: a fresh image whose first draw is
+// of that page, so nothing was decoded ahead.
+std::vector<Argb> ColdDraw(const std::string& path, std::uint32_t page) {
+  auto image = Image::Create();
+  EXPECT_EQ(image->Open(path), Status::Ok);
+  Select(*image, page);
+  const auto pixels = Drawn(*image);
+  EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
+  return pixels;
+}
+
+std::vector<std::vector<Argb>> ColdDraws(const std::string& path, std::uint32_t pages) {
+  std::vector<std::vector<Argb>> all;
+  for (std::uint32_t i = 0; i < pages; ++i) all.push_back(ColdDraw(path, i));
+  // Every page must look different, or a wrong page could pass for the right one.
+  for (std::uint32_t i = 0; i < pages; ++i) {
+    for (std::uint32_t j = i + 1; j < pages; ++j) EXPECT_NE(all[i], all[j]) << i << " " << j;
+  }
+  return all;
+}
+
+// A page of `kind` whose pattern depends on `seed`, in enough strips that a
+// background decode can be cancelled part way.
+PageSpec Patterned(PageKind kind, std::uint16_t compression, std::uint32_t seed,
+                   std::uint32_t side = 256, std::uint32_t tile = 0) {
+  return {.width = side,
+          .height = side,
+          .kind = kind,
+          .compression = compression,
+          .tileSize = tile,
+          .rowsPerStrip = tile == 0 ? 8u : 0u,
+          .pixel = [seed](std::uint32_t x, std::uint32_t y) -> std::uint32_t {
+            const std::uint32_t v = (x * (seed + 3) + y * (2 * seed + 1)) & 0xFF;
+            if (((x / (seed + 4)) + (y / 5)) % 2 == 0) return 0xFFFFFFFFu;
+            return 0xFF000000u | (v << 16) | (((v + seed * 40) & 0xFF) << 8) | (255 - v);
+          }};
+}
+
+// Skips where the codec decodes nothing ahead (a machine with one core).
+#define REQUIRE_BACKGROUND_DECODER() \
+  if (!PagePrefetcher::Worthwhile()) GTEST_SKIP() << "only one core"
+
+std::vector<ImageProblem> TakeAll(Image& image) {
+  std::vector<ImageProblem> problems;
+  while (auto problem = image.TakeProblem()) problems.push_back(std::move(*problem));
+  return problems;
+}
+
+// Turning one page at a time after idle time: every page comes from the
+// background decoder (or is the one kept from before), none is decoded on the
+// caller's thread after the first, and each looks exactly as decoded cold.
+TEST(Prefetch, NeighboursAreReadyAfterIdleTimeAndEqualColdDecodes) {
+  REQUIRE_BACKGROUND_DECODER();
+  const struct {
+    const char* what;
+    std::vector<PageSpec> pages;
+  } files[] = {
+      {"strips of several kinds",
+       {Patterned(PageKind::Rgb8, COMPRESSION_LZW, 1),
+        Patterned(PageKind::Bilevel, COMPRESSION_CCITTFAX4, 2),
+        Patterned(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 3),
+        Patterned(PageKind::Palette8, COMPRESSION_NONE, 4),
+        Patterned(PageKind::Rgba8, COMPRESSION_LZW, 5)}},
+      {"tiles, and pages of other sizes",
+       {Patterned(PageKind::Rgb8, COMPRESSION_ADOBE_DEFLATE, 6, 256, 64),
+        Patterned(PageKind::Gray8, COMPRESSION_LZW, 7, 128, 32),
+        Patterned(PageKind::Rgb8, COMPRESSION_NONE, 8, 320)}},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.what);
+    const std::string path = TempPath("prefetch-flip.tif");
+    ASSERT_TRUE(WriteTiff(path, file.pages));
+    const auto count = static_cast<std::uint32_t>(file.pages.size());
+    const auto cold = ColdDraws(path, count);
+
+    auto image = Image::Create();
+    ASSERT_EQ(image->Open(path), Status::Ok);
+    EXPECT_EQ(Drawn(*image), cold[0]);
+    EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
+    // Forward to the last page, back to the first, each after idle time.
+    std::vector<std::uint32_t> walk;
+    for (std::uint32_t i = 1; i < count; ++i) walk.push_back(i);
+    for (std::uint32_t i = count - 1; i-- > 0;) walk.push_back(i);
+    for (const std::uint32_t page : walk) {
+      SCOPED_TRACE("page " + std::to_string(page + 1));
+      ASSERT_TRUE(image->WaitForIdleForTesting());
+      Select(*image, page);
+      EXPECT_EQ(Drawn(*image), cold[page]);
+      EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
+    }
+    // A jump lands on a page nobody decoded ahead; its previous page is
+    // decoded ahead too, so going back from there waits for nothing.
+    Select(*image, count - 1);
+    EXPECT_EQ(Drawn(*image), cold[count - 1]);
+    EXPECT_EQ(image->CallerThreadDecodesForTesting(), 2u);
+    ASSERT_TRUE(image->WaitForIdleForTesting());
+    Select(*image, count - 2);
+    EXPECT_EQ(Drawn(*image), cold[count - 2]);
+    EXPECT_EQ(image->CallerThreadDecodesForTesting(), 2u);
+    EXPECT_TRUE(TakeAll(*image).empty());
+  }
+}
+
+// Pages changed faster than they decode, with and without pauses: each draw
+// shows exactly the page selected.
+TEST(Prefetch, RapidPageChangesAlwaysShowTheSelectedPage) {
+  REQUIRE_BACKGROUND_DECODER();
+  // Pages shrunk by less than 4 into the view: every draw reads the page itself,
+  // never a reduced copy built on a later draw, so draws compare exactly.
+  std::vector<PageSpec> pages;
+  for (std::uint32_t i = 0; i < 6; ++i) {
+    pages.push_back(Patterned(i % 2 == 0 ? PageKind::Rgb8 : PageKind::Gray8,
+                              COMPRESSION_ADOBE_DEFLATE, i + 10, 360));
+  }
+  const std::string path = TempPath("prefetch-rapid.tif");
+  ASSERT_TRUE(WriteTiff(path, pages));
+  const auto cold = ColdDraws(path, 6);
+
+  // Next and previous runs, jumps to either end, the same page again, and a
+  // pause now and then so handed-over and cancelled decodes both occur.
+  const std::uint32_t sequence[] = {0, 1, 2, 3, 2, 1, 5, 4, 4, 0, 1, 2, 3, 4, 5,
+                                    5, 0, 3, 2, 1, 0, 1, 5, 4, 3, 2, 1, 0, 2, 4};
+  auto image = Image::Create();
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  std::size_t step = 0;
+  for (const std::uint32_t page : sequence) {
+    SCOPED_TRACE("step " + std::to_string(step) + ", page " + std::to_string(page + 1));
+    Select(*image, page);
+    EXPECT_EQ(Drawn(*image), cold[page]);
+    if (++step % 7 == 0) {
+      ASSERT_TRUE(image->WaitForIdleForTesting());
+    }
+  }
+  EXPECT_TRUE(TakeAll(*image).empty());
+}
+
+std::size_t OpenDescriptors() {
+  std::size_t count = 0;
+  if (DIR* dir = ::opendir("/proc/self/fd")) {
+    while (::readdir(dir) != nullptr) ++count;
+    ::closedir(dir);
+  }
+  return count;
+}
+
+// The image goes away while its next page is being decoded in the background:
+// the decode is abandoned, the worker ends, and its descriptor is closed.
+TEST(Prefetch, DroppingTheImageDuringABackgroundDecodeIsClean) {
+  REQUIRE_BACKGROUND_DECODER();
+  const std::string path = TempPath("prefetch-drop.tif");
+  ASSERT_TRUE(WriteTiff(path, {Patterned(PageKind::Gray8, COMPRESSION_NONE, 1, 64),
+                               Patterned(PageKind::Rgb8, COMPRESSION_ADOBE_DEFLATE, 2, 1536),
+                               Patterned(PageKind::Rgb8, COMPRESSION_ADOBE_DEFLATE, 3, 1536)}));
+  const std::size_t before = OpenDescriptors();
+  for (const int page : {0, 1}) {  // small page first, then a large one ahead of another
+    // Dropped just as the worker starts, and part way into its decode.
+    for (const auto extra : {std::chrono::milliseconds(0), std::chrono::milliseconds(40)}) {
+      SCOPED_TRACE("dropped after showing page " + std::to_string(page + 1) + ", " +
+                   std::to_string(extra.count()) + " ms into the decode");
+      auto image = Image::Create();
+      ASSERT_EQ(image->Open(path), Status::Ok);
+      Select(*image, static_cast<std::uint32_t>(page));
+      Framebuffer target(kView, kView);
+      EXPECT_EQ(image->DrawScaled(target, 0, 0, kView, kView), Status::Ok);
+      std::this_thread::sleep_for(PagePrefetcher::kSettleTime + extra);
+      EXPECT_GT(OpenDescriptors(), before);
+      image.reset();
+      EXPECT_EQ(OpenDescriptors(), before);
+    }
+  }
+}
+
+// Writes bytes no inflater accepts over strips `first` to the end of page `page`.
+void DamageStrips(const std::string& path, int page, std::uint32_t first) {
+  TIFF* tif = TIFFOpen(path.c_str(), "r");
+  ASSERT_NE(tif, nullptr);
+  ASSERT_TRUE(TIFFSetDirectory(tif, static_cast<tdir_t>(page)));
+  const std::uint32_t strips = TIFFNumberOfStrips(tif);
+  std::uint64_t* offsets = nullptr;
+  std::uint64_t* counts = nullptr;
+  ASSERT_TRUE(TIFFGetField(tif, TIFFTAG_STRIPOFFSETS, &offsets));
+  ASSERT_TRUE(TIFFGetField(tif, TIFFTAG_STRIPBYTECOUNTS, &counts));
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+  for (std::uint32_t s = first; s < strips; ++s) spans.emplace_back(offsets[s], counts[s]);
+  TIFFClose(tif);
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+  for (const auto& [offset, count] : spans) {
+    const std::string junk(static_cast<std::size_t>(count), '\xFF');
+    out.seekp(static_cast<std::streamoff>(offset));
+    out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+}
+
+// A damaged page decoded ahead is reported when the user turns to it, once,
+// with the same words as when it is decoded on the spot; never before.
+TEST(Prefetch, DamagedPageIsReportedOnceWhenShownNotWhenDecodedAhead) {
+  REQUIRE_BACKGROUND_DECODER();
+  const std::string path = TempPath("prefetch-damaged.tif");
+  ASSERT_TRUE(WriteTiff(path, {Patterned(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 1),
+                               Patterned(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 2),
+                               Patterned(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 3)}));
+  DamageStrips(path, 1, 16);
+
+  // The words and pixels of the page decoded on the spot.
+  auto cold = Image::Create();
+  ASSERT_EQ(cold->Open(path), Status::Ok);
+  Select(*cold, 1);
+  const auto coldPixels = Drawn(*cold);
+  const auto coldProblems = TakeAll(*cold);
+  ASSERT_EQ(coldProblems.size(), 1u);
+  EXPECT_NE(coldProblems[0].message.find(path + ": page 2 is damaged"), std::string::npos)
+      << coldProblems[0].message;
+
+  auto image = Image::Create();
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  Drawn(*image);
+  ASSERT_TRUE(image->WaitForIdleForTesting());
+  EXPECT_TRUE(TakeAll(*image).empty()) << "page 2 is not shown yet";
+
+  Select(*image, 1);
+  EXPECT_EQ(Drawn(*image), coldPixels);
+  EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u) << "page 2 was decoded ahead";
+  const auto problems = TakeAll(*image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].status, coldProblems[0].status);
+  EXPECT_EQ(problems[0].message, coldProblems[0].message);
+
+  // Drawn again, left and come back to (kept, or decoded again): not again.
+  Drawn(*image);
+  for (const std::uint32_t page : {2u, 1u, 0u, 1u}) {
+    ASSERT_TRUE(image->WaitForIdleForTesting());
+    Select(*image, page);
+    Drawn(*image);
+  }
+  EXPECT_TRUE(TakeAll(*image).empty());
+}
+
+}  // namespace
+}  // namespace tavik
