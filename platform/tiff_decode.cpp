@@ -27,6 +27,7 @@ struct SampleLayout {
   std::uint16_t photometric = PHOTOMETRIC_MINISWHITE;
   std::uint16_t planar = PLANARCONFIG_CONTIG;
   std::uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+  std::uint16_t compression = COMPRESSION_NONE;
   std::uint16_t extraCount = 0;
   std::uint16_t firstExtra = EXTRASAMPLE_UNSPECIFIED;
   std::uint16_t orientation = ORIENTATION_TOPLEFT;
@@ -44,6 +45,7 @@ SampleLayout ReadSampleLayout(TIFF* tif) {
   if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &s.photometric)) s.photometric = 0xFFFF;
   TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &s.planar);
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &s.sampleFormat);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &s.compression);
   std::uint16_t* extras = nullptr;
   if (TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &s.extraCount, &extras) && s.extraCount > 0 &&
       extras != nullptr) {
@@ -66,7 +68,20 @@ SampleLayout ReadSampleLayout(TIFF* tif) {
   return s;
 }
 
-enum class DirectKind { None, Bilevel, Gray8, Rgb8, Rgba8Associated, Rgba8Unassociated, Palette8 };
+// JpegYCbCr: JPEG-compressed YCbCr that libjpeg turns into RGB samples while
+// decoding (the RGBA interface reads it the same way). Gray16: 16-bit grey, of
+// which the RGBA interface keeps the high byte.
+enum class DirectKind {
+  None,
+  Bilevel,
+  Gray8,
+  Gray16,
+  Rgb8,
+  JpegYCbCr,
+  Rgba8Associated,
+  Rgba8Unassociated,
+  Palette8
+};
 
 bool IsGrey(const SampleLayout& s) {
   return s.photometric == PHOTOMETRIC_MINISWHITE || s.photometric == PHOTOMETRIC_MINISBLACK;
@@ -82,8 +97,16 @@ DirectKind ChooseDirect(const SampleLayout& s) {
     if (s.tiled && s.blockWidth % 8 != 0) return DirectKind::None;
     return DirectKind::Bilevel;
   }
+  // 16-bit grey in strips only: in tiles, libtiff's RGBA interface takes the
+  // samples of a partial right-hand tile from other places, and pages keep the
+  // pixels that interface gives.
+  if (oneSample && IsGrey(s) && s.bitsPerSample == 16 && !s.tiled) return DirectKind::Gray16;
   if (s.bitsPerSample != 8) return DirectKind::None;
   if (oneSample && IsGrey(s)) return DirectKind::Gray8;
+  if (s.photometric == PHOTOMETRIC_YCBCR && s.compression == COMPRESSION_JPEG &&
+      s.planar == PLANARCONFIG_CONTIG && s.samplesPerPixel == 3 && s.extraCount == 0) {
+    return DirectKind::JpegYCbCr;
+  }
   if (oneSample && s.photometric == PHOTOMETRIC_PALETTE) return DirectKind::Palette8;
   if (s.photometric != PHOTOMETRIC_RGB || s.planar != PLANARCONFIG_CONTIG) return DirectKind::None;
   if (s.samplesPerPixel == 3 && s.extraCount == 0) return DirectKind::Rgb8;
@@ -99,6 +122,7 @@ PixelFormat FormatFor(DirectKind kind) {
     case DirectKind::Bilevel:
       return PixelFormat::Bilevel;
     case DirectKind::Gray8:
+    case DirectKind::Gray16:
       return PixelFormat::Gray8;
     case DirectKind::Rgba8Associated:
     case DirectKind::Rgba8Unassociated:
@@ -184,6 +208,12 @@ class DirectReader {
       : tif_(tif), s_(layout), kind_(kind), page_(page), cancel_(cancel) {}
 
   DirectOutcome Run(std::uint64_t budget, std::uint64_t* blockBytesOut) {
+    // libjpeg upsamples and converts to RGB; the block sizes below then count
+    // RGB samples.
+    if (kind_ == DirectKind::JpegYCbCr &&
+        !TIFFSetField(tif_, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB)) {
+      return DirectOutcome::NotDirect;
+    }
     const std::uint64_t blockBytes = s_.tiled ? TIFFTileSize64(tif_) : TIFFStripSize64(tif_);
     const std::uint64_t rowBytes = s_.tiled ? TIFFTileRowSize64(tif_) : TIFFScanlineSize64(tif_);
     *blockBytesOut = blockBytes;
@@ -289,7 +319,19 @@ class DirectReader {
           }
           break;
         }
+        case DirectKind::Gray16: {
+          // Samples are in the machine's byte order once libtiff has read them.
+          const std::uint8_t flip = s_.photometric == PHOTOMETRIC_MINISWHITE ? 0xFF : 0x00;
+          std::uint8_t* dst = out + x0;
+          for (std::uint32_t i = 0; i < columns; ++i) {
+            std::uint16_t sample;
+            std::memcpy(&sample, in + static_cast<std::size_t>(i) * 2, 2);
+            dst[i] = static_cast<std::uint8_t>((sample >> 8) ^ flip);
+          }
+          break;
+        }
         case DirectKind::Rgb8:
+        case DirectKind::JpegYCbCr:
           for (std::uint32_t i = 0; i < columns; ++i) {
             const std::uint8_t* p = in + static_cast<std::size_t>(i) * 3;
             StoreWord(out + (static_cast<std::size_t>(x0) + i) * 4,
