@@ -37,25 +37,39 @@ std::uint32_t LoadWord(const std::uint8_t* row, std::uint32_t x) {
 // Each format says how one source row adds into the column sums (columns
 // [begin, end), `channels` sums per column) and how a pixel's final sums become a
 // target pixel.
+// For each byte of a bilevel row, an all-ones mask for each of its eight pixels
+// that is white, most significant bit first: a row adds a byte's pixels with one
+// masked add each, which the compiler turns into a few vector instructions.
+struct BitMasks {
+  std::uint32_t masks[256][8];
+  BitMasks() {
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      for (unsigned bit = 0; bit < 8; ++bit)
+        masks[byte][bit] = ((byte >> (7 - bit)) & 1u) ? ~0u : 0u;
+    }
+  }
+};
+
 struct BilevelFormat {
   static constexpr std::size_t kChannels = 1;
   // Counts white: the level is scaled to 255 when stored.
   static void AddRow(const std::uint8_t* row, std::uint32_t begin, std::uint32_t end,
                      std::uint32_t weight, std::uint32_t* sums) {
+    static const BitMasks table;
     std::uint32_t x = begin;
-    while (x < end) {
-      if ((x & 7) == 0 && end - x >= 8) {
-        const std::uint8_t byte = row[x >> 3];
-        if (byte == 0x00 || byte == 0xFF) {
-          if (byte == 0xFF) {
-            for (std::uint32_t i = 0; i < 8; ++i) sums[x - begin + i] += weight;
-          }
-          x += 8;
-          continue;
-        }
-      }
+    // Pixels one by one up to a byte boundary, whole bytes, then the pixels left.
+    for (; x < end && (x & 7) != 0; ++x) {
       if ((row[x >> 3] >> (7 - (x & 7))) & 1) sums[x - begin] += weight;
-      ++x;
+    }
+    for (; end - x >= 8; x += 8) {
+      const std::uint8_t byte = row[x >> 3];
+      if (byte == 0x00) continue;  // black adds nothing
+      const std::uint32_t* mask = table.masks[byte];
+      std::uint32_t* s = sums + (x - begin);
+      for (std::uint32_t i = 0; i < 8; ++i) s[i] += weight & mask[i];
+    }
+    for (; x < end; ++x) {
+      if ((row[x >> 3] >> (7 - (x & 7))) & 1) sums[x - begin] += weight;
     }
   }
   static Argb Store(const std::uint64_t* sums, Argb /*under*/) {

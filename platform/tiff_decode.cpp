@@ -67,6 +67,12 @@ class DirectReader {
       : tif_(tif), s_(layout), kind_(kind), page_(page), cancel_(cancel) {}
 
   DirectOutcome Run(std::uint64_t budget, std::uint64_t* blockBytesOut) {
+    // libjpeg upsamples and converts to RGB; the block sizes below then count
+    // RGB samples.
+    if (kind_ == DirectKind::JpegYCbCr &&
+        !TIFFSetField(tif_, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB)) {
+      return DirectOutcome::NotDirect;
+    }
     const std::uint64_t blockBytes = s_.tiled ? TIFFTileSize64(tif_) : TIFFStripSize64(tif_);
     const std::uint64_t rowBytes = s_.tiled ? TIFFTileRowSize64(tif_) : TIFFScanlineSize64(tif_);
     *blockBytesOut = blockBytes;

@@ -67,8 +67,16 @@ DirectKind ChooseDirect(const SampleLayout& s) {
     if (s.tiled && s.blockWidth % 8 != 0) return DirectKind::None;
     return DirectKind::Bilevel;
   }
+  // 16-bit grey in strips only: in tiles, libtiff's RGBA interface takes the
+  // samples of a partial right-hand tile from other places, and pages keep the
+  // pixels that interface gives.
+  if (oneSample && IsGrey(s) && s.bitsPerSample == 16 && !s.tiled) return DirectKind::Gray16;
   if (s.bitsPerSample != 8) return DirectKind::None;
   if (oneSample && IsGrey(s)) return DirectKind::Gray8;
+  if (s.photometric == PHOTOMETRIC_YCBCR && s.compression == COMPRESSION_JPEG &&
+      s.planar == PLANARCONFIG_CONTIG && s.samplesPerPixel == 3 && s.extraCount == 0) {
+    return DirectKind::JpegYCbCr;
+  }
   if (oneSample && s.photometric == PHOTOMETRIC_PALETTE) return DirectKind::Palette8;
   if (s.photometric != PHOTOMETRIC_RGB || s.planar != PLANARCONFIG_CONTIG) return DirectKind::None;
   if (s.samplesPerPixel == 3 && s.extraCount == 0) return DirectKind::Rgb8;
@@ -84,6 +92,7 @@ PixelFormat FormatFor(DirectKind kind) {
     case DirectKind::Bilevel:
       return PixelFormat::Bilevel;
     case DirectKind::Gray8:
+    case DirectKind::Gray16:
       return PixelFormat::Gray8;
     case DirectKind::Rgba8Associated:
     case DirectKind::Rgba8Unassociated:
@@ -144,7 +153,19 @@ void ConvertRow(DirectKind kind, const SampleLayout& s,
       }
       break;
     }
+    case DirectKind::Gray16: {
+      // Samples are in the machine's byte order once libtiff has read them.
+      const std::uint8_t flip = s.photometric == PHOTOMETRIC_MINISWHITE ? 0xFF : 0x00;
+      std::uint8_t* dst = out + x0;
+      for (std::uint32_t i = 0; i < columns; ++i) {
+        std::uint16_t sample;
+        std::memcpy(&sample, in + static_cast<std::size_t>(i) * 2, 2);
+        dst[i] = static_cast<std::uint8_t>((sample >> 8) ^ flip);
+      }
+      break;
+    }
     case DirectKind::Rgb8:
+    case DirectKind::JpegYCbCr:
       for (std::uint32_t i = 0; i < columns; ++i) {
         const std::uint8_t* p = in + static_cast<std::size_t>(i) * 3;
         StoreWord(out + (static_cast<std::size_t>(x0) + i) * 4, PackArgb(255, p[0], p[1], p[2]));

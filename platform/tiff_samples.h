@@ -35,8 +35,21 @@ struct SampleLayout {
 SampleLayout ReadSampleLayout(TIFF* tif);
 
 // Layouts whose strips or tiles are converted row by row without libtiff's RGBA
-// interface.
-enum class DirectKind { None, Bilevel, Gray8, Rgb8, Rgba8Associated, Rgba8Unassociated, Palette8 };
+// interface. JpegYCbCr: JPEG-compressed YCbCr that libjpeg turns into RGB samples
+// while decoding (the RGBA interface reads it the same way), so its rows hold RGB
+// once the handle's JPEG colour mode is RGB. Gray16: 16-bit grey, of which the
+// RGBA interface keeps the high byte.
+enum class DirectKind {
+  None,
+  Bilevel,
+  Gray8,
+  Gray16,
+  Rgb8,
+  JpegYCbCr,
+  Rgba8Associated,
+  Rgba8Unassociated,
+  Palette8
+};
 
 bool IsGrey(const SampleLayout& s);
 DirectKind ChooseDirect(const SampleLayout& s);

@@ -106,6 +106,9 @@ bool TiledPage::Describe() {
   alignedLevels_ = static_cast<unsigned>(
       std::min(std::countr_zero(s.blockWidth), std::countr_zero(s.blockHeight)));
   direct_ = ChooseDirect(s);
+  // JPEG tiles are read by libjpeg below; libtiff's own reading of YCbCr ones
+  // would need the handle's colour mode switched for every tile.
+  if (direct_ == DirectKind::JpegYCbCr) direct_ = DirectKind::None;
   if (direct_ != DirectKind::None) {
     // Tiles of plain rows only, as the whole-page decoder reads them.
     const std::uint64_t rowBytes = PlainRowBytes(s, s.blockWidth);

@@ -40,6 +40,7 @@ PixelFormat CompactFormat(PageKind kind) {
     case PageKind::BilevelMinIsBlack:
       return PixelFormat::Bilevel;
     case PageKind::Gray8:
+    case PageKind::Gray16:
       return PixelFormat::Gray8;
     case PageKind::Rgba8:
     case PageKind::RgbaAssociated8:
@@ -74,6 +75,10 @@ const std::vector<Layout> kLayouts = {
     {"rgba8-unassociated", PageKind::Rgba8, {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_WEBP}},
     {"rgba8-associated", PageKind::RgbaAssociated8, {COMPRESSION_NONE, COMPRESSION_ADOBE_DEFLATE}},
     {"palette8", PageKind::Palette8, {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_PACKBITS}},
+    // Not uncompressed: libtiff 4.5 reads no such tiles without a memory map,
+    // and 16-bit grey tiles are left to its RGBA interface.
+    {"gray16", PageKind::Gray16, {COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE}},
+    {"ycbcr8-jpeg", PageKind::YCbCr8, {COMPRESSION_JPEG}},
 };
 
 bool CanWrite(std::uint16_t compression, bool tiled) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -21,8 +22,10 @@ std::uint16_t SamplesPerPixel(PageKind kind) {
     case PageKind::BilevelMinIsBlack:
     case PageKind::Gray8:
     case PageKind::Palette8:
+    case PageKind::Gray16:
       return 1;
     case PageKind::Rgb8:
+    case PageKind::YCbCr8:
       return 3;
     case PageKind::Rgba8:
     case PageKind::RgbaAssociated8:
@@ -54,7 +57,14 @@ void PackRow(const PageSpec& page, std::uint32_t y, std::uint32_t x0, std::uint3
       case PageKind::Palette8:
         out[i] = g;
         break;
+      case PageKind::Gray16: {
+        // Samples go to libtiff in the machine's byte order.
+        const auto level = static_cast<std::uint16_t>(g * 257);
+        std::memcpy(&out[i * 2], &level, 2);
+        break;
+      }
       case PageKind::Rgb8:
+      case PageKind::YCbCr8:
         out[i * 3] = r;
         out[i * 3 + 1] = g;
         out[i * 3 + 2] = b;
@@ -76,6 +86,7 @@ bool IsBilevel(PageKind kind) {
 
 std::size_t RowBytes(PageKind kind, std::uint32_t count) {
   if (IsBilevel(kind)) return (count + 7) / 8;
+  if (kind == PageKind::Gray16) return static_cast<std::size_t>(count) * 2;
   return static_cast<std::size_t>(count) * SamplesPerPixel(kind);
 }
 
@@ -83,7 +94,10 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width);
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
   TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, SamplesPerPixel(page.kind));
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, IsBilevel(page.kind) ? 1 : 8);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE,
+               IsBilevel(page.kind)            ? 1
+               : page.kind == PageKind::Gray16 ? 16
+                                               : 8);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, page.compression);
   TIFFSetField(tif, TIFFTAG_ORIENTATION, page.orientation);
@@ -93,7 +107,13 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
       break;
     case PageKind::BilevelMinIsBlack:
     case PageKind::Gray8:
+    case PageKind::Gray16:
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+      break;
+    case PageKind::YCbCr8:
+      // libjpeg converts the RGB rows it is given to YCbCr and subsamples them.
+      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+      TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
       break;
     case PageKind::Palette8: {
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);

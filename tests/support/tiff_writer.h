@@ -18,6 +18,8 @@ enum class PageKind {
   BilevelMinIsBlack,  // 1 bit, min-is-black (0 = black)
   Palette8,           // 8-bit palette; the index is the green channel, see PaletteColour
   RgbaAssociated8,    // 8-bit RGB with associated (premultiplied) alpha, written as given
+  Gray16,             // 16-bit min-is-black; the level is the green channel times 257
+  YCbCr8,             // 8-bit colour stored as YCbCr 4:2:0; JPEG compression only
 };
 
 // The colour map of Palette8 pages: index i is this 0xFFRRGGBB colour.

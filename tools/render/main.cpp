@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/png_writer.h"
-#include "platform/qt/qt_image_codec.h"
+#include "tools/render/lazy_qt_codec.h"
 #include "tools/render/render_args.h"
 #include "tools/render/render_session.h"
 #include "tools/render/state_json.h"
@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", kUsage);
     return 0;
   }
-  tavik::RegisterQtImageCodec();  // PNG, JPEG, BMP, GIF, WebP and ICO besides TIFF
+  // PNG, JPEG, BMP, GIF, WebP and ICO besides TIFF, through Qt loaded when needed.
+  RegisterLazyQtImageCodec();
   try {
     return Run(parsed.options);
   } catch (const std::bad_alloc&) {
