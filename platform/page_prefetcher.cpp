@@ -20,9 +20,9 @@ bool PagePrefetcher::Worthwhile() {
   return std::thread::hardware_concurrency() > 1;
 }
 
-PagePrefetcher::PagePrefetcher(ReadableFile file, std::vector<TiffPageLayout> pages,
+PagePrefetcher::PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,
                                std::uint64_t maxAllocation, std::uint64_t pageBudget)
-    : pages_(std::move(pages)),
+    : directoryOffsets_(std::move(directoryOffsets)),
       maxAllocation_(maxAllocation),
       pageBudget_(pageBudget),
       thread_([this, owned = std::move(file)](const std::stop_token& stop) mutable {
@@ -73,7 +73,7 @@ void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t
     notBefore_ = std::chrono::steady_clock::now() + kSettleTime;
     queue_.clear();
     for (const std::uint32_t index : pages) {
-      if (index >= pages_.size() || finished_.contains(index)) continue;
+      if (index >= directoryOffsets_.size() || finished_.contains(index)) continue;
       // A running decode that was cancelled yields nothing: ask for it again.
       if (running_ == index && !cancel_) continue;
       queue_.push_back(index);
@@ -144,7 +144,7 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
         handle = TiffHandle::Open(std::move(file), maxAllocation_, &status, &error);
         unusable = handle == nullptr;
       }
-      if (handle) outcome = DecodePageThrough(*handle, pages_[index], index, budget, &cancel_);
+      if (handle) outcome = DecodePageThrough(*handle, directoryOffsets_[index], budget, &cancel_);
     } catch (const std::bad_alloc&) {
       outcome.reset();  // no answer: the codec decodes the page itself if it is shown
     }

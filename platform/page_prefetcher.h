@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "platform/file_access.h"
-#include "platform/tiff_directory.h"
 #include "platform/tiff_page_reader.h"
 
 namespace tavik {
@@ -36,11 +35,12 @@ class PagePrefetcher {
   // work in front of the user, and nobody waits for a decode they would drop.
   static constexpr std::chrono::milliseconds kSettleTime{500};
 
-  // `file`: the worker's own descriptor. `pages`: the directory chain.
+  // `file`: the worker's own descriptor. `directoryOffsets`: the file byte
+  // offset of each page's directory, in page order.
   // `maxAllocation`: libtiff's allocation cap, as for the codec's own handle.
   // `pageBudget`: the most one decoded page may take.
-  PagePrefetcher(ReadableFile file, std::vector<TiffPageLayout> pages, std::uint64_t maxAllocation,
-                 std::uint64_t pageBudget);
+  PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,
+                 std::uint64_t maxAllocation, std::uint64_t pageBudget);
   // Cancels the running decode and waits for the worker to end.
   ~PagePrefetcher();
   PagePrefetcher(const PagePrefetcher&) = delete;
@@ -72,7 +72,7 @@ class PagePrefetcher {
   template <typename Keep>
   std::vector<PageOutcome> DropUnless(Keep keep);
 
-  const std::vector<TiffPageLayout> pages_;
+  const std::vector<std::uint64_t> directoryOffsets_;  // file byte offsets, by page
   const std::uint64_t maxAllocation_;
   const std::uint64_t pageBudget_;
 

@@ -11,8 +11,10 @@
 #include "platform/page_cache.h"
 #include "platform/page_prefetcher.h"
 #include "platform/scaler.h"
+#include "platform/tiff_chain.h"
 #include "platform/tiff_directory.h"
 #include "platform/tiff_handle.h"
+#include "platform/tiff_page_layouts.h"
 #include "platform/tiff_page_reader.h"
 
 namespace tavik {
@@ -32,8 +34,8 @@ std::string WithDetail(std::string text, const std::string& detail) {
 
 class TiffCodec final : public ImageCodec {
  public:
-  TiffCodec(std::unique_ptr<TiffHandle> handle, std::vector<TiffPageLayout> pages,
-            std::uint64_t budget, std::uint64_t maxAllocation)
+  TiffCodec(std::unique_ptr<TiffHandle> handle, TiffPageLayouts pages, std::uint64_t budget,
+            std::uint64_t maxAllocation)
       : handle_(std::move(handle)),
         pages_(std::move(pages)),
         budget_(budget),
@@ -47,7 +49,7 @@ class TiffCodec final : public ImageCodec {
   const std::vector<FrameDimensionId>& Dimensions() const override { return dimensions_; }
 
   std::uint32_t FrameCount(const FrameDimensionId& dimension) const override {
-    return dimension == kFrameDimensionPage ? static_cast<std::uint32_t>(pages_.size()) : 0;
+    return dimension == kFrameDimensionPage ? pages_.size() : 0;
   }
 
   Status SelectFrame(const FrameDimensionId& dimension, std::uint32_t index) override {
@@ -60,6 +62,9 @@ class TiffCodec final : public ImageCodec {
       shown_.reset();
       tiles_.reset();
       active_ = index;
+      // Asked about for the first time: its directory is read now. One that
+      // cannot be read leaves the page damaged, reported when it is drawn.
+      pages_.Load(*handle_, active_);
       CollectFinished();
       neighbours_.KeepAround(active_);
     }
@@ -68,8 +73,9 @@ class TiffCodec final : public ImageCodec {
 
   Status ActiveFrameInfo(FrameInfo* info) const override {
     if (info == nullptr) return Status::InvalidParameter;
-    if (pages_.empty()) return Status::NoImage;
-    *info = UprightFrameInfo(pages_[active_]);
+    const TiffPageLayout* layout = pages_.Find(active_);
+    if (layout == nullptr) return Status::Damaged;
+    *info = UprightFrameInfo(*layout);
     return Status::Ok;
   }
 
@@ -101,13 +107,20 @@ class TiffCodec final : public ImageCodec {
   // over by the worker, or decoded here. A page that fails is reported once
   // per file, when it is first shown, however often the user comes back to it.
   void ShowActive() {
+    if (pages_.Find(active_) == nullptr) {
+      shown_.emplace();
+      shown_->status = Status::Damaged;
+      shown_->detail = pages_.Why(active_);
+      Report(*shown_);
+      return;
+    }
     std::optional<PageOutcome> outcome = neighbours_.Take(active_);
     if (!outcome && prefetcher_) outcome = prefetcher_->Claim(active_);
     // Pixels decoded before the file was rewritten or cut are not the file's.
     if (outcome && outcome->stamp != handle_->file().Stamp()) outcome.reset();
     if (!outcome) {
       ++callerDecodes_;
-      outcome = DecodePageThrough(*handle_, pages_[active_], active_, budget_);
+      outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_);
     }
     shown_ = std::move(outcome);
     if (shown_->status != Status::Ok) Report(*shown_);
@@ -117,7 +130,7 @@ class TiffCodec final : public ImageCodec {
   // handle. The first tile that fails is reported, as a partly damaged page.
   Status DrawFromTiles(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                        std::int32_t height) {
-    if (!tiles_) tiles_ = OpenTiledPage(*handle_, pages_[active_], active_);
+    if (!tiles_) tiles_ = OpenTiledPage(*handle_, pages_.DirectoryOffset(active_));
     if (!tiles_) {
       PageOutcome failed;
       failed.status = Status::Damaged;
@@ -151,8 +164,8 @@ class TiffCodec final : public ImageCodec {
     if (!prefetcher_) {
       ReadableFile own = handle_->file().Duplicate();
       if (!own.IsOpen()) return;
-      prefetcher_ =
-          std::make_unique<PagePrefetcher>(std::move(own), pages_, maxAllocation_, budget_);
+      prefetcher_ = std::make_unique<PagePrefetcher>(std::move(own), pages_.DirectoryOffsets(),
+                                                     maxAllocation_, budget_);
     }
     CollectFinished();
     neighbours_.KeepAround(active_);
@@ -185,7 +198,7 @@ class TiffCodec final : public ImageCodec {
   }
 
   std::unique_ptr<TiffHandle> handle_;
-  std::vector<TiffPageLayout> pages_;
+  TiffPageLayouts pages_;  // where each page's directory is; layouts read as pages are used
   std::uint64_t budget_;
   std::uint64_t maxAllocation_;
   std::vector<FrameDimensionId> dimensions_{kFrameDimensionPage};
@@ -212,24 +225,29 @@ std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std
     *message = WithDetail(FileProblemText(path, *status), libtiffError);
     return nullptr;
   }
-  DirectoryChain chain = ReadDirectoryChain(handle->get(), kMaxPages);
-  if (chain.pages.empty()) {
+  // Only the links between directories are read here; each page's tags are
+  // read when the page is first used. libtiff has just read page 1's directory,
+  // which must be where the chain starts.
+  DirectoryOffsets chain = WalkDirectoryChain(handle->file(), kMaxPages);
+  if (chain.offsets.empty() || chain.offsets.front() != TIFFCurrentDirOffset(handle->get())) {
     *status = Status::Damaged;
-    *message = WithDetail(FileProblemText(path, *status), handle->FirstError());
+    *message = WithDetail(FileProblemText(path, *status),
+                          chain.why.empty() ? handle->FirstError() : chain.why);
     return nullptr;
   }
+  TiffPageLayouts pages(std::move(chain.offsets), ReadPageLayout(handle->get()));
   // Pages past a broken or looping link cannot be shown; the user hears of it.
   std::optional<ImageProblem> chainProblem;
   if (chain.broken) {
     chainProblem = ImageProblem{
         Status::Damaged,
         WithDetail(DisplayPath(path) + ": the file is damaged after page " +
-                       std::to_string(chain.pages.size()) + "; the pages after it cannot be shown",
-                   handle->FirstError())};
+                       std::to_string(pages.size()) + "; the pages after it cannot be shown",
+                   chain.why)};
   }
   *status = Status::Ok;
   auto codec =
-      std::make_unique<TiffCodec>(std::move(handle), std::move(chain.pages), budget, maxAllocation);
+      std::make_unique<TiffCodec>(std::move(handle), std::move(pages), budget, maxAllocation);
   if (chainProblem) codec->AddProblem(std::move(*chainProblem));
   return codec;
 }

@@ -26,7 +26,6 @@ float ResolutionDpi(TIFF* tif, ttag_t tag, std::uint16_t unit) {
 
 TiffPageLayout ReadPageLayout(TIFF* tif) {
   TiffPageLayout layout;
-  layout.offset = TIFFCurrentDirOffset(tif);
   TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &layout.storedWidth);
   TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &layout.storedHeight);
   std::uint16_t unit = RESUNIT_INCH;
@@ -37,26 +36,6 @@ TiffPageLayout ReadPageLayout(TIFF* tif) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
   layout.orientation = IsValidOrientation(orientation) ? orientation : ORIENTATION_TOPLEFT;
   return layout;
-}
-
-DirectoryChain ReadDirectoryChain(TIFF* tif, std::uint32_t maxPages) {
-  DirectoryChain chain;
-  if (maxPages == 0) return chain;
-  if (!TIFFSetDirectory(tif, 0)) {
-    chain.broken = true;
-    return chain;
-  }
-  // libtiff refuses a directory offset it has already visited, so a chain that
-  // loops ends there; a directory that cannot be parsed ends the chain too.
-  while (true) {
-    chain.pages.push_back(ReadPageLayout(tif));
-    if (chain.pages.size() >= maxPages || TIFFLastDirectory(tif)) break;
-    if (!TIFFReadDirectory(tif)) {
-      chain.broken = true;
-      break;
-    }
-  }
-  return chain;
 }
 
 FrameInfo UprightFrameInfo(const TiffPageLayout& layout) {

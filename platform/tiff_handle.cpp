@@ -43,6 +43,10 @@ TiffHandle::~TiffHandle() {
   if (tif_ != nullptr) TIFFClose(tif_);
 }
 
+bool TiffHandle::GoToDirectory(std::uint64_t offset) {
+  return TIFFSetSubDirectory(tif_, offset) && TIFFCurrentDirOffset(tif_) == offset;
+}
+
 std::unique_ptr<TiffHandle> TiffHandle::Open(ReadableFile file, std::uint64_t maxAllocation,
                                              Status* status, std::string* libtiffError) {
   SilenceGlobalHandlers();

@@ -32,6 +32,11 @@ class TiffHandle {
                                           Status* status, std::string* libtiffError);
 
   TIFF* get() const { return tif_; }
+
+  // Makes the directory at file byte `offset` libtiff's current one, read
+  // afresh; false when it cannot be read there. The first jump to a directory
+  // libtiff has not met yet costs it a walk of the chain's links.
+  bool GoToDirectory(std::uint64_t offset);
   const std::string& path() const { return file_.path(); }
   const ReadableFile& file() const { return file_; }
 

@@ -4,30 +4,16 @@
 #include "platform/tiff_decode.h"
 
 namespace tavik {
-namespace {
 
-// Jumps straight to the directory's offset: walking the chain from the start
-// costs tens of milliseconds per page change in a thousand-page file.
-bool GoToDirectory(TiffHandle& handle, const TiffPageLayout& layout, std::uint32_t index) {
-  TIFF* tif = handle.get();
-  if (TIFFSetSubDirectory(tif, layout.offset) && TIFFCurrentDirOffset(tif) == layout.offset) {
-    return true;
-  }
-  handle.ClearError();
-  return TIFFSetDirectory(tif, static_cast<tdir_t>(index)) != 0;
-}
-
-}  // namespace
-
-std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, const TiffPageLayout& layout,
-                                             std::uint32_t index, std::uint64_t budget,
+std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t offset,
+                                             std::uint64_t budget,
                                              const std::atomic<bool>* cancel) {
   PageOutcome outcome;
   outcome.stamp = handle.file().Stamp();
   outcome.budget = budget;
   handle.ClearError();
   PageDecodeResult result;
-  if (!GoToDirectory(handle, layout, index)) {
+  if (!handle.GoToDirectory(offset)) {
     result.status = Status::Damaged;
   } else if (TiledPage::Wanted(handle.get(), TiledPageThresholdBytes())) {
     outcome.fromTiles = true;
@@ -44,10 +30,9 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, const TiffPageL
   return outcome;
 }
 
-std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, const TiffPageLayout& layout,
-                                         std::uint32_t index) {
+std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, std::uint64_t offset) {
   handle.ClearError();
-  if (!GoToDirectory(handle, layout, index)) return nullptr;
+  if (!handle.GoToDirectory(offset)) return nullptr;
   return TiledPage::Open(handle.get());
 }
 

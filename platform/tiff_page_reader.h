@@ -14,7 +14,6 @@
 #include "platform/file_access.h"
 #include "platform/page_pyramid.h"
 #include "platform/status.h"
-#include "platform/tiff_directory.h"
 #include "platform/tiff_handle.h"
 #include "platform/tiled_page.h"
 
@@ -34,16 +33,15 @@ struct PageOutcome {
   std::size_t Bytes() const { return page ? page->page().bytes.size() + page->LevelBytes() : 0; }
 };
 
-// Decodes page `index` of the chain (its directory at `layout.offset`) within
+// Decodes the page whose directory starts at file byte `offset` within
 // `budget` bytes; nullopt when `cancel` was raised before it finished. A huge
 // tiled page is not decoded: the outcome says it is drawn from tiles.
-std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, const TiffPageLayout& layout,
-                                             std::uint32_t index, std::uint64_t budget,
+std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t offset,
+                                             std::uint64_t budget,
                                              const std::atomic<bool>* cancel = nullptr);
 
-// The page drawn from its tiles through `handle`; null when its directory
-// cannot be read or its layout is not one drawn from tiles.
-std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, const TiffPageLayout& layout,
-                                         std::uint32_t index);
+// The page at directory offset `offset` drawn from its tiles through `handle`;
+// null when its directory cannot be read or its layout is not one drawn from tiles.
+std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, std::uint64_t offset);
 
 }  // namespace tavik

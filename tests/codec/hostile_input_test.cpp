@@ -105,6 +105,8 @@ std::string SmallTiff(const std::string& name) {
   return path;
 }
 
+void HideTag(const std::string& path, std::uint64_t directory, std::uint16_t tag);
+
 struct RefusedCase {
   const char* what;
   std::function<std::string()> makePath;
@@ -180,6 +182,16 @@ TEST(HostileInput, PathsThatAreNotReadableImagesAreRefused) {
          const auto firstDirectory = TIFFCurrentDirOffset(tif);
          TIFFClose(tif);
          fs::resize_file(path, firstDirectory + 6);
+         return path;
+       },
+       Status::Damaged},
+      {"first directory lacks the page height",
+       [] {
+         const std::string path = SmallTiff("no-height.tif");
+         TIFF* tif = TIFFOpen(path.c_str(), "r");
+         const auto firstDirectory = TIFFCurrentDirOffset(tif);
+         TIFFClose(tif);
+         HideTag(path, firstDirectory, TIFFTAG_IMAGELENGTH);
          return path;
        },
        Status::Damaged},
@@ -396,6 +408,76 @@ void PatchTag(const std::string& path, std::uint64_t directory, std::uint16_t ta
     return;
   }
   ADD_FAILURE() << "tag " << tag << " not found";
+}
+
+// Renames `tag` in the directory at `directory` to a private tag libtiff does
+// not know, so that the directory lacks it while its links stay intact.
+void HideTag(const std::string& path, std::uint64_t directory, std::uint16_t tag) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(directory));
+  std::uint16_t entries = 0;
+  in.read(reinterpret_cast<char*>(&entries), 2);
+  for (std::uint16_t i = 0; i < entries; ++i) {
+    const std::uint64_t entry = directory + 2 + 12u * i;
+    in.seekg(static_cast<std::streamoff>(entry));
+    std::uint16_t id = 0;
+    in.read(reinterpret_cast<char*>(&id), 2);
+    if (id != tag) continue;
+    const std::uint16_t unknown = 65000;
+    PatchBytes(path, entry, &unknown, 2);
+    return;
+  }
+  ADD_FAILURE() << "tag " << tag << " not found";
+}
+
+// A page whose directory libtiff refuses (it lacks the page height) while the
+// chain's links are whole: the file opens with every page, the pages around it
+// show, and that page is white and reported once, by file and page number.
+TEST(HostileInput, PageWithUnreadableDirectoryIsDamagedAndTheOthersShow) {
+  const std::string path = TempPath("unreadable-directory.tif");
+  ASSERT_TRUE(WriteTiff(
+      path,
+      {{.width = 20, .height = 10}, {.width = 30, .height = 10}, {.width = 40, .height = 10}}));
+  HideTag(path, DirectoryOffsets(path)[1], TIFFTAG_IMAGELENGTH);
+
+  auto image = Image::Create();
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  std::uint32_t pages = 0;
+  ASSERT_EQ(image->GetFrameCount(kFrameDimensionPage, &pages), Status::Ok);
+  EXPECT_EQ(pages, 3u);
+  EXPECT_TRUE(TakeAll(*image).empty()) << "nothing is known to be wrong before page 2 is used";
+  for (const std::uint32_t index : {0u, 1u, 2u, 1u}) {
+    SCOPED_TRACE("page " + std::to_string(index + 1));
+    ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, index), Status::Ok);
+    std::uint32_t width = 0;
+    Framebuffer target(40, 10);
+    if (index == 1) {
+      EXPECT_EQ(image->GetWidth(&width), Status::Damaged);
+      EXPECT_EQ(image->DrawScaled(target, 0, 0, 40, 10), Status::Damaged);
+      continue;
+    }
+    ASSERT_EQ(image->GetWidth(&width), Status::Ok);
+    EXPECT_EQ(width, 20u + 10u * index);
+    EXPECT_EQ(image->DrawScaled(target, 0, 0, static_cast<std::int32_t>(width), 10), Status::Ok);
+    EXPECT_EQ(target.pixel(0, 0), kOpaqueWhite);  // the default pattern starts white
+    EXPECT_EQ(target.pixel(4, 0), kOpaqueBlack);  // and turns black after four pixels
+  }
+  const auto problems = TakeAll(*image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].status, Status::Damaged);
+  EXPECT_NE(problems[0].message.find(path + ": page 2 is damaged and cannot be shown"),
+            std::string::npos)
+      << problems[0].message;
+
+  // In the viewer, on a window painted black: page 2 is a white page.
+  SimWindow window(160, 120);
+  ViewDriver view;
+  view.InitialUpdate(&window, path);
+  ASSERT_EQ(view.viewer()->m_nFrameCount, 3u);
+  view.PageNext();
+  EXPECT_TRUE(AllPixels(window.Canvas(), kOpaqueWhite));
+  view.PageNext();
+  EXPECT_FALSE(AllPixels(window.Canvas(), kOpaqueWhite));
 }
 
 // A tiny file whose page claims billions of pixels: the claim is checked
