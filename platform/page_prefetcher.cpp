@@ -61,7 +61,8 @@ std::vector<PageOutcome> PagePrefetcher::DropUnless(Keep keep) {
   return dropped;
 }
 
-void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes) {
+void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes,
+                          ReducedCopyHint hint) {
   std::vector<PageOutcome> dropped;
   {
     const std::lock_guard lock(mutex_);
@@ -70,6 +71,7 @@ void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t
     };
     dropped = DropUnless(listed);
     allowance_ = allowanceBytes;
+    hint_ = hint;
     notBefore_ = std::chrono::steady_clock::now() + kSettleTime;
     queue_.clear();
     for (const std::uint32_t index : pages) {
@@ -110,12 +112,20 @@ bool PagePrefetcher::WaitForIdle(std::chrono::milliseconds limit) {
   return changed_.wait_for(lock, limit, [this] { return Idle(); });
 }
 
+void PagePrefetcher::BuildHintedCopy(PagePyramid& page, const ReducedCopyHint& hint) {
+  if (hint.level == 0 || page.page().width != hint.width || page.page().height != hint.height) {
+    return;
+  }
+  if (hint.level < page.LevelCount() && !cancel_) page.Level(hint.level);
+}
+
 void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
   std::unique_ptr<TiffHandle> handle;  // opened on the first job, used only here
   bool unusable = false;               // the file could not be opened again
   while (!stop.stop_requested()) {
     std::uint32_t index = 0;
     std::uint64_t budget = 0;
+    ReducedCopyHint hint;
     {
       std::unique_lock lock(mutex_);
       if (!changed_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
@@ -133,6 +143,7 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
         continue;
       }
       budget = std::min(pageBudget_, allowance_ - held);
+      hint = hint_;
       running_ = index;
       cancel_ = false;
     }
@@ -145,6 +156,7 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
         unusable = handle == nullptr;
       }
       if (handle) outcome = DecodePageThrough(*handle, directoryOffsets_[index], budget, &cancel_);
+      if (outcome && outcome->page) BuildHintedCopy(*outcome->page, hint);
     } catch (const std::bad_alloc&) {
       outcome.reset();  // no answer: the codec decodes the page itself if it is shown
     }

@@ -24,6 +24,16 @@
 
 namespace tavik {
 
+// The reduced copy the page on screen is drawn from. Pages of a document mostly
+// share one size and are shown the same way, so a neighbour of that size gets
+// the same copy built in the background, and its first draw after a page
+// change reads it as a repaint would, instead of every page pixel.
+struct ReducedCopyHint {
+  std::uint32_t width = 0;   // page pixels of the page on screen
+  std::uint32_t height = 0;  // page pixels of the page on screen
+  unsigned level = 0;        // pyramid level its draws read; 0: none to build
+};
+
 class PagePrefetcher {
  public:
   // Whether a background decoder can help at all: it needs a second core.
@@ -50,7 +60,8 @@ class PagePrefetcher {
   // another call, whose results together may take at most `allowanceBytes`. A page that does not
   // fit is skipped, never decoded in part. Queued or finished pages not listed are dropped, and a
   // running decode of a page not listed is cancelled.
-  void Want(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes);
+  void Want(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes,
+            ReducedCopyHint hint = {});
 
   // Every finished decode, moved out.
   std::map<std::uint32_t, PageOutcome> TakeFinished();
@@ -65,6 +76,9 @@ class PagePrefetcher {
 
  private:
   void Run(const std::stop_token& stop, ReadableFile file);
+  // Builds the hinted reduced copy on a page just decoded, when it has the size
+  // of the page on screen.
+  void BuildHintedCopy(PagePyramid& page, const ReducedCopyHint& hint);
   bool Idle() const { return queue_.empty() && !running_; }
   std::uint64_t FinishedBytes() const;
   // Drops queued and finished pages for which `keep` is false, cancels a running
@@ -82,6 +96,7 @@ class PagePrefetcher {
   std::optional<std::uint32_t> running_;             // the page being decoded
   std::map<std::uint32_t, PageOutcome> finished_;    // decoded, not yet taken
   std::uint64_t allowance_ = 0;                      // bytes finished pages may take
+  ReducedCopyHint hint_;                             // the copy to build on decoded pages
   std::chrono::steady_clock::time_point notBefore_;  // when the queue may be started
   std::atomic<bool> cancel_{false};                  // abandon the running decode
 

@@ -85,6 +85,12 @@ class TiffCodec final : public ImageCodec {
     Status status = shown_->page ? Status::Ok : shown_->status;
     if (shown_->page) {
       DrawPageScaled(*shown_->page, target, x, y, width, height);
+      if (width > 0 && height > 0) {
+        const DecodedPage& page = shown_->page->page();
+        hint_ = {page.width, page.height,
+                 shown_->page->LevelFor(static_cast<std::uint32_t>(width),
+                                        static_cast<std::uint32_t>(height))};
+      }
     } else if (shown_->fromTiles) {
       status = DrawFromTiles(target, x, y, width, height);
     }
@@ -173,7 +179,7 @@ class TiffCodec final : public ImageCodec {
     if (active_ + 1 < pages_.size() && !neighbours_.Holds(active_ + 1))
       wanted.push_back(active_ + 1);
     if (active_ > 0 && !neighbours_.Holds(active_ - 1)) wanted.push_back(active_ - 1);
-    prefetcher_->Want(wanted, neighbours_.Room());
+    prefetcher_->Want(wanted, neighbours_.Room(), hint_);
   }
 
   void Report(const PageOutcome& outcome) {
@@ -209,7 +215,8 @@ class TiffCodec final : public ImageCodec {
   std::set<std::uint32_t> reported_;
   ProblemQueue problems_;
   std::uint32_t callerDecodes_ = 0;
-  bool prefetch_;  // more than one page, and a second core to decode on
+  bool prefetch_;         // more than one page, and a second core to decode on
+  ReducedCopyHint hint_;  // the reduced copy the last draw of a decoded page read
   std::unique_ptr<PagePrefetcher> prefetcher_;  // started after the first page is shown
 };
 

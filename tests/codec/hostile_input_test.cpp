@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -387,9 +388,10 @@ TEST(HostileInput, FileTruncatedWhileOpen) {
   EXPECT_NE(problems[0].message.find(path + ": page 1"), std::string::npos) << problems[0].message;
 }
 
-// Rewrites the value of `tag` in the directory at `directory` as one LONG.
-void PatchTag(const std::string& path, std::uint64_t directory, std::uint16_t tag,
-              std::uint32_t value) {
+// The file offset of `tag`'s entry in the classic directory at `directory`;
+// a test failure and nullopt when the directory has no such entry.
+std::optional<std::uint64_t> FindTagEntry(const std::string& path, std::uint64_t directory,
+                                          std::uint16_t tag) {
   std::ifstream in(path, std::ios::binary);
   in.seekg(static_cast<std::streamoff>(directory));
   std::uint16_t entries = 0;
@@ -399,35 +401,31 @@ void PatchTag(const std::string& path, std::uint64_t directory, std::uint16_t ta
     in.seekg(static_cast<std::streamoff>(entry));
     std::uint16_t id = 0;
     in.read(reinterpret_cast<char*>(&id), 2);
-    if (id != tag) continue;
-    const std::uint16_t typeLong = 4;
-    const std::uint32_t one = 1;
-    PatchBytes(path, entry + 2, &typeLong, 2);
-    PatchBytes(path, entry + 4, &one, 4);
-    PatchBytes(path, entry + 8, &value, 4);
-    return;
+    if (id == tag) return entry;
   }
   ADD_FAILURE() << "tag " << tag << " not found";
+  return std::nullopt;
+}
+
+// Rewrites the value of `tag` in the directory at `directory` as one LONG.
+void PatchTag(const std::string& path, std::uint64_t directory, std::uint16_t tag,
+              std::uint32_t value) {
+  const auto entry = FindTagEntry(path, directory, tag);
+  if (!entry) return;
+  const std::uint16_t typeLong = 4;
+  const std::uint32_t one = 1;
+  PatchBytes(path, *entry + 2, &typeLong, 2);
+  PatchBytes(path, *entry + 4, &one, 4);
+  PatchBytes(path, *entry + 8, &value, 4);
 }
 
 // Renames `tag` in the directory at `directory` to a private tag libtiff does
 // not know, so that the directory lacks it while its links stay intact.
 void HideTag(const std::string& path, std::uint64_t directory, std::uint16_t tag) {
-  std::ifstream in(path, std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(directory));
-  std::uint16_t entries = 0;
-  in.read(reinterpret_cast<char*>(&entries), 2);
-  for (std::uint16_t i = 0; i < entries; ++i) {
-    const std::uint64_t entry = directory + 2 + 12u * i;
-    in.seekg(static_cast<std::streamoff>(entry));
-    std::uint16_t id = 0;
-    in.read(reinterpret_cast<char*>(&id), 2);
-    if (id != tag) continue;
-    const std::uint16_t unknown = 65000;
-    PatchBytes(path, entry, &unknown, 2);
-    return;
-  }
-  ADD_FAILURE() << "tag " << tag << " not found";
+  const auto entry = FindTagEntry(path, directory, tag);
+  if (!entry) return;
+  const std::uint16_t unknown = 65000;
+  PatchBytes(path, *entry, &unknown, 2);
 }
 
 // A page whose directory libtiff refuses (it lacks the page height) while the

@@ -185,6 +185,38 @@ std::size_t OpenDescriptors() {
 
 // The image goes away while its next page is being decoded in the background:
 // the decode is abandoned, the worker ends, and its descriptor is closed.
+// Pages shrunk by more than 4 are redrawn from a reduced copy. A page decoded
+// ahead of the same size gets that copy too, so its first draw after Next
+// already looks as a repaint of it does (and costs as little), not as the
+// first draw of a page decoded cold, which reads every page pixel.
+TEST(Prefetch, PageDecodedAheadIsDrawnFromTheReducedCopyAtOnce) {
+  REQUIRE_BACKGROUND_DECODER();
+  std::vector<PageSpec> pages;
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    pages.push_back(Patterned(PageKind::Rgb8, COMPRESSION_LZW, i + 20, 512));
+  }
+  const std::string path = TempPath("prefetch-reduced-copy.tif");
+  ASSERT_TRUE(WriteTiff(path, pages));
+  for (std::uint32_t page = 1; page < 3; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page + 1));
+    auto cold = Image::Create();
+    ASSERT_EQ(cold->Open(path), Status::Ok);
+    Select(*cold, page);
+    const auto firstDraw = Drawn(*cold);
+    const auto repaint = Drawn(*cold);
+    ASSERT_NE(firstDraw, repaint) << "the copy must be told apart from the page itself";
+
+    auto image = Image::Create();
+    ASSERT_EQ(image->Open(path), Status::Ok);
+    Select(*image, page - 1);
+    Drawn(*image);
+    ASSERT_TRUE(image->WaitForIdleForTesting());
+    Select(*image, page);
+    EXPECT_EQ(Drawn(*image), repaint);
+    EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
+  }
+}
+
 TEST(Prefetch, DroppingTheImageDuringABackgroundDecodeIsClean) {
   REQUIRE_BACKGROUND_DECODER();
   const std::string path = TempPath("prefetch-drop.tif");
