@@ -100,11 +100,15 @@ void PageFlip(benchmark::State& state, const std::string& path) {
 
 using Body = void (*)(benchmark::State&, const std::string&);
 
+// Each page flip waits out the codec's settle time first, so a flip costs half
+// a second of waiting however quick it is: a fixed count keeps a run short.
+constexpr benchmark::IterationCount kPageFlips = 12;
+
 void Add(const std::string& name, Body body, const std::string& file, const std::string& path) {
-  benchmark::RegisterBenchmark((name + "/" + file).c_str(),
-                               [body, path](benchmark::State& s) { body(s, path); })
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime();
+  auto* bench = benchmark::RegisterBenchmark((name + "/" + file).c_str(),
+                                             [body, path](benchmark::State& s) { body(s, path); });
+  bench->Unit(benchmark::kMillisecond)->UseRealTime();
+  if (body == PageFlip) bench->Iterations(kPageFlips);
 }
 
 void RegisterAll() {
