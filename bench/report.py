@@ -10,6 +10,7 @@ Benchmark medians; memory is the peak resident set of one run.
 """
 import json
 import os
+import re
 import statistics
 import sys
 
@@ -95,7 +96,8 @@ def bench_medians(path):
     for b in data.get("benchmarks", []):
         if b.get("error_occurred"):
             continue
-        name = b.get("run_name", b["name"]).replace("/real_time", "")
+        # Options Google Benchmark appends to a name are not part of it.
+        name = re.sub(r"/(real_time|iterations:\d+)", "", b.get("run_name", b["name"]))
         unit = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
         value = b["real_time"] * unit
         if b.get("run_type") == "aggregate":
