@@ -110,19 +110,19 @@ Rect Place(const View& view, std::uint32_t pageWidth, std::uint32_t pageHeight) 
 
 struct Case {
   const char* name;
-  PageSpec spec;
+  PageSpec page;
   bool jpeg;
 };
 
 PageSpec Spec(PageKind kind, std::uint16_t compression, std::uint32_t tile, std::uint32_t width,
               std::uint32_t height) {
-  PageSpec spec;
-  spec.kind = kind;
-  spec.compression = compression;
-  spec.tileSize = tile;
-  spec.width = width;
-  spec.height = height;
-  return spec;
+  PageSpec page;
+  page.kind = kind;
+  page.compression = compression;
+  page.tileSize = tile;
+  page.width = width;
+  page.height = height;
+  return page;
 }
 
 std::vector<Case> Cases() {
@@ -140,9 +140,9 @@ std::vector<Case> Cases() {
       {"JPEG RGB, 32-pixel tiles", Spec(PageKind::Rgb8, COMPRESSION_JPEG, 32, 400, 280), true},
       {"JPEG grey, 16-pixel tiles", Spec(PageKind::Gray8, COMPRESSION_JPEG, 16, 390, 300), true},
   };
-  cases[5].spec.jpegYCbCr = true;
+  cases[5].page.jpegYCbCr = true;
   for (Case& c : cases) {
-    if (c.jpeg) c.spec.pixel = Smooth;
+    if (c.jpeg) c.page.pixel = Smooth;
   }
   return cases;
 }
@@ -163,16 +163,16 @@ Framebuffer DrawWhole(const DecodedPage& page, const Rect& r, unsigned alignedLe
 TEST(TiledPage, DrawsWhatTheWholePageGives) {
   for (const Case& c : Cases()) {
     const std::string path = testing::TempPath("tiled.tif");
-    ASSERT_TRUE(testing::WriteTiff(path, {c.spec})) << c.name;
+    ASSERT_TRUE(testing::WriteTiff(path, {c.page})) << c.name;
     Tiff whole = OpenTiff(path);
     PageDecodeResult decoded = DecodeTiffPage(whole.get(), std::uint64_t{1} << 30);
     ASSERT_TRUE(decoded.page && decoded.status == Status::Ok) << c.name;
     Tiff tiled = OpenTiff(path);
     auto page = TiledPage::Open(tiled.get());
     ASSERT_NE(page, nullptr) << c.name;
-    const unsigned aligned = static_cast<unsigned>(std::countr_zero(c.spec.tileSize));
+    const unsigned aligned = static_cast<unsigned>(std::countr_zero(c.page.tileSize));
     for (const View& view : kViews) {
-      const Rect r = Place(view, c.spec.width, c.spec.height);
+      const Rect r = Place(view, c.page.width, c.page.height);
       Framebuffer fromTiles(160, 120);
       ASSERT_EQ(page->Draw(fromTiles, r.x, r.y, r.width, r.height), Status::Ok);
       const Framebuffer fromWhole = DrawWhole(*decoded.page, r, aligned);
@@ -264,17 +264,17 @@ void WipeTile(const std::string& path, std::uint32_t index) {
 TEST(TiledPage, DamagedTileIsWhiteAndReportedOnce) {
   struct Damaged {
     const char* name;
-    PageSpec spec;
+    PageSpec page;
   };
   std::vector<Damaged> cases = {
       {"JPEG YCbCr", Spec(PageKind::Rgb8, COMPRESSION_JPEG, 32, 128, 96)},
       {"LZW", Spec(PageKind::Rgb8, COMPRESSION_LZW, 32, 128, 96)},
   };
-  cases[0].spec.jpegYCbCr = true;
+  cases[0].page.jpegYCbCr = true;
   for (Damaged& c : cases) {
-    c.spec.pixel = [](std::uint32_t, std::uint32_t) { return 0xFF000000u; };  // black
+    c.page.pixel = [](std::uint32_t, std::uint32_t) { return 0xFF000000u; };  // black
     const std::string path = testing::TempPath("damaged.tif");
-    ASSERT_TRUE(testing::WriteTiff(path, {c.spec}));
+    ASSERT_TRUE(testing::WriteTiff(path, {c.page}));
     WipeTile(path, 5);  // column 1, row 1 of a 4 x 3 grid
     Tiff tif = OpenTiff(path);
     auto page = TiledPage::Open(tif.get());
