@@ -49,7 +49,10 @@ log "configuring Release in $build (shell: $shell_opt)"
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTAVIK_BUILD_BENCH=ON -DTAVIK_BUILD_SHELL="$shell_opt" >/dev/null
 targets=(tavik-bench-make-tiff tavik-tiff-floor tavik-bench-view)
-has_target() { ninja -C "$build" -t targets all 2>/dev/null | grep -q "^$1:"; }
+# The list is read whole first: `grep -q` would stop reading early, and under
+# pipefail ninja's broken pipe would then count as "no such target".
+all_targets="$(ninja -C "$build" -t targets all 2>/dev/null || true)"
+has_target() { grep -q "^$1:" <<<"$all_targets"; }
 has_target tavikview-render && targets+=(tavikview-render)
 [ "$shell_opt" = ON ] && has_target tavikview && targets+=(tavikview)
 log "building ${targets[*]}"
