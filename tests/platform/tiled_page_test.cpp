@@ -114,8 +114,8 @@ struct Case {
   bool jpeg;
 };
 
-PageSpec Spec(PageKind kind, std::uint16_t compression, std::uint32_t tile, std::uint32_t width,
-              std::uint32_t height) {
+PageSpec TiledLayout(PageKind kind, std::uint16_t compression, std::uint32_t tile,
+                     std::uint32_t width, std::uint32_t height) {
   PageSpec page;
   page.kind = kind;
   page.compression = compression;
@@ -127,18 +127,22 @@ PageSpec Spec(PageKind kind, std::uint16_t compression, std::uint32_t tile, std:
 
 std::vector<Case> Cases() {
   std::vector<Case> cases = {
-      {"RGB, LZW, 64-pixel tiles", Spec(PageKind::Rgb8, COMPRESSION_LZW, 64, 410, 300), false},
+      {"RGB, LZW, 64-pixel tiles", TiledLayout(PageKind::Rgb8, COMPRESSION_LZW, 64, 410, 300),
+       false},
       {"grey, Deflate, 32-pixel tiles",
-       Spec(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 32, 333, 260), false},
+       TiledLayout(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 32, 333, 260), false},
       {"bilevel, uncompressed, 32-pixel tiles",
-       Spec(PageKind::Bilevel, COMPRESSION_NONE, 32, 420, 310), false},
-      {"palette, LZW, 16-pixel tiles", Spec(PageKind::Palette8, COMPRESSION_LZW, 16, 300, 250),
-       false},
-      {"RGBA, uncompressed, 48-pixel tiles", Spec(PageKind::Rgba8, COMPRESSION_NONE, 48, 400, 290),
-       false},
-      {"JPEG YCbCr, 64-pixel tiles", Spec(PageKind::Rgb8, COMPRESSION_JPEG, 64, 410, 300), true},
-      {"JPEG RGB, 32-pixel tiles", Spec(PageKind::Rgb8, COMPRESSION_JPEG, 32, 400, 280), true},
-      {"JPEG grey, 16-pixel tiles", Spec(PageKind::Gray8, COMPRESSION_JPEG, 16, 390, 300), true},
+       TiledLayout(PageKind::Bilevel, COMPRESSION_NONE, 32, 420, 310), false},
+      {"palette, LZW, 16-pixel tiles",
+       TiledLayout(PageKind::Palette8, COMPRESSION_LZW, 16, 300, 250), false},
+      {"RGBA, uncompressed, 48-pixel tiles",
+       TiledLayout(PageKind::Rgba8, COMPRESSION_NONE, 48, 400, 290), false},
+      {"JPEG YCbCr, 64-pixel tiles", TiledLayout(PageKind::Rgb8, COMPRESSION_JPEG, 64, 410, 300),
+       true},
+      {"JPEG RGB, 32-pixel tiles", TiledLayout(PageKind::Rgb8, COMPRESSION_JPEG, 32, 400, 280),
+       true},
+      {"JPEG grey, 16-pixel tiles", TiledLayout(PageKind::Gray8, COMPRESSION_JPEG, 16, 390, 300),
+       true},
   };
   cases[5].page.jpegYCbCr = true;
   for (Case& c : cases) {
@@ -209,7 +213,8 @@ TEST(TiledPage, ScrollingDecodesOnlyTilesComingIntoView) {
   const std::uint32_t size = 1024;
   const std::uint32_t tile = 64;
   const std::string path = testing::TempPath("scroll.tif");
-  ASSERT_TRUE(testing::WriteTiff(path, {Spec(PageKind::Rgb8, COMPRESSION_NONE, tile, size, size)}));
+  ASSERT_TRUE(
+      testing::WriteTiff(path, {TiledLayout(PageKind::Rgb8, COMPRESSION_NONE, tile, size, size)}));
   Tiff tif = OpenTiff(path);
   const std::size_t budget = 40 * tile * tile * 4;  // 40 tiles of a 256-tile page
   auto page = TiledPage::Open(tif.get(), budget);
@@ -267,8 +272,8 @@ TEST(TiledPage, DamagedTileIsWhiteAndReportedOnce) {
     PageSpec page;
   };
   std::vector<Damaged> cases = {
-      {"JPEG YCbCr", Spec(PageKind::Rgb8, COMPRESSION_JPEG, 32, 128, 96)},
-      {"LZW", Spec(PageKind::Rgb8, COMPRESSION_LZW, 32, 128, 96)},
+      {"JPEG YCbCr", TiledLayout(PageKind::Rgb8, COMPRESSION_JPEG, 32, 128, 96)},
+      {"LZW", TiledLayout(PageKind::Rgb8, COMPRESSION_LZW, 32, 128, 96)},
   };
   cases[0].page.jpegYCbCr = true;
   for (Damaged& c : cases) {
