@@ -10,22 +10,16 @@
 
 namespace tavik::bench {
 
-BenchView::BenchView(const std::string& path, std::int32_t width, std::int32_t height)
-    : window_(width, height) {
-  window_.SetMessageTarget(this);
-  view_.InitialUpdate(&window_, path);
-}
-
-void BenchView::ZoomInTo(double limit) {
-  while (ready() && viewer().m_dZoomPercent < limit) {
-    const double before = viewer().m_dZoomPercent;
-    view_.ZoomIn();
-    if (viewer().m_dZoomPercent == before) break;
+void ZoomInTo(HeadlessView& view, double limit) {
+  while (view.view().Ready() && view.viewer().m_dZoomPercent < limit) {
+    const double before = view.viewer().m_dZoomPercent;
+    view.view().ZoomIn();
+    if (view.viewer().m_dZoomPercent == before) break;
   }
 }
 
-void IdleTime(BenchView& view) {
-  if (view.ready()) view.viewer().m_pImage->WaitForIdleForTesting();
+void IdleTime(HeadlessView& view) {
+  if (view.view().Ready()) view.viewer().m_pImage->WaitForIdleForTesting();
 }
 
 std::optional<std::string> CorpusFile(const std::string& name) {

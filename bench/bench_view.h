@@ -1,5 +1,5 @@
-// A viewer on a simulated window, driven the way the desktop view drives it,
-// for the in-process benchmarks; and where their input files come from.
+// Helpers of the in-process benchmarks, which drive the headless viewer: zoom
+// and idle steps, and where their input files come from.
 #pragma once
 
 #include <cstdint>
@@ -7,41 +7,19 @@
 #include <optional>
 #include <string>
 
-#include "core/view_driver.h"
-#include "platform/sim_window.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::bench {
 
-class BenchView final : public WindowMessages {
- public:
-  // Opens `path` on a window whose client area is `width` x `height` with no bar
-  // shown, fitted as at start-up (the first page is decoded and drawn).
-  BenchView(const std::string& path, std::int32_t width, std::int32_t height);
-
-  ViewDriver& view() { return view_; }
-  const mvImage& viewer() const { return *view_.viewer(); }
-  bool ready() const { return view_.Ready(); }
-
-  // Zooms in step by step until the percent no longer rises (just under 500%)
-  // or, with `limit`, until it reaches at least `limit`.
-  void ZoomInTo(double limit = 1e9);
-
-  // WindowMessages: the window's notifications reach the view as in the desktop view.
-  void OnSize(std::int32_t, std::int32_t) override { view_.Size(); }
-  void OnPaint() override { view_.Paint(); }
-  void OnHScroll(std::uint32_t code, std::int32_t pos) override { view_.HScroll(code, pos); }
-  void OnVScroll(std::uint32_t code, std::int32_t pos) override { view_.VScroll(code, pos); }
-
- private:
-  SimWindow window_;
-  ViewDriver view_;
-};
+// Zooms in step by step until the percent no longer rises (just under 500%)
+// or, with `limit`, until it reaches at least `limit`.
+void ZoomInTo(HeadlessView& view, double limit = 1e9);
 
 // The time a user leaves between looking at a page and asking for the next one:
 // waits until the codec's background decode of the neighbouring pages has
 // finished, so the flip benchmarks measure a flip after idle time, as a reader
 // experiences it.
-void IdleTime(BenchView& view);
+void IdleTime(HeadlessView& view);
 
 // A file of the generated corpus (bench/make_corpus.sh) from the folder named by
 // TAVIK_BENCH_CORPUS, e.g. "g4-a4" for g4-a4.tif; nullopt when not there.

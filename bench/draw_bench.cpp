@@ -17,8 +17,8 @@
 #include <string>
 
 #include "bench/draw_subject.h"
-#include "platform/decoded_page.h"
-#include "platform/framebuffer.h"
+#include "platform/raster/decoded_page.h"
+#include "platform/raster/framebuffer.h"
 
 namespace tavik::bench {
 namespace {

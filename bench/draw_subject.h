@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/decoded_page.h"
-#include "platform/framebuffer.h"
-#include "platform/page_pyramid.h"
-#include "platform/scaler.h"
+#include "platform/raster/decoded_page.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/raster/page_pyramid.h"
+#include "platform/raster/scaler.h"
 
 namespace tavik::bench {
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_view.h"
+#include "platform/tiff/open_image_file.h"
 
 namespace tavik::bench {
 namespace {
@@ -28,13 +29,14 @@ constexpr std::int32_t kClientHeight = 600;
 // One open view at a time, kept across the calls Google Benchmark makes to one
 // benchmark (decoding a large page once is enough), dropped when the next
 // benchmark needs another.
-BenchView& SharedView(const std::string& key, const std::string& path,
-                      const std::function<void(BenchView&)>& prepare) {
+HeadlessView& SharedView(const std::string& key, const std::string& path,
+                         const std::function<void(HeadlessView&)>& prepare) {
   static std::string current;
-  static std::unique_ptr<BenchView> view;
+  static std::unique_ptr<HeadlessView> view;
   if (!view || current != key) {
     view.reset();
-    view = std::make_unique<BenchView>(path, kClientWidth, kClientHeight);
+    view = std::make_unique<HeadlessView>(OpenImageFile, kClientWidth, kClientHeight);
+    view->Open(path);
     if (prepare) prepare(*view);
     current = key;
   }
@@ -43,7 +45,7 @@ BenchView& SharedView(const std::string& key, const std::string& path,
 
 // Alternating arrow clicks down and up, so the page stays in range and every
 // step moves it.
-void ScrollSteps(benchmark::State& state, BenchView& v) {
+void ScrollSteps(benchmark::State& state, HeadlessView& v) {
   std::uint32_t code = SB_LINEDOWN;
   for (auto _ : state) {
     v.view().VScroll(code, 0);
@@ -53,14 +55,14 @@ void ScrollSteps(benchmark::State& state, BenchView& v) {
 }
 
 void Redraw490(benchmark::State& state, const std::string& path) {
-  BenchView& v = SharedView("max:" + path, path, [](BenchView& b) { b.ZoomInTo(); });
-  if (!v.ready()) return state.SkipWithError("file did not open");
+  HeadlessView& v = SharedView("max:" + path, path, [](HeadlessView& b) { ZoomInTo(b); });
+  if (!v.view().Ready()) return state.SkipWithError("file did not open");
   ScrollSteps(state, v);
 }
 
 void ZoomStep490(benchmark::State& state, const std::string& path) {
-  BenchView& v = SharedView("max:" + path, path, [](BenchView& b) { b.ZoomInTo(); });
-  if (!v.ready()) return state.SkipWithError("file did not open");
+  HeadlessView& v = SharedView("max:" + path, path, [](HeadlessView& b) { ZoomInTo(b); });
+  if (!v.view().Ready()) return state.SkipWithError("file did not open");
   bool out = true;
   for (auto _ : state) {
     if (out) {
@@ -74,20 +76,20 @@ void ZoomStep490(benchmark::State& state, const std::string& path) {
 }
 
 void ScrollRedraw(benchmark::State& state, const std::string& path) {
-  BenchView& v = SharedView("100:" + path, path, [](BenchView& b) { b.ZoomInTo(100.0); });
-  if (!v.ready()) return state.SkipWithError("file did not open");
+  HeadlessView& v = SharedView("100:" + path, path, [](HeadlessView& b) { ZoomInTo(b, 100.0); });
+  if (!v.view().Ready()) return state.SkipWithError("file did not open");
   ScrollSteps(state, v);
 }
 
 void Paint(benchmark::State& state, const std::string& path) {
-  BenchView& v = SharedView("fit:" + path, path, nullptr);
-  if (!v.ready()) return state.SkipWithError("file did not open");
+  HeadlessView& v = SharedView("fit:" + path, path, nullptr);
+  if (!v.view().Ready()) return state.SkipWithError("file did not open");
   for (auto _ : state) v.view().Paint();
 }
 
 void PageFlip(benchmark::State& state, const std::string& path) {
-  BenchView& v = SharedView("fit:" + path, path, nullptr);
-  if (!v.ready()) return state.SkipWithError("file did not open");
+  HeadlessView& v = SharedView("fit:" + path, path, nullptr);
+  if (!v.view().Ready()) return state.SkipWithError("file did not open");
   if (v.viewer().m_nFrameCount < 2) return state.SkipWithError("single page");
   for (auto _ : state) {
     state.PauseTiming();

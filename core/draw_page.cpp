@@ -1,7 +1,7 @@
 // Drawing the active page: the one operation that paints the window.
 #include "core/int_math.h"
 #include "core/mv_image.h"
-#include "platform/surface.h"
+#include "platform/image/surface.h"
 
 namespace tavik {
 

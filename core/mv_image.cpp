@@ -8,14 +8,16 @@
 
 namespace tavik {
 
-mvImage::mvImage(Window* hWnd)
-    : m_pDimensionIDs(new (std::nothrow) FrameDimensionId[kMaxDimensions]()), m_hWnd(hWnd) {}
+mvImage::mvImage(Window* hWnd, CodecOpener openCodec)
+    : m_pDimensionIDs(new (std::nothrow) FrameDimensionId[kMaxDimensions]()),
+      m_hWnd(hWnd),
+      m_openCodec(std::move(openCodec)) {}
 
 mvImage::~mvImage() = default;
 
 bool mvImage::LoadFile(const std::string& path) {
   m_pImage.reset();
-  m_pImage = Image::Create();
+  m_pImage = Image::Create(m_openCodec);
   if (!m_pImage) return m_bLoaded;
   (void)m_pImage->Open(path);
 

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/frame_dimension.h"
-#include "platform/image.h"
-#include "platform/win_types.h"
-#include "platform/window.h"
+#include "platform/image/frame_dimension.h"
+#include "platform/image/image.h"
+#include "platform/window/win_types.h"
+#include "platform/window/window.h"
 
 namespace tavik {
 
@@ -23,7 +23,9 @@ class mvImage {
   // Room for this many frame-dimension identifiers (16 bytes each).
   static constexpr std::uint32_t kMaxDimensions = 2000;
 
-  explicit mvImage(Window* hWnd);
+  // `hWnd`: the view window it draws into. `openCodec`: finds the decoder for
+  // each file LoadFile opens.
+  mvImage(Window* hWnd, CodecOpener openCodec);
   virtual ~mvImage();
   mvImage(const mvImage&) = delete;
   mvImage& operator=(const mvImage&) = delete;
@@ -70,6 +72,8 @@ class mvImage {
   std::int32_t m_nImageHeight = 0;    // page pixels, corrected natural height of the active page
 
  private:
+  const CodecOpener m_openCodec;  // handed to each image LoadFile creates
+
   bool ZoomStep(double step);
   // The client area's width and height in client pixels; a failed read counts as empty.
   struct ClientExtent {

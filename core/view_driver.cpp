@@ -6,7 +6,7 @@ void ViewDriver::InitialUpdate(Window* window, const std::string& path) {
   if (window != nullptr) {
     // The old viewer goes before the new one is made, so at most one holds the window.
     m_pMvImage.reset();
-    m_pMvImage = std::make_unique<mvImage>(window);
+    m_pMvImage = std::make_unique<mvImage>(window, m_openCodec);
   }
   if (m_pMvImage && !path.empty()) {
     m_pMvImage->LoadFile(path);

@@ -8,15 +8,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/mv_image.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace tavik {
 
 class ViewDriver {
  public:
-  ViewDriver() = default;
+  // `openCodec`: finds the decoder for each file the viewer opens.
+  explicit ViewDriver(CodecOpener openCodec) : m_openCodec(std::move(openCodec)) {}
 
   // The view's initial update: replaces any earlier viewer object with a new one
   // on `window` (when there is a window), loads `path` when it is not empty and
@@ -45,6 +47,7 @@ class ViewDriver {
   const mvImage* viewer() const { return m_pMvImage.get(); }
 
  private:
+  CodecOpener m_openCodec;              // handed to every viewer object made here
   std::unique_ptr<mvImage> m_pMvImage;  // owned; null until the first initial update
 };
 

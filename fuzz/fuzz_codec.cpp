@@ -8,8 +8,9 @@
 
 #include "fuzz/fuzz_input_file.h"
 #include "fuzz/fuzz_setup.h"
-#include "platform/framebuffer.h"
-#include "platform/image.h"
+#include "platform/image/image.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/tiff/open_image_file.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& path = tavik::fuzz::WriteInputFile(data, size);
-  auto image = tavik::Image::Create();
+  auto image = tavik::Image::Create(tavik::OpenImageFile);
   if (!image) return 0;
   image->Open(path);
   WalkFrames(*image);

@@ -10,10 +10,10 @@
 #include <limits>
 #include <span>
 
-#include "core/view_driver.h"
 #include "fuzz/fuzz_input_file.h"
 #include "fuzz/fuzz_setup.h"
-#include "platform/sim_window.h"
+#include "platform/tiff/open_image_file.h"
+#include "tools/headless/headless_view.h"
 
 namespace {
 
@@ -23,20 +23,6 @@ constexpr std::size_t kMaxOperationBytes = 64;
 
 // Window sizes stay small so every paint is cheap; 0 is allowed (a minimised window).
 constexpr std::int32_t kMaxWindowSide = 300;
-
-// The window's messages go to the view, as the desktop view's message map does,
-// so size messages sent while a bar is shown or hidden reach the viewer.
-class ViewMessages final : public tavik::WindowMessages {
- public:
-  explicit ViewMessages(tavik::ViewDriver& view) : view_(view) {}
-  void OnSize(std::int32_t, std::int32_t) override { view_.Size(); }
-  void OnPaint() override { view_.Paint(); }
-  void OnHScroll(std::uint32_t code, std::int32_t pos) override { view_.HScroll(code, pos); }
-  void OnVScroll(std::uint32_t code, std::int32_t pos) override { view_.VScroll(code, pos); }
-
- private:
-  tavik::ViewDriver& view_;
-};
 
 class OperationReader {
  public:
@@ -59,7 +45,9 @@ class OperationReader {
   std::size_t next_ = 0;
 };
 
-void RunOperations(tavik::ViewDriver& view, tavik::SimWindow& window, OperationReader& ops) {
+void RunOperations(tavik::HeadlessView& session, OperationReader& ops) {
+  tavik::ViewDriver& view = session.view();
+  tavik::SimWindow& window = session.window();
   while (!ops.done()) {
     switch (ops.Byte() % 12) {
       case 0:
@@ -129,13 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = tavik::fuzz::WriteInputFile(data, fileSize);
   if (!tavik::fuzz::PagesWithinDrawBound(path)) return 0;
 
-  tavik::SimWindow window(160, 120);
-  tavik::ViewDriver view;
-  ViewMessages messages(view);
-  window.SetMessageTarget(&messages);
-  view.InitialUpdate(&window, path);
+  // The window's messages go to the view, as the desktop view's message map
+  // does, so size messages sent while a bar is shown or hidden reach the viewer.
+  tavik::HeadlessView session(tavik::OpenImageFile, 160, 120);
+  session.Open(path);
   OperationReader ops(std::span<const std::uint8_t>(data + fileSize, opCount));
-  RunOperations(view, window, ops);
-  window.SetMessageTarget(nullptr);
+  RunOperations(session, ops);
   return 0;
 }

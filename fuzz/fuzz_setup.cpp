@@ -3,8 +3,9 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_input_file.h"
-#include "platform/image.h"
-#include "platform/qt/qt_image_codec.h"
+#include "platform/image/image.h"
+#include "platform/qt_codec/qt_image_codec.h"
+#include "platform/tiff/open_image_file.h"
 
 namespace tavik::fuzz {
 
@@ -17,7 +18,7 @@ void SetUpCodecs() {
 }
 
 bool PagesWithinDrawBound(const std::string& path) {
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   if (!image || image->Open(path) != Status::Ok) return true;
   FrameDimensionId pages;
   if (image->GetFrameDimensionsList(&pages, 1) != Status::Ok) return true;

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "platform/qt/qt_view_window.h"
+#include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
 #include "shell/framework/message_box.h"
 #include "shell/tavik_view_doc.h"

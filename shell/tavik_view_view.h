@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/view_driver.h"
+#include "platform/tiff/open_image_file.h"
 #include "shell/framework/view.h"
 
 namespace tavik {
@@ -49,7 +50,9 @@ class CTavikViewView : public afx::CView {
   // damaged page) and reports them after the current message is done.
   void ReportProblems();
 
-  ViewDriver m_driver;  // owns the viewer object (m_pMvImage)
+  // Owns the viewer object (m_pMvImage); files open through the TIFF codec and
+  // the codecs registered at start-up.
+  ViewDriver m_driver{OpenImageFile};
 };
 
 }  // namespace tavik

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/qt/qt_view_window.h"
+#include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
 #include "shell/framework/frame_wnd.h"
 #include "shell/tavik_view_view.h"

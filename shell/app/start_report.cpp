@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/image_library.h"
+#include "platform/tiff/image_library.h"
 #include "shell/framework/message_box.h"
 
 namespace tavik {

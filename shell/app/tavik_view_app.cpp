@@ -19,8 +19,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/image_library.h"
-#include "platform/qt/qt_image_codec.h"
+#include "platform/qt_codec/qt_image_codec.h"
+#include "platform/tiff/image_library.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
 #include "shell/app/class_factory.h"

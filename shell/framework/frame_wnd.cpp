@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/qt/qt_view_window.h"
+#include "platform/qt_window/qt_view_window.h"
 #include "res/icon_resource.h"
 #include "res/menu_resource.h"
 #include "res/resource_ids.h"

@@ -1,6 +1,6 @@
 #include "shell/framework/view.h"
 
-#include "platform/qt/qt_view_window.h"
+#include "platform/qt_window/qt_view_window.h"
 #include "shell/framework/document.h"
 
 namespace tavik::afx {

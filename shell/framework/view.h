@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "shell/framework/cmd_target.h"
 
 class QWidget;

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/image_library.h"
+#include "platform/tiff/image_library.h"
 
 namespace tavik {
 namespace {

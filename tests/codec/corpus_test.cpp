@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
-#include "platform/image.h"
-#include "platform/tiff_decode.h"
+#include "platform/image/image.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/tiff/open_image_file.h"
+#include "platform/tiff/tiff_decode.h"
 #include "tests/codec/differential.h"
 #include "tests/codec/libtiff_reference.h"
 
@@ -101,7 +102,7 @@ TEST(Corpus, FuzzedFilesOpenWithoutHarm) {
   for (const auto& path : FilesUnder(kCorpus / "fuzz_images", false)) {
     SCOPED_TRACE(path);
     ++files;
-    auto image = Image::Create();
+    auto image = Image::Create(OpenImageFile);
     ASSERT_NE(image, nullptr);
     if (image->Open(path) != Status::Ok) {
       EXPECT_TRUE(image->TakeProblem().has_value());

@@ -8,9 +8,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/framebuffer.h"
-#include "platform/image.h"
-#include "platform/tiff_decode.h"
+#include "platform/image/image.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/tiff/open_image_file.h"
+#include "platform/tiff/tiff_decode.h"
 #include "tests/codec/libtiff_reference.h"
 
 namespace tavik::testing {
@@ -77,7 +78,7 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
   ++tally->files;
   const ReferenceFile reference = ReadReference(path);
   std::optional<ReferenceFile> mapped;  // read only when needed
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   ASSERT_NE(image, nullptr);
   const Status opened = image->Open(path);
   if (!reference.opened) {

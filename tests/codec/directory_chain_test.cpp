@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_access.h"
-#include "platform/tiff_chain.h"
+#include "platform/image/file_access.h"
+#include "platform/tiff/tiff_chain.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {

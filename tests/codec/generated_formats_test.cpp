@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tiff_decode.h"
+#include "platform/tiff/tiff_decode.h"
 #include "tests/codec/differential.h"
 #include "tests/support/tiff_writer.h"
 

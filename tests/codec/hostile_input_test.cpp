@@ -18,10 +18,11 @@
 #include <vector>
 
 #include "core/view_driver.h"
-#include "platform/file_access.h"
-#include "platform/image.h"
-#include "platform/page_budget.h"
-#include "platform/sim_window.h"
+#include "platform/image/file_access.h"
+#include "platform/image/image.h"
+#include "platform/raster/page_budget.h"
+#include "platform/tiff/open_image_file.h"
+#include "platform/window/sim_window.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -63,7 +64,7 @@ ShownInViewer ShowInViewer(const std::string& path) {
   for (std::int32_t y = 0; y < 120; ++y) {
     for (std::int32_t x = 0; x < 160; ++x) window.Canvas().row(y)[x] = kOpaqueBlack;
   }
-  ViewDriver view;
+  ViewDriver view(OpenImageFile);
   view.InitialUpdate(&window, path);
   ShownInViewer shown;
   shown.pages = view.viewer()->m_nFrameCount;
@@ -76,7 +77,7 @@ ShownInViewer ShowInViewer(const std::string& path) {
 // the reason, and in the viewer no pages and a white window.
 void ExpectRefused(const std::string& path, Status expected) {
   SCOPED_TRACE(path);
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->Open(path), expected);
   EXPECT_FALSE(image->HasImage());
@@ -217,7 +218,7 @@ TEST(HostileInput, UnreadableFileIsRefused) {
   if (child == 0) {
     constexpr uid_t kNobody = 65534;
     if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
-    auto image = Image::Create();
+    auto image = Image::Create(OpenImageFile);
     const Status status = image->Open(path);
     const auto problem = image->TakeProblem();
     const bool named = problem && problem->message.find(path) != std::string::npos &&
@@ -270,7 +271,7 @@ TEST(HostileInput, LoopingDirectoryChainOpensWithItsPages) {
     ASSERT_EQ(offsets.size(), 3u);
     LinkDirectory(path, offsets[2], static_cast<std::uint32_t>(offsets[linkTo]));
 
-    auto image = Image::Create();
+    auto image = Image::Create(OpenImageFile);
     ASSERT_EQ(image->Open(path), Status::Ok);
     std::uint32_t pages = 0;
     ASSERT_EQ(image->GetFrameCount(kFrameDimensionPage, &pages), Status::Ok);
@@ -321,7 +322,7 @@ TEST(HostileInput, PartlyDamagedPageShowsWhatDecodedAndIsReportedOnce) {
       PatchBytes(path, offset, junk.data(), junk.size());
     }
   }
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   ASSERT_EQ(image->Open(path), Status::Ok);
   EXPECT_TRUE(TakeAll(*image).empty()) << "the structure is intact";
   Framebuffer target(64, 256);
@@ -357,7 +358,7 @@ TEST(HostileInput, FileTruncatedWhileOpen) {
   ASSERT_EQ(offsets.size(), 2u);
 
   SimWindow window(200, 100);
-  ViewDriver view;
+  ViewDriver view(OpenImageFile);
   view.InitialUpdate(&window, path);
   ASSERT_TRUE(view.Ready());
   ASSERT_EQ(view.viewer()->m_nFrameCount, 2u);
@@ -438,7 +439,7 @@ TEST(HostileInput, PageWithUnreadableDirectoryIsDamagedAndTheOthersShow) {
       {{.width = 20, .height = 10}, {.width = 30, .height = 10}, {.width = 40, .height = 10}}));
   HideTag(path, DirectoryOffsets(path)[1], TIFFTAG_IMAGELENGTH);
 
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   ASSERT_EQ(image->Open(path), Status::Ok);
   std::uint32_t pages = 0;
   ASSERT_EQ(image->GetFrameCount(kFrameDimensionPage, &pages), Status::Ok);
@@ -469,7 +470,7 @@ TEST(HostileInput, PageWithUnreadableDirectoryIsDamagedAndTheOthersShow) {
 
   // In the viewer, on a window painted black: page 2 is a white page.
   SimWindow window(160, 120);
-  ViewDriver view;
+  ViewDriver view(OpenImageFile);
   view.InitialUpdate(&window, path);
   ASSERT_EQ(view.viewer()->m_nFrameCount, 3u);
   view.PageNext();
@@ -556,7 +557,7 @@ TEST(HostileInput, PageOverTheMemoryBudgetIsShownWhiteWithTheReason) {
       << shown.problems[0].message;
   EXPECT_NE(shown.problems[0].message.find("TAVIKVIEW_MAX_PAGE_MB"), std::string::npos);
 
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   ASSERT_EQ(image->Open(path), Status::Ok);
   ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, 1), Status::Ok);
   Framebuffer target(8, 8);
@@ -598,7 +599,7 @@ TEST(HostileInput, FileNameThatIsNotUtf8) {
   EXPECT_TRUE(shown.problems.empty());
 
   const std::string missing = TempPath("gone-\xFF\nsecond line.tif");
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   EXPECT_EQ(image->Open(missing), Status::NotFound);
   const auto problems = TakeAll(*image);
   ASSERT_EQ(problems.size(), 1u);
@@ -646,7 +647,7 @@ TEST(HostileInput, HugeTiledPageShowsAroundItsDamagedTile) {
     ASSERT_TRUE(file.good());
   }
 
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   ASSERT_EQ(image->Open(path), Status::Ok);
   for (int draw = 0; draw < 2; ++draw) {
     Framebuffer target(320, 320);

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/image.h"
+#include "platform/image/image.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -44,7 +45,7 @@ TEST(PageGeometry, ResolutionsInDotsPerInch) {
                                            .yDpi = c.yTag,
                                            .resolutionUnit = c.unit,
                                            .orientation = c.orientation}}));
-    auto image = Image::Create();
+    auto image = Image::Create(OpenImageFile);
     ASSERT_EQ(image->Open(path), Status::Ok);
     std::uint32_t width = 0, height = 0;
     float xDpi = 0.0f, yDpi = 0.0f;
@@ -61,7 +62,7 @@ TEST(PageGeometry, ResolutionsInDotsPerInch) {
 
 // Queries on a wrapper holding no image fail and leave the caller's presets.
 TEST(PageGeometry, FailedQueriesLeaveOutputsAlone) {
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   EXPECT_NE(image->Open(testing::TempPath("absent.tif")), Status::Ok);
   std::uint32_t width = 7, count = 7;
   float dpi = 7.0f;
@@ -126,7 +127,7 @@ TEST(PageGeometry, RotatedPagesAreShownUpright) {
       };
       const std::string path = testing::TempPath("orientation.tif");
       ASSERT_TRUE(testing::WriteTiff(path, {page}));
-      auto image = Image::Create();
+      auto image = Image::Create(OpenImageFile);
       ASSERT_EQ(image->Open(path), Status::Ok);
       std::uint32_t width = 0, height = 0;
       ASSERT_EQ(image->GetWidth(&width), Status::Ok);

@@ -14,8 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/page_prefetcher.h"
+#include "platform/image/image.h"
+#include "platform/tiff/open_image_file.h"
+#include "platform/tiff/page_prefetcher.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -41,7 +42,7 @@ void Select(Image& image, std::uint32_t page) {
 // What page `page` looks like decoded cold: a fresh image whose first draw is
 // of that page, so nothing was decoded ahead.
 std::vector<Argb> ColdDraw(const std::string& path, std::uint32_t page) {
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   EXPECT_EQ(image->Open(path), Status::Ok);
   Select(*image, page);
   const auto pixels = Drawn(*image);
@@ -113,7 +114,7 @@ TEST(Prefetch, NeighboursAreReadyAfterIdleTimeAndEqualColdDecodes) {
     const auto count = static_cast<std::uint32_t>(file.pages.size());
     const auto cold = ColdDraws(path, count);
 
-    auto image = Image::Create();
+    auto image = Image::Create(OpenImageFile);
     ASSERT_EQ(image->Open(path), Status::Ok);
     EXPECT_EQ(Drawn(*image), cold[0]);
     EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
@@ -160,7 +161,7 @@ TEST(Prefetch, RapidPageChangesAlwaysShowTheSelectedPage) {
   // pause now and then so handed-over and cancelled decodes both occur.
   const std::uint32_t sequence[] = {0, 1, 2, 3, 2, 1, 5, 4, 4, 0, 1, 2, 3, 4, 5,
                                     5, 0, 3, 2, 1, 0, 1, 5, 4, 3, 2, 1, 0, 2, 4};
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   ASSERT_EQ(image->Open(path), Status::Ok);
   std::size_t step = 0;
   for (const std::uint32_t page : sequence) {
@@ -199,14 +200,14 @@ TEST(Prefetch, PageDecodedAheadIsDrawnFromTheReducedCopyAtOnce) {
   ASSERT_TRUE(WriteTiff(path, pages));
   for (std::uint32_t page = 1; page < 3; ++page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
-    auto cold = Image::Create();
+    auto cold = Image::Create(OpenImageFile);
     ASSERT_EQ(cold->Open(path), Status::Ok);
     Select(*cold, page);
     const auto firstDraw = Drawn(*cold);
     const auto repaint = Drawn(*cold);
     ASSERT_NE(firstDraw, repaint) << "the copy must be told apart from the page itself";
 
-    auto image = Image::Create();
+    auto image = Image::Create(OpenImageFile);
     ASSERT_EQ(image->Open(path), Status::Ok);
     Select(*image, page - 1);
     Drawn(*image);
@@ -229,7 +230,7 @@ TEST(Prefetch, DroppingTheImageDuringABackgroundDecodeIsClean) {
     for (const auto extra : {std::chrono::milliseconds(0), std::chrono::milliseconds(40)}) {
       SCOPED_TRACE("dropped after showing page " + std::to_string(page + 1) + ", " +
                    std::to_string(extra.count()) + " ms into the decode");
-      auto image = Image::Create();
+      auto image = Image::Create(OpenImageFile);
       ASSERT_EQ(image->Open(path), Status::Ok);
       Select(*image, static_cast<std::uint32_t>(page));
       Framebuffer target(kView, kView);
@@ -274,7 +275,7 @@ TEST(Prefetch, DamagedPageIsReportedOnceWhenShownNotWhenDecodedAhead) {
   DamageStrips(path, 1, 16);
 
   // The words and pixels of the page decoded on the spot.
-  auto cold = Image::Create();
+  auto cold = Image::Create(OpenImageFile);
   ASSERT_EQ(cold->Open(path), Status::Ok);
   Select(*cold, 1);
   const auto coldPixels = Drawn(*cold);
@@ -283,7 +284,7 @@ TEST(Prefetch, DamagedPageIsReportedOnceWhenShownNotWhenDecodedAhead) {
   EXPECT_NE(coldProblems[0].message.find(path + ": page 2 is damaged"), std::string::npos)
       << coldProblems[0].message;
 
-  auto image = Image::Create();
+  auto image = Image::Create(OpenImageFile);
   ASSERT_EQ(image->Open(path), Status::Ok);
   Drawn(*image);
   ASSERT_TRUE(image->WaitForIdleForTesting());

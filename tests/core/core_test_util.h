@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/framebuffer.h"
+#include "platform/raster/framebuffer.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik::testing {

@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/mv_image.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
-#include "tests/support/sim_view.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
 namespace {
@@ -19,35 +20,35 @@ class DrawFittedPage : public ::testing::Test {
     ASSERT_EQ(sim.viewer().m_nDisplayWidth, 450);
   }
   void ExpectPageInterior() {
-    const Framebuffer& c = sim.window.Canvas();
+    const Framebuffer& c = sim.window().Canvas();
     EXPECT_TRUE(PixelIs(c, 400, 300, kRed));
     EXPECT_TRUE(PixelIs(c, 180, 5, kRed));
     EXPECT_TRUE(PixelIs(c, 619, 594, kRed));
   }
   void ExpectMargins(Argb colour) {
-    const Framebuffer& c = sim.window.Canvas();
+    const Framebuffer& c = sim.window().Canvas();
     for (std::int32_t x : {0, 100, 170, 630, 700, 799})
       for (std::int32_t y : {0, 300, 599}) EXPECT_TRUE(PixelIs(c, x, y, colour));
   }
-  SimView sim{800, 600};
+  HeadlessView sim{OpenImageFile, 800, 600};
 };
 
 TEST_F(DrawFittedPage, ClearingLeavesAWhiteMarginAroundThePage) {
-  Fill(sim.window.Canvas(), kMarker);
-  const int clears = sim.window.clears();
+  Fill(sim.window().Canvas(), kMarker);
+  const int clears = sim.window().clears();
   EXPECT_TRUE(sim.viewer().DrawPage(true));
-  EXPECT_EQ(sim.window.clears(), clears + 1);
+  EXPECT_EQ(sim.window().clears(), clears + 1);
   ExpectPageInterior();
   ExpectMargins(kOpaqueWhite);
 }
 
 TEST_F(DrawFittedPage, WithoutClearingThePixelsAroundThePageStay) {
-  Fill(sim.window.Canvas(), kMarker);
-  const int draws = sim.window.draws();
-  const int clears = sim.window.clears();
+  Fill(sim.window().Canvas(), kMarker);
+  const int draws = sim.window().draws();
+  const int clears = sim.window().clears();
   EXPECT_TRUE(sim.viewer().DrawPage(false));
-  EXPECT_EQ(sim.window.draws(), draws + 1);
-  EXPECT_EQ(sim.window.clears(), clears);
+  EXPECT_EQ(sim.window().draws(), draws + 1);
+  EXPECT_EQ(sim.window().clears(), clears);
   ExpectPageInterior();
   ExpectMargins(kMarker);
 }
@@ -81,7 +82,7 @@ TEST_P(DrawPlacement, ShowsOnlyTheVisiblePartAtOriginPlusOffset) {
               .height = 100,
               .kind = PageKind::Rgb8,
               .pixel = [](std::uint32_t x, std::uint32_t) { return x < 100 ? kBlue : kRed; }}}));
-  SimView sim(800, 600);
+  HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(path);
   mvImage& v = sim.viewer();
   v.m_nOriginX = c.originX;
@@ -93,7 +94,7 @@ TEST_P(DrawPlacement, ShowsOnlyTheVisiblePartAtOriginPlusOffset) {
   v.DrawPage(true);
   // The page spans x -200..199 and y -100..99: only the lower right quarter,
   // all red, is on screen.
-  const Framebuffer& canvas = sim.window.Canvas();
+  const Framebuffer& canvas = sim.window().Canvas();
   EXPECT_TRUE(PixelIs(canvas, 5, 5, kRed));
   EXPECT_TRUE(PixelIs(canvas, 100, 50, kRed));
   EXPECT_TRUE(PixelIs(canvas, 194, 94, kRed));
@@ -116,12 +117,12 @@ struct EmptyRectCase {
 class DrawEmptyRectangle : public ::testing::TestWithParam<EmptyRectCase> {};
 
 TEST_P(DrawEmptyRectangle, ShowsNothingOfThePage) {
-  SimView sim(800, 600);
+  HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(SolidPagesFile(300, 400, {kRed}));
   sim.viewer().m_nDisplayWidth = GetParam().width;
   sim.viewer().m_nDisplayHeight = GetParam().height;
   sim.viewer().DrawPage(true);
-  EXPECT_TRUE(AllPixels(sim.window.Canvas(), kOpaqueWhite));
+  EXPECT_TRUE(AllPixels(sim.window().Canvas(), kOpaqueWhite));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DrawEmptyRectangle,
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DrawEmptyRectangle,
 
 TEST(DrawWithoutImage, ClearingPaintsWhiteAndNothingElse) {
   SimWindow window(300, 200);
-  mvImage viewer(&window);
+  mvImage viewer(&window, OpenImageFile);
   viewer.m_nDisplayWidth = 300;
   viewer.m_nDisplayHeight = 200;
   Fill(window.Canvas(), kMarker);
@@ -146,14 +147,14 @@ TEST(DrawWithoutImage, ClearingPaintsWhiteAndNothingElse) {
 }
 
 TEST(DrawUndecodable, TheWindowShowsWhite) {
-  SimView sim(640, 480);
-  Fill(sim.window.Canvas(), kMarker);
+  HeadlessView sim(OpenImageFile, 640, 480);
+  Fill(sim.window().Canvas(), kMarker);
   sim.Open(GarbageFile());
-  ASSERT_TRUE(sim.view.Ready());
-  EXPECT_TRUE(AllPixels(sim.window.Canvas(), kOpaqueWhite));
-  Fill(sim.window.Canvas(), kMarker);
-  sim.window.SendPaint();
-  EXPECT_TRUE(AllPixels(sim.window.Canvas(), kOpaqueWhite));
+  ASSERT_TRUE(sim.view().Ready());
+  EXPECT_TRUE(AllPixels(sim.window().Canvas(), kOpaqueWhite));
+  Fill(sim.window().Canvas(), kMarker);
+  sim.window().SendPaint();
+  EXPECT_TRUE(AllPixels(sim.window().Canvas(), kOpaqueWhite));
 }
 
 }  // namespace

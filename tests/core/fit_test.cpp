@@ -7,9 +7,10 @@
 #include <limits>
 
 #include "core/mv_image.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
-#include "tests/support/sim_view.h"
 #include "tests/support/stub_codec.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
 namespace {
@@ -69,7 +70,7 @@ class FitToWindowOnOpen : public ::testing::TestWithParam<FitToWindowCase> {};
 
 TEST_P(FitToWindowOnOpen, FitsCentresAndDerivesThePercentFromTheHeight) {
   const auto& c = GetParam();
-  SimView sim(c.clientWidth, c.clientHeight);
+  HeadlessView sim(OpenImageFile, c.clientWidth, c.clientHeight);
   sim.Open(PageFile(c.pageWidth, c.pageHeight));
   const mvImage& v = sim.viewer();
   EXPECT_EQ(v.m_nImageWidth, static_cast<std::int32_t>(c.pageWidth));
@@ -84,8 +85,8 @@ TEST_P(FitToWindowOnOpen, FitsCentresAndDerivesThePercentFromTheHeight) {
   EXPECT_EQ(v.m_nScrollY, 0);
   EXPECT_FALSE(v.m_bZoomed);
   EXPECT_FALSE(v.m_bBusy);
-  EXPECT_EQ(sim.window.draws(), 1);
-  EXPECT_EQ(sim.window.clears(), 1);
+  EXPECT_EQ(sim.window().draws(), 1);
+  EXPECT_EQ(sim.window().clears(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,17 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 
 TEST(FitToWindowPercent, IsExactForTheSpecExamples) {
-  SimView sim(800, 600);
+  HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(PageFile(880, 400));
   EXPECT_EQ(sim.viewer().m_dZoomPercent, 90.75);
-  SimView exact(800, 600);
+  HeadlessView exact(OpenImageFile, 800, 600);
   exact.Open(PageFile(800, 600));
   EXPECT_EQ(exact.viewer().m_dZoomPercent, 100.0);
 }
 
 TEST(FitToWindowUndecodable, GivesACentredSquareOfWhite) {
-  SimView sim(800, 600);
-  Fill(sim.window.Canvas(), kMarker);
+  HeadlessView sim(OpenImageFile, 800, 600);
+  Fill(sim.window().Canvas(), kMarker);
   sim.Open(GarbageFile());
   const mvImage& v = sim.viewer();
   EXPECT_EQ(v.m_nDisplayWidth, 600);
@@ -117,33 +118,33 @@ TEST(FitToWindowUndecodable, GivesACentredSquareOfWhite) {
   EXPECT_EQ(v.m_nOriginX, 100);
   EXPECT_EQ(v.m_nOriginY, 0);
   EXPECT_EQ(v.m_dZoomPercent, 60000.0);
-  EXPECT_TRUE(AllPixels(sim.window.Canvas(), kOpaqueWhite));
+  EXPECT_TRUE(AllPixels(sim.window().Canvas(), kOpaqueWhite));
 }
 
 // A fit after a zoom hides both bars; their size messages meet the busy viewer
 // and start no second layout, so the fit draws exactly once.
 TEST(FitToWindowAfterZoom, HidesBothBarsUnderTheBusyGuard) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
   mvImage& v = sim.viewer();
   v.ZoomIn();
   v.ZoomIn();
-  ASSERT_TRUE(sim.window.bar(SB_HORZ).shown);
-  ASSERT_TRUE(sim.window.bar(SB_VERT).shown);
+  ASSERT_TRUE(sim.window().bar(SB_HORZ).shown);
+  ASSERT_TRUE(sim.window().bar(SB_VERT).shown);
   v.m_nScrollX = -3;
   v.m_nScrollY = 4;
-  const int draws = sim.window.draws();
-  const int sizes = sim.sizeMessages;
-  const int sizesWhileBusy = sim.sizeMessagesWhileBusy;
+  const int draws = sim.window().draws();
+  const int sizes = sim.sizeMessages();
+  const int sizesWhileBusy = sim.sizeMessagesWhileBusy();
 
   EXPECT_TRUE(v.FitToWindow());
-  EXPECT_FALSE(sim.window.bar(SB_HORZ).shown);
-  EXPECT_FALSE(sim.window.bar(SB_VERT).shown);
+  EXPECT_FALSE(sim.window().bar(SB_HORZ).shown);
+  EXPECT_FALSE(sim.window().bar(SB_VERT).shown);
   EXPECT_FALSE(v.m_bHScrollVisible);
   EXPECT_FALSE(v.m_bVScrollVisible);
-  EXPECT_EQ(sim.sizeMessages - sizes, 2);
-  EXPECT_EQ(sim.sizeMessagesWhileBusy - sizesWhileBusy, 2);
-  EXPECT_EQ(sim.window.draws(), draws + 1);
+  EXPECT_EQ(sim.sizeMessages() - sizes, 2);
+  EXPECT_EQ(sim.sizeMessagesWhileBusy() - sizesWhileBusy, 2);
+  EXPECT_EQ(sim.window().draws(), draws + 1);
   // Fitted to the whole client area, which no bar takes room from any more.
   EXPECT_EQ(v.m_nDisplayWidth, 400);
   EXPECT_EQ(v.m_nDisplayHeight, 300);
@@ -158,14 +159,14 @@ TEST(FitToWindowAfterZoom, HidesBothBarsUnderTheBusyGuard) {
 // A viewer whose flags say no bar is shown still hides the window's bars: a new
 // file opened while the window shows bars from the zoomed file before it.
 TEST(FitToWindowSecondFile, HidesBarsTheNewViewerNeverShowed) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
-  sim.view.ZoomIn();
-  ASSERT_TRUE(sim.window.bar(SB_HORZ).shown);
-  ASSERT_TRUE(sim.window.bar(SB_VERT).shown);
+  sim.view().ZoomIn();
+  ASSERT_TRUE(sim.window().bar(SB_HORZ).shown);
+  ASSERT_TRUE(sim.window().bar(SB_VERT).shown);
   sim.Open(PageFile(200, 100));
-  EXPECT_FALSE(sim.window.bar(SB_HORZ).shown);
-  EXPECT_FALSE(sim.window.bar(SB_VERT).shown);
+  EXPECT_FALSE(sim.window().bar(SB_HORZ).shown);
+  EXPECT_FALSE(sim.window().bar(SB_VERT).shown);
   EXPECT_EQ(sim.viewer().m_nDisplayWidth, 400);
   EXPECT_EQ(sim.viewer().m_nDisplayHeight, 200);
   EXPECT_EQ(sim.viewer().m_nOriginY, 50);
@@ -174,12 +175,10 @@ TEST(FitToWindowSecondFile, HidesBarsTheNewViewerNeverShowed) {
 // Page sides past the 32-bit range (a stub's report) fit without overflow.
 TEST(FitToWindowHugePage, ClampsAndFits) {
   SimWindow window(800, 600);
-  mvImage viewer(&window);
-  viewer.LoadFile(TempPath("missing.tif"));
   StubScript script;
   script.info = {.width = 4'000'000'000u, .height = 1'000'000u, .xDpi = 72.f, .yDpi = 72.f};
-  viewer.m_pImage->AdoptCodecForTesting(
-      std::make_unique<StubCodec>(script, std::make_shared<StubLog>()));
+  mvImage viewer(&window, StubOpener(script, std::make_shared<StubLog>()));
+  viewer.LoadFile("stub");
   viewer.FitToWindow();
   EXPECT_EQ(viewer.m_nImageWidth, kMax);
   EXPECT_EQ(viewer.m_nDisplayWidth, 800);

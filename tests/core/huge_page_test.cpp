@@ -7,10 +7,11 @@
 #include <limits>
 
 #include "core/mv_image.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
-#include "tests/support/sim_view.h"
 #include "tests/support/stub_codec.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
 namespace {
@@ -30,38 +31,37 @@ TEST_P(HugePage, ZoomsScrollsAndResizesWithoutOverflow) {
   script.info = {
       .width = GetParam().width, .height = GetParam().height, .xDpi = 72.f, .yDpi = 72.f};
   auto log = std::make_shared<StubLog>();
-  ScopedStubOpen stub(script, log);
-  SimView sim(800, 600);
+  HeadlessView sim(StubOpener(script, log), 800, 600);
   sim.Open("stub");
   mvImage& v = sim.viewer();
-  ASSERT_TRUE(sim.view.Ready());
+  ASSERT_TRUE(sim.view().Ready());
   EXPECT_LE(v.m_nDisplayWidth, 800);
   EXPECT_LE(v.m_nDisplayHeight, 600);
 
-  for (int i = 0; i < 60; ++i) sim.view.ZoomIn();
+  for (int i = 0; i < 60; ++i) sim.view().ZoomIn();
   EXPECT_EQ(v.m_dZoomPercent, v.m_dZoomPercent);  // not NaN
   EXPECT_GE(v.m_nDisplayWidth, 0);
   EXPECT_GE(v.m_nDisplayHeight, 0);
-  ExpectSettled(sim.window, v);
+  ExpectSettled(sim.window(), v);
 
   // Scroll messages come only from a shown bar.
-  const bool hBar = sim.window.bar(SB_HORZ).shown;
-  const bool vBar = sim.window.bar(SB_VERT).shown;
+  const bool hBar = sim.window().bar(SB_HORZ).shown;
+  const bool vBar = sim.window().bar(SB_VERT).shown;
   for (std::uint32_t code : {SB_PAGERIGHT, SB_PAGELEFT, SB_LINERIGHT, SB_LINELEFT}) {
-    if (hBar) sim.window.SendHScroll(code, 0);
-    if (vBar) sim.window.SendVScroll(code, 0);
-    ExpectSettled(sim.window, v, Since::Scroll);
+    if (hBar) sim.window().SendHScroll(code, 0);
+    if (vBar) sim.window().SendVScroll(code, 0);
+    ExpectSettled(sim.window(), v, Since::Scroll);
   }
   for (std::int32_t pos : {kMin, kMin + 1, -1, 0, 1, kMax - 1, kMax}) {
-    if (hBar) sim.window.SendHScroll(SB_THUMBTRACK, pos);
-    if (vBar) sim.window.SendVScroll(SB_THUMBTRACK, pos);
-    ExpectSettled(sim.window, v, Since::Scroll);
+    if (hBar) sim.window().SendHScroll(SB_THUMBTRACK, pos);
+    if (vBar) sim.window().SendVScroll(SB_THUMBTRACK, pos);
+    ExpectSettled(sim.window(), v, Since::Scroll);
   }
   for (auto [w, h] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{3000, 2000}}) {
-    sim.window.Resize(w, h);
-    ExpectSettled(sim.window, v);
+    sim.window().Resize(w, h);
+    ExpectSettled(sim.window(), v);
   }
-  sim.window.SendPaint();
+  sim.window().SendPaint();
   // Every draw got the display rectangle at origin plus offset, clamped to 32 bits.
   ASSERT_FALSE(log->draws.empty());
   const auto& last = log->draws.back();
@@ -83,18 +83,17 @@ INSTANTIATE_TEST_SUITE_P(Table, HugePage,
 TEST(HugePage, ThumbRunsToTheLastPositionOfTheLargestPage) {
   StubScript script;
   script.info = {.width = 0xFFFFFFFFu, .height = 10u, .xDpi = 72.f, .yDpi = 72.f};
-  ScopedStubOpen stub(script, std::make_shared<StubLog>());
-  SimView sim(800, 600);
+  HeadlessView sim(StubOpener(script, std::make_shared<StubLog>()), 800, 600);
   sim.Open("stub");
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);
   ASSERT_EQ(v.m_nDisplayWidth, kMax);
   ASSERT_EQ(v.m_nOriginX, (800 - kMax) / 2);
-  sim.window.SendHScroll(SB_THUMBTRACK, kMax);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, kMax - 800 + 1);
+  sim.window().SendHScroll(SB_THUMBTRACK, kMax);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, kMax - 800 + 1);
   EXPECT_EQ(std::int64_t{v.m_nOriginX} + v.m_nScrollX + v.m_nDisplayWidth, 799);
-  sim.window.SendHScroll(SB_THUMBTRACK, kMin);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 0);
+  sim.window().SendHScroll(SB_THUMBTRACK, kMin);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 0);
   EXPECT_EQ(v.m_nOriginX + v.m_nScrollX, 0);
 }
 

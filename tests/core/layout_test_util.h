@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "core/mv_image.h"
-#include "platform/sim_window.h"
-#include "tests/support/sim_view.h"
+#include "platform/tiff/open_image_file.h"
+#include "platform/window/sim_window.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
 

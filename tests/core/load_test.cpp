@@ -5,7 +5,8 @@
 #include <limits>
 
 #include "core/mv_image.h"
-#include "platform/sim_window.h"
+#include "platform/tiff/open_image_file.h"
+#include "platform/window/sim_window.h"
 #include "tests/core/core_test_util.h"
 #include "tests/support/stub_codec.h"
 
@@ -28,7 +29,7 @@ TEST_P(ResolutionCorrection, GivesTheCorrectedSize) {
   const std::string path = TempPath("res.tif");
   ASSERT_TRUE(WriteTiff(path, {c.page}));
   SimWindow window(800, 600);
-  mvImage viewer(&window);
+  mvImage viewer(&window, OpenImageFile);
   viewer.LoadFile(path);
   std::int32_t width = -7;
   std::int32_t height = -7;
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GetImageSize, WithoutAnImageLeavesTheOutputsAndReportsFalse) {
   SimWindow window(800, 600);
-  mvImage viewer(&window);
+  mvImage viewer(&window, OpenImageFile);
   std::int32_t width = 11;
   std::int32_t height = 13;
   EXPECT_FALSE(viewer.GetImageSize(&width, &height));
@@ -93,10 +94,9 @@ class OddQueries : public ::testing::TestWithParam<QueryCase> {};
 TEST_P(OddQueries, GiveAUsableSize) {
   const auto& c = GetParam();
   SimWindow window(800, 600);
-  mvImage viewer(&window);
-  viewer.LoadFile(TempPath("never-written.tif"));
   auto log = std::make_shared<StubLog>();
-  viewer.m_pImage->AdoptCodecForTesting(std::make_unique<StubCodec>(c.script, log));
+  mvImage viewer(&window, StubOpener(c.script, log));
+  viewer.LoadFile("stub");
   std::int32_t width = -7;
   std::int32_t height = -7;
   EXPECT_TRUE(viewer.GetImageSize(&width, &height));
@@ -152,7 +152,7 @@ TEST_P(LoadFile, CountsPagesAndDrawsOnlyAMultiPageFile) {
   const auto& c = GetParam();
   const std::string path = c.pages.empty() ? GarbageFile() : PagesFile(c.pages);
   SimWindow window(800, 600);
-  mvImage viewer(&window);
+  mvImage viewer(&window, OpenImageFile);
   EXPECT_TRUE(viewer.LoadFile(path));
   EXPECT_TRUE(viewer.m_bLoaded);
   EXPECT_NE(viewer.m_pImage, nullptr);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LoadFileUndecodable, GivesAOneByOnePage) {
   SimWindow window(800, 600);
-  mvImage viewer(&window);
+  mvImage viewer(&window, OpenImageFile);
   viewer.LoadFile(GarbageFile());
   std::int32_t width = 0;
   std::int32_t height = 0;
@@ -186,7 +186,7 @@ TEST(LoadFileUndecodable, GivesAOneByOnePage) {
 
 TEST(LoadFileAgain, ResetsPageZoomAndScrollButKeepsTheRectangle) {
   SimWindow window(800, 600);
-  mvImage viewer(&window);
+  mvImage viewer(&window, OpenImageFile);
   viewer.LoadFile(PagesFile({{400, 300}, {400, 300}}));
   viewer.FitToWindow();
   viewer.ZoomIn();
@@ -223,10 +223,8 @@ TEST(LoadFileDimensions, MoreThanTheBufferHoldsAreNotRead) {
   }
   script.frameCount = 4;
   auto log = std::make_shared<StubLog>();
-  ScopedStubOpen stub(script, log);
-
   SimWindow window(800, 600);
-  mvImage viewer(&window);
+  mvImage viewer(&window, StubOpener(script, log));
   EXPECT_TRUE(viewer.LoadFile("stub"));
   EXPECT_EQ(viewer.m_nFrameCount, 4u);
   EXPECT_EQ(viewer.m_pDimensionIDs[0], script.dimensions[0]);
@@ -241,9 +239,8 @@ TEST(LoadFileDimensions, NoDimensionsMeansNoPages) {
   StubScript script;
   script.dimensions.clear();
   auto log = std::make_shared<StubLog>();
-  ScopedStubOpen stub(script, log);
   SimWindow window(800, 600);
-  mvImage viewer(&window);
+  mvImage viewer(&window, StubOpener(script, log));
   EXPECT_TRUE(viewer.LoadFile("stub"));
   EXPECT_EQ(viewer.m_nFrameCount, 0u);
   EXPECT_EQ(window.draws(), 0);

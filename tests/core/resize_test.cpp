@@ -2,9 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "core/mv_image.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
-#include "tests/support/sim_view.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
 namespace {
@@ -21,16 +22,16 @@ class ResizeFitted : public ::testing::TestWithParam<RefitCase> {};
 
 TEST_P(ResizeFitted, FitsAgainAndKeepsThePercent) {
   const auto& c = GetParam();
-  SimView sim(c.fromWidth, c.fromHeight);
+  HeadlessView sim(OpenImageFile, c.fromWidth, c.fromHeight);
   sim.Open(PageFile(c.pageWidth, c.pageHeight));
   mvImage& v = sim.viewer();
   const double percent = v.m_dZoomPercent;
   v.m_nScrollX = 7;  // a fitted view is never scrolled; the re-fit zeroes them anyway
   v.m_nScrollY = -7;
-  const int draws = sim.window.draws();
-  const int clears = sim.window.clears();
+  const int draws = sim.window().draws();
+  const int clears = sim.window().clears();
 
-  sim.window.Resize(c.toWidth, c.toHeight);
+  sim.window().Resize(c.toWidth, c.toHeight);
   EXPECT_EQ(v.m_nOriginX, c.originX);
   EXPECT_EQ(v.m_nOriginY, c.originY);
   EXPECT_EQ(v.m_nDisplayWidth, c.width);
@@ -40,10 +41,10 @@ TEST_P(ResizeFitted, FitsAgainAndKeepsThePercent) {
   EXPECT_EQ(v.m_dZoomPercent, percent);
   EXPECT_FALSE(v.m_bZoomed);
   EXPECT_FALSE(v.m_bBusy);
-  EXPECT_FALSE(sim.window.bar(SB_HORZ).shown);
-  EXPECT_FALSE(sim.window.bar(SB_VERT).shown);
-  EXPECT_EQ(sim.window.draws(), draws + 1);
-  EXPECT_EQ(sim.window.clears(), clears + 1);
+  EXPECT_FALSE(sim.window().bar(SB_HORZ).shown);
+  EXPECT_FALSE(sim.window().bar(SB_VERT).shown);
+  EXPECT_EQ(sim.window().draws(), draws + 1);
+  EXPECT_EQ(sim.window().clears(), clears + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,48 +59,48 @@ INSTANTIATE_TEST_SUITE_P(
 // After growing, the percent still says what the last fit gave, and the next
 // zoom step starts from there.
 TEST(ResizeFitted, NextZoomStepsFromTheLastFitsPercent) {
-  SimView sim(800, 300);
+  HeadlessView sim(OpenImageFile, 800, 300);
   sim.Open(PageFile(300, 600));
   ASSERT_EQ(sim.viewer().m_dZoomPercent, 50.0);
-  sim.window.Resize(800, 900);
+  sim.window().Resize(800, 900);
   EXPECT_EQ(sim.viewer().m_nDisplayHeight, 900);
   EXPECT_EQ(sim.viewer().m_dZoomPercent, 50.0);
-  sim.view.ZoomIn();
+  sim.view().ZoomIn();
   EXPECT_EQ(sim.viewer().m_dZoomPercent, 60.0);
   EXPECT_EQ(sim.viewer().m_nDisplayHeight, 360);
 }
 
 // A size message that finds the viewer busy, or not ready, changes nothing and draws nothing.
 TEST(ResizeGuard, ABusyViewerIgnoresTheSizeMessage) {
-  SimView sim(800, 600);
+  HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(PageFile(850, 1100));
   mvImage& v = sim.viewer();
   const auto before = std::make_tuple(v.m_nOriginX, v.m_nOriginY, v.m_nDisplayWidth,
                                       v.m_nDisplayHeight, v.m_nImageWidth, v.m_nImageHeight);
-  const int draws = sim.window.draws();
+  const int draws = sim.window().draws();
   v.m_bBusy = true;
-  sim.window.Resize(400, 300);
-  EXPECT_EQ(sim.sizeMessagesWhileBusy, 1);
+  sim.window().Resize(400, 300);
+  EXPECT_EQ(sim.sizeMessagesWhileBusy(), 1);
   EXPECT_TRUE(v.m_bBusy);
-  EXPECT_EQ(sim.window.draws(), draws);
+  EXPECT_EQ(sim.window().draws(), draws);
   EXPECT_EQ(before, std::make_tuple(v.m_nOriginX, v.m_nOriginY, v.m_nDisplayWidth,
                                     v.m_nDisplayHeight, v.m_nImageWidth, v.m_nImageHeight));
   v.m_bBusy = false;
-  sim.window.Resize(800, 300);
-  EXPECT_EQ(sim.window.draws(), draws + 1);
+  sim.window().Resize(800, 300);
+  EXPECT_EQ(sim.window().draws(), draws + 1);
   EXPECT_EQ(v.m_nDisplayHeight, 300);
 }
 
 TEST(ResizeGuard, NothingHappensBeforeAFileIsLoaded) {
-  SimView sim(800, 600);
-  sim.window.Resize(400, 300);  // before the initial update
-  sim.Open("");                 // a viewer that has loaded nothing
-  sim.window.Resize(500, 300);
-  EXPECT_EQ(sim.sizeMessages, 2);
-  EXPECT_EQ(sim.window.draws(), 0);
+  HeadlessView sim(OpenImageFile, 800, 600);
+  sim.window().Resize(400, 300);  // before the initial update
+  sim.Open("");                   // a viewer that has loaded nothing
+  sim.window().Resize(500, 300);
+  EXPECT_EQ(sim.sizeMessages(), 2);
+  EXPECT_EQ(sim.window().draws(), 0);
   // The viewer's own guard holds when it is called directly, too.
   sim.viewer().OnResize();
-  EXPECT_EQ(sim.window.draws(), 0);
+  EXPECT_EQ(sim.window().draws(), 0);
 }
 
 // A zoomed view keeps its percent and lays the page out with the bars.
@@ -109,69 +110,69 @@ class ResizeZoomed : public ::testing::Test {
   void SetUp() override {
     sim.Open(PageFile(400, 300));
     sim.viewer().m_dZoomPercent = 190.0;
-    sim.view.ZoomIn();
+    sim.view().ZoomIn();
     ASSERT_TRUE(v().m_bHScrollVisible);
     ASSERT_TRUE(v().m_bVScrollVisible);
   }
   mvImage& v() { return sim.viewer(); }
-  SimView sim{500, 400};
+  HeadlessView sim{OpenImageFile, 500, 400};
 };
 
 TEST_F(ResizeZoomed, ABarThatIsNoLongerNeededGoesAndComesBackCentred) {
-  sim.window.SendHScroll(SB_LINERIGHT, 0);
-  sim.window.SendVScroll(SB_LINEDOWN, 0);
+  sim.window().SendHScroll(SB_LINERIGHT, 0);
+  sim.window().SendVScroll(SB_LINEDOWN, 0);
   ASSERT_NE(v().m_nScrollX, 0);
   ASSERT_NE(v().m_nScrollY, 0);
   const std::int32_t scrollY = v().m_nScrollY;
 
-  sim.window.Resize(900, 400);  // wide enough for the page: the horizontal bar goes
+  sim.window().Resize(900, 400);  // wide enough for the page: the horizontal bar goes
   EXPECT_FALSE(v().m_bHScrollVisible);
-  EXPECT_FALSE(sim.window.bar(SB_HORZ).shown);
+  EXPECT_FALSE(sim.window().bar(SB_HORZ).shown);
   EXPECT_EQ(v().m_nScrollX, 0);
   EXPECT_EQ(v().m_nOriginX, (883 - 800) / 2);
   EXPECT_TRUE(v().m_bVScrollVisible);
   EXPECT_EQ(v().m_nScrollY, scrollY);
   EXPECT_EQ(v().m_dZoomPercent, 200.0);
   EXPECT_TRUE(v().m_bZoomed);
-  ExpectSettled(sim.window, v());
+  ExpectSettled(sim.window(), v());
 
-  sim.window.Resize(500, 400);  // narrower again: the bar is back, the page centred
+  sim.window().Resize(500, 400);  // narrower again: the bar is back, the page centred
   EXPECT_TRUE(v().m_bHScrollVisible);
   EXPECT_EQ(v().m_nScrollX, 0);
   EXPECT_EQ(v().m_nOriginX, -158);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 158);
-  ExpectSettled(sim.window, v());
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 158);
+  ExpectSettled(sim.window(), v());
 }
 
 TEST_F(ResizeZoomed, AnOffsetThatStillFitsStaysAndOneThatDoesNotMovesToTheNearerBound) {
   // In 483 x 383: origin (-158, -108); bounds -160..158 and -110..108.
-  sim.window.SendHScroll(SB_THUMBTRACK, 100000);  // far end: offset -160
-  sim.window.SendVScroll(SB_THUMBTRACK, 0);       // start: offset 108
+  sim.window().SendHScroll(SB_THUMBTRACK, 100000);  // far end: offset -160
+  sim.window().SendVScroll(SB_THUMBTRACK, 0);       // start: offset 108
   ASSERT_EQ(v().m_nScrollX, -160);
   ASSERT_EQ(v().m_nScrollY, 108);
 
-  sim.window.Resize(460, 420);  // 443 x 403: origin (-178, -98); bounds -180..178, -100..98
+  sim.window().Resize(460, 420);  // 443 x 403: origin (-178, -98); bounds -180..178, -100..98
   EXPECT_EQ(v().m_nScrollX, -160);
   EXPECT_EQ(v().m_nScrollY, 98);
-  ExpectSettled(sim.window, v());
+  ExpectSettled(sim.window(), v());
 
-  sim.window.Resize(700, 420);  // 683 x 403: origin (-58, -98); bounds -60..58
+  sim.window().Resize(700, 420);  // 683 x 403: origin (-58, -98); bounds -60..58
   EXPECT_EQ(v().m_nScrollX, -60);
   EXPECT_EQ(v().m_nScrollY, 98);
-  ExpectSettled(sim.window, v());
+  ExpectSettled(sim.window(), v());
 }
 
 TEST_F(ResizeZoomed, TheBarsSizeMessagesMeetTheBusyGuard) {
-  const int draws = sim.window.draws();
-  const int sizes = sim.sizeMessages;
-  const int whileBusy = sim.sizeMessagesWhileBusy;
-  sim.window.Resize(1000, 1000);  // both bars go
+  const int draws = sim.window().draws();
+  const int sizes = sim.sizeMessages();
+  const int whileBusy = sim.sizeMessagesWhileBusy();
+  sim.window().Resize(1000, 1000);  // both bars go
   EXPECT_FALSE(v().m_bHScrollVisible);
   EXPECT_FALSE(v().m_bVScrollVisible);
   // One message from the user's resize, one per hidden bar during the layout.
-  EXPECT_EQ(sim.sizeMessages - sizes, 3);
-  EXPECT_EQ(sim.sizeMessagesWhileBusy - whileBusy, 2);
-  EXPECT_EQ(sim.window.draws(), draws + 1);
+  EXPECT_EQ(sim.sizeMessages() - sizes, 3);
+  EXPECT_EQ(sim.sizeMessagesWhileBusy() - whileBusy, 2);
+  EXPECT_EQ(sim.window().draws(), draws + 1);
   EXPECT_FALSE(v().m_bBusy);
 }
 

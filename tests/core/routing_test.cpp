@@ -3,62 +3,63 @@
 #include <gtest/gtest.h>
 
 #include "core/view_driver.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
-#include "tests/support/sim_view.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
 namespace {
 
-void SendEverything(SimView& sim) {
-  sim.window.SendPaint();
-  sim.window.SendHScroll(SB_LINERIGHT, 0);
-  sim.window.SendVScroll(SB_LINEDOWN, 0);
-  sim.window.SendHScroll(SB_THUMBPOSITION, 0);
-  sim.view.PageFirst();
-  sim.view.PagePrev();
-  sim.view.PageNext();
-  sim.view.PageLast();
-  sim.view.ZoomIn();
-  sim.view.ZoomOut();
-  sim.window.Resize(321, 123);
+void SendEverything(HeadlessView& sim) {
+  sim.window().SendPaint();
+  sim.window().SendHScroll(SB_LINERIGHT, 0);
+  sim.window().SendVScroll(SB_LINEDOWN, 0);
+  sim.window().SendHScroll(SB_THUMBPOSITION, 0);
+  sim.view().PageFirst();
+  sim.view().PagePrev();
+  sim.view().PageNext();
+  sim.view().PageLast();
+  sim.view().ZoomIn();
+  sim.view().ZoomOut();
+  sim.window().Resize(321, 123);
 }
 
 TEST(Routing, BeforeTheInitialUpdateEveryMessageIsIgnored) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   SendEverything(sim);
-  EXPECT_EQ(sim.view.viewer(), nullptr);
-  EXPECT_EQ(sim.window.draws(), 0);
-  EXPECT_FALSE(sim.window.bar(SB_HORZ).shown);
+  EXPECT_EQ(sim.view().viewer(), nullptr);
+  EXPECT_EQ(sim.window().draws(), 0);
+  EXPECT_FALSE(sim.window().bar(SB_HORZ).shown);
 }
 
 TEST(Routing, AViewerThatLoadedNothingIsIgnored) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open("");
-  ASSERT_NE(sim.view.viewer(), nullptr);
-  EXPECT_FALSE(sim.view.Ready());
+  ASSERT_NE(sim.view().viewer(), nullptr);
+  EXPECT_FALSE(sim.view().Ready());
   SendEverything(sim);
-  EXPECT_EQ(sim.window.draws(), 0);
+  EXPECT_EQ(sim.window().draws(), 0);
   EXPECT_EQ(sim.viewer().m_dZoomPercent, 100.0);
   EXPECT_FALSE(sim.viewer().m_bZoomed);
 }
 
 TEST(Routing, AnInitialUpdateWithoutAWindowKeepsTheViewer) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(40, 30));
-  const mvImage* first = sim.view.viewer();
-  sim.view.InitialUpdate(nullptr, PageFile(80, 60));
-  EXPECT_EQ(sim.view.viewer(), first);
-  EXPECT_TRUE(sim.view.Ready());
+  const mvImage* first = sim.view().viewer();
+  sim.view().InitialUpdate(nullptr, PageFile(80, 60));
+  EXPECT_EQ(sim.view().viewer(), first);
+  EXPECT_TRUE(sim.view().Ready());
 }
 
 TEST(Routing, TheInitialUpdateLoadsAndFitsAFreshViewer) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PagesFile({{40, 30}, {40, 30}}));
-  sim.view.PageNext();
-  sim.view.ZoomIn();
+  sim.view().PageNext();
+  sim.view().ZoomIn();
   sim.Open(PageFile(80, 20));
   const mvImage& v = sim.viewer();
-  EXPECT_TRUE(sim.view.Ready());
+  EXPECT_TRUE(sim.view().Ready());
   EXPECT_EQ(v.m_nFrameCount, 1u);
   EXPECT_EQ(v.m_nCurrentFrame, 0u);
   EXPECT_FALSE(v.m_bZoomed);
@@ -68,39 +69,39 @@ TEST(Routing, TheInitialUpdateLoadsAndFitsAFreshViewer) {
 }
 
 TEST(Routing, PaintDrawsWithClearing) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(SolidPagesFile(40, 60, {kGreen}));  // 200 x 300 at (100, 0)
-  Fill(sim.window.Canvas(), kMarker);
-  const int draws = sim.window.draws();
-  const int clears = sim.window.clears();
-  sim.window.SendPaint();
-  EXPECT_EQ(sim.window.draws(), draws + 1);
-  EXPECT_EQ(sim.window.clears(), clears + 1);
+  Fill(sim.window().Canvas(), kMarker);
+  const int draws = sim.window().draws();
+  const int clears = sim.window().clears();
+  sim.window().SendPaint();
+  EXPECT_EQ(sim.window().draws(), draws + 1);
+  EXPECT_EQ(sim.window().clears(), clears + 1);
   EXPECT_FALSE(sim.viewer().m_bBusy);
-  EXPECT_TRUE(PixelIs(sim.window.Canvas(), 200, 150, kGreen));
-  EXPECT_TRUE(PixelIs(sim.window.Canvas(), 50, 150, kOpaqueWhite));
-  EXPECT_TRUE(PixelIs(sim.window.Canvas(), 350, 150, kOpaqueWhite));
+  EXPECT_TRUE(PixelIs(sim.window().Canvas(), 200, 150, kGreen));
+  EXPECT_TRUE(PixelIs(sim.window().Canvas(), 50, 150, kOpaqueWhite));
+  EXPECT_TRUE(PixelIs(sim.window().Canvas(), 350, 150, kOpaqueWhite));
 }
 
 TEST(Routing, PaintWhileBusyDrawsNothingAndLeavesTheFlag) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(40, 60));
   sim.viewer().m_bBusy = true;
-  const int draws = sim.window.draws();
-  sim.window.SendPaint();
-  EXPECT_EQ(sim.window.draws(), draws);
+  const int draws = sim.window().draws();
+  sim.window().SendPaint();
+  EXPECT_EQ(sim.window().draws(), draws);
   EXPECT_TRUE(sim.viewer().m_bBusy);
 }
 
 // The window's own scroll messages reach the viewer only when it is ready; a
 // zoomed, ready viewer moves.
 TEST(Routing, ScrollMessagesReachAReadyViewer) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
-  sim.view.ZoomIn();
-  sim.view.ZoomIn();
-  sim.window.SendHScroll(SB_LINERIGHT, 0);
-  sim.window.SendVScroll(SB_LINEDOWN, 0);
+  sim.view().ZoomIn();
+  sim.view().ZoomIn();
+  sim.window().SendHScroll(SB_LINERIGHT, 0);
+  sim.window().SendVScroll(SB_LINEDOWN, 0);
   EXPECT_EQ(sim.viewer().m_nScrollX, -30);
   EXPECT_EQ(sim.viewer().m_nScrollY, -30);
 }

@@ -4,9 +4,10 @@
 
 #include "core/layout_math.h"
 #include "core/mv_image.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
-#include "tests/support/sim_view.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
 namespace {
@@ -36,36 +37,36 @@ TEST_P(ScrollCode, MovesClampsAndRedraws) {
   const int bar = GetParam().bar;
   const ScrollCase& c = GetParam().c;
   const bool horizontal = bar == SB_HORZ;
-  SimView sim(horizontal ? 500 : 400, horizontal ? 400 : 500);
+  HeadlessView sim(OpenImageFile, horizontal ? 500 : 400, horizontal ? 400 : 500);
   sim.Open(horizontal ? PageFile(801, 100) : PageFile(100, 801));
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);
   std::int32_t& offset = horizontal ? v.m_nScrollX : v.m_nScrollY;
   const std::int32_t& other = horizontal ? v.m_nScrollY : v.m_nScrollX;
-  ASSERT_TRUE(sim.window.bar(bar).shown);
+  ASSERT_TRUE(sim.window().bar(bar).shown);
   ASSERT_EQ(horizontal ? v.m_nOriginX : v.m_nOriginY, -150);
-  ASSERT_EQ(horizontal ? sim.window.clientWidth() : sim.window.clientHeight(), 500);
+  ASSERT_EQ(horizontal ? sim.window().clientWidth() : sim.window().clientHeight(), 500);
 
   offset = c.start;
-  sim.window.SetScrollPos(bar, kNotSet, true);
+  sim.window().SetScrollPos(bar, kNotSet, true);
   const auto layout =
       std::make_tuple(v.m_nOriginX, v.m_nOriginY, v.m_nDisplayWidth, v.m_nDisplayHeight,
                       v.m_dZoomPercent, v.m_bHScrollVisible, v.m_bVScrollVisible, v.m_siHorz.nPos,
-                      v.m_siVert.nPos, sim.window.bar(bar).max);
+                      v.m_siVert.nPos, sim.window().bar(bar).max);
   const std::int32_t otherBefore = other;
-  const int draws = sim.window.draws();
-  const int clears = sim.window.clears();
+  const int draws = sim.window().draws();
+  const int clears = sim.window().clears();
 
-  horizontal ? sim.window.SendHScroll(c.code, c.pos) : sim.window.SendVScroll(c.code, c.pos);
+  horizontal ? sim.window().SendHScroll(c.code, c.pos) : sim.window().SendVScroll(c.code, c.pos);
   EXPECT_EQ(offset, c.offset);
-  EXPECT_EQ(sim.window.bar(bar).pos, c.thumb);
-  EXPECT_EQ(sim.window.draws() - draws, c.draws);
-  EXPECT_EQ(sim.window.clears(), clears);
+  EXPECT_EQ(sim.window().bar(bar).pos, c.thumb);
+  EXPECT_EQ(sim.window().draws() - draws, c.draws);
+  EXPECT_EQ(sim.window().clears(), clears);
   EXPECT_EQ(other, otherBefore);
   EXPECT_EQ(layout,
             std::make_tuple(v.m_nOriginX, v.m_nOriginY, v.m_nDisplayWidth, v.m_nDisplayHeight,
                             v.m_dZoomPercent, v.m_bHScrollVisible, v.m_bVScrollVisible,
-                            v.m_siHorz.nPos, v.m_siVert.nPos, sim.window.bar(bar).max));
+                            v.m_siHorz.nPos, v.m_siVert.nPos, sim.window().bar(bar).max));
 }
 
 const ScrollCase kScrollCases[] = {
@@ -134,64 +135,64 @@ INSTANTIATE_TEST_SUITE_P(
 // Through the view: a scroll message that meets crossed limits leaves the page
 // at its upper limit.
 TEST(ScrollClamp, TheUpperLimitWinsThroughTheView) {
-  SimView sim(800, 600);
+  HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(PageFile(800, 600));  // fitted: 800 x 600 at (0, 0)
   mvImage& v = sim.viewer();
   v.m_bBusy = true;
-  sim.window.Resize(1000, 600);  // the view was busy: no re-fit
+  sim.window().Resize(1000, 600);  // the view was busy: no re-fit
   v.m_bBusy = false;
-  sim.window.SendHScroll(SB_LINERIGHT, 0);
+  sim.window().SendHScroll(SB_LINERIGHT, 0);
   EXPECT_EQ(v.m_nScrollX, 0);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 0);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 0);
 }
 
 // The page step is the client extent along the bar's own axis.
 TEST(ScrollPage, StepsByTheClientHeightVertically) {
-  SimView sim(800, 300);
+  HeadlessView sim(OpenImageFile, 800, 300);
   sim.Open(PageFile(100, 2000));
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);  // 100 x 2000 in 783 x 300: origin y -850, offsets -851..850
   ASSERT_EQ(v.m_nOriginY, -850);
-  ASSERT_EQ(sim.window.bar(SB_VERT).pos, 850);
-  sim.window.SendVScroll(SB_PAGEDOWN, 0);
+  ASSERT_EQ(sim.window().bar(SB_VERT).pos, 850);
+  sim.window().SendVScroll(SB_PAGEDOWN, 0);
   EXPECT_EQ(v.m_nScrollY, -300);
-  EXPECT_EQ(sim.window.bar(SB_VERT).pos, 1150);
-  sim.window.SendVScroll(SB_PAGEUP, 0);
-  sim.window.SendVScroll(SB_PAGEUP, 0);
+  EXPECT_EQ(sim.window().bar(SB_VERT).pos, 1150);
+  sim.window().SendVScroll(SB_PAGEUP, 0);
+  sim.window().SendVScroll(SB_PAGEUP, 0);
   EXPECT_EQ(v.m_nScrollY, 300);
-  EXPECT_EQ(sim.window.bar(SB_VERT).pos, 550);
+  EXPECT_EQ(sim.window().bar(SB_VERT).pos, 550);
 }
 
 // Client width 100, display width 151: origin -25, offsets -27..25, thumb 52..0.
 TEST(ScrollThumb, RunsOverTheWholeRangeTheBarAllows) {
-  SimView sim(100, 500);
+  HeadlessView sim(OpenImageFile, 100, 500);
   sim.Open(PageFile(151, 10));
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);
   ASSERT_EQ(v.m_nOriginX, -25);
   EXPECT_EQ(v.m_siHorz.nMax, 151);
   EXPECT_EQ(v.m_siHorz.nPage, 100u);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 25);  // centred
-  sim.window.SendHScroll(SB_THUMBTRACK, 52);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 25);  // centred
+  sim.window().SendHScroll(SB_THUMBTRACK, 52);
   EXPECT_EQ(v.m_nScrollX, -27);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 52);
-  sim.window.SendHScroll(SB_THUMBTRACK, 53);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 52);
+  sim.window().SendHScroll(SB_THUMBTRACK, 53);
   EXPECT_EQ(v.m_nScrollX, -27);
-  sim.window.SendHScroll(SB_THUMBTRACK, 0);
+  sim.window().SendHScroll(SB_THUMBTRACK, 0);
   EXPECT_EQ(v.m_nScrollX, 25);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 0);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 0);
 }
 
 // Scrolling redraws the page over what is on screen: the area around it keeps its pixels.
 TEST(ScrollDraw, PaintsThePageWithoutClearing) {
-  SimView sim(500, 400);
+  HeadlessView sim(OpenImageFile, 500, 400);
   sim.Open(SolidPagesFile(801, 100, {kRed}));
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);  // origin (-150, 141) in 500 x 383
   ASSERT_EQ(v.m_nOriginY, 141);
-  Fill(sim.window.Canvas(), kMarker);
-  sim.window.SendHScroll(SB_LINERIGHT, 0);
-  const Framebuffer& canvas = sim.window.Canvas();
+  Fill(sim.window().Canvas(), kMarker);
+  sim.window().SendHScroll(SB_LINERIGHT, 0);
+  const Framebuffer& canvas = sim.window().Canvas();
   EXPECT_TRUE(PixelIs(canvas, 250, 190, kRed));
   EXPECT_TRUE(PixelIs(canvas, 5, 146, kRed));
   EXPECT_TRUE(PixelIs(canvas, 250, 100, kMarker));
@@ -207,31 +208,31 @@ TEST(ScrollWidePage, FollowsThumbPositionsPast16Bits) {
               .height = 100,
               .kind = PageKind::Rgb8,
               .pixel = [](std::uint32_t x, std::uint32_t) { return x < 5000 ? kBlue : kRed; }}}));
-  SimView sim(800, 600);
+  HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(path);  // fitted: 800 x 8, 8 percent
   ASSERT_EQ(sim.viewer().m_dZoomPercent, 8.0);
-  for (int i = 0; i < 47; ++i) sim.view.ZoomIn();
+  for (int i = 0; i < 47; ++i) sim.view().ZoomIn();
   mvImage& v = sim.viewer();
   ASSERT_EQ(v.m_nDisplayWidth, 47800);
   ASSERT_EQ(v.m_nOriginX, -23500);
   const std::int32_t pageRow = v.m_nOriginY + v.m_nDisplayHeight / 2;
 
-  sim.window.SendHScroll(SB_THUMBTRACK, 40000);
+  sim.window().SendHScroll(SB_THUMBTRACK, 40000);
   EXPECT_EQ(v.m_nOriginX + v.m_nScrollX, -40000);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 40000);
-  EXPECT_TRUE(PixelIs(sim.window.Canvas(), 400, pageRow, kRed));
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 40000);
+  EXPECT_TRUE(PixelIs(sim.window().Canvas(), 400, pageRow, kRed));
 
-  sim.window.SendHScroll(SB_THUMBTRACK, 47001);  // the bar's last position
+  sim.window().SendHScroll(SB_THUMBTRACK, 47001);  // the bar's last position
   EXPECT_EQ(v.m_nOriginX + v.m_nScrollX, -47001);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 47001);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 47001);
   EXPECT_EQ(v.m_nOriginX + v.m_nScrollX + v.m_nDisplayWidth, 799);
 
-  sim.window.SendHScroll(SB_THUMBTRACK, 65536 + 100);  // past the end, not wrapped
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 47001);
+  sim.window().SendHScroll(SB_THUMBTRACK, 65536 + 100);  // past the end, not wrapped
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 47001);
 
-  sim.window.SendHScroll(SB_THUMBTRACK, 100);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 100);
-  EXPECT_TRUE(PixelIs(sim.window.Canvas(), 400, pageRow, kBlue));
+  sim.window().SendHScroll(SB_THUMBTRACK, 100);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 100);
+  EXPECT_TRUE(PixelIs(sim.window().Canvas(), 400, pageRow, kBlue));
 }
 
 }  // namespace

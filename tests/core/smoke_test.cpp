@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/view_driver.h"
-#include "platform/sim_window.h"
+#include "platform/tiff/open_image_file.h"
+#include "platform/window/sim_window.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -13,7 +14,7 @@ TEST(Smoke, ThreePageFileOpensFittedAndCentred) {
                                         {.width = 200, .height = 100},
                                         {.width = 300, .height = 300}}));
   SimWindow window(800, 600);
-  ViewDriver view;
+  ViewDriver view(OpenImageFile);
   view.InitialUpdate(&window, path);
   const mvImage* v = view.viewer();
   ASSERT_TRUE(view.Ready());

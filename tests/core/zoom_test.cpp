@@ -5,10 +5,11 @@
 
 #include "core/layout_math.h"
 #include "core/mv_image.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
-#include "tests/support/sim_view.h"
 #include "tests/support/stub_codec.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
 namespace {
@@ -27,16 +28,16 @@ class ZoomSteps : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(ZoomSteps, MoveTenPointsInsideTheBoundsAndAlwaysRelayout) {
   const auto& c = GetParam();
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(100, 80));
   mvImage& v = sim.viewer();
   v.m_dZoomPercent = c.start;
-  const int draws = sim.window.draws();
-  for (int i = 0; i < c.steps; ++i) c.in ? sim.view.ZoomIn() : sim.view.ZoomOut();
+  const int draws = sim.window().draws();
+  for (int i = 0; i < c.steps; ++i) c.in ? sim.view().ZoomIn() : sim.view().ZoomOut();
   EXPECT_DOUBLE_EQ(v.m_dZoomPercent, c.percent);
   EXPECT_TRUE(v.m_bZoomed);
   EXPECT_FALSE(v.m_bBusy);
-  EXPECT_EQ(sim.window.draws() - draws, c.steps);
+  EXPECT_EQ(sim.window().draws() - draws, c.steps);
   EXPECT_EQ(v.m_nDisplayWidth, ZoomedExtent(100, c.percent));
   EXPECT_EQ(v.m_nDisplayHeight, ZoomedExtent(80, c.percent));
 }
@@ -59,18 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ZoomFromAFit, StepsFromTheFittedPercent) {
   // 660 * 100 / 2400 = 27.5 percent.
-  SimView sim(800, 660);
+  HeadlessView sim(OpenImageFile, 800, 660);
   sim.Open(PageFile(100, 2400));
   mvImage& v = sim.viewer();
   ASSERT_EQ(v.m_dZoomPercent, 27.5);
-  sim.view.ZoomIn();
+  sim.view().ZoomIn();
   EXPECT_EQ(v.m_dZoomPercent, 37.5);
   EXPECT_EQ(v.m_nDisplayHeight, 900);
   EXPECT_EQ(v.m_nDisplayWidth, 37);
-  sim.view.ZoomOut();
-  sim.view.ZoomOut();
+  sim.view().ZoomOut();
+  sim.view().ZoomOut();
   EXPECT_EQ(v.m_dZoomPercent, 17.5);
-  sim.view.ZoomOut();
+  sim.view().ZoomOut();
   EXPECT_EQ(v.m_dZoomPercent, 17.5);
   EXPECT_EQ(v.m_nDisplayHeight, 420);
 }
@@ -107,14 +108,14 @@ class SettleLoop : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(SettleLoop, EndsSettledInTheExpectedState) {
   const auto& c = GetParam();
-  SimView sim(800, 600);
-  CountingWindow counting(sim.window);
-  sim.view.InitialUpdate(&counting, PageFile(c.width, c.height));
+  HeadlessView sim(OpenImageFile, 800, 600);
+  CountingWindow counting(sim.window());
+  sim.view().InitialUpdate(&counting, PageFile(c.width, c.height));
   mvImage& v = sim.viewer();
-  SetBars(sim.window, v, c.startH, c.startV);
-  const int draws = sim.window.draws();
-  const int sizes = sim.sizeMessages;
-  const int sizesWhileBusy = sim.sizeMessagesWhileBusy;
+  SetBars(sim.window(), v, c.startH, c.startV);
+  const int draws = sim.window().draws();
+  const int sizes = sim.sizeMessages();
+  const int sizesWhileBusy = sim.sizeMessagesWhileBusy();
   counting.clientReads = 0;
 
   ZoomToNaturalSize(v);
@@ -123,10 +124,10 @@ TEST_P(SettleLoop, EndsSettledInTheExpectedState) {
   EXPECT_EQ(v.m_bHScrollVisible, c.endH);
   EXPECT_EQ(v.m_bVScrollVisible, c.endV);
   EXPECT_EQ(counting.clientReads, c.passes);
-  ExpectSettled(sim.window, v);
+  ExpectSettled(sim.window(), v);
   // Every size message the bars sent met the busy viewer; one draw at the end.
-  EXPECT_EQ(sim.sizeMessages - sizes, sim.sizeMessagesWhileBusy - sizesWhileBusy);
-  EXPECT_EQ(sim.window.draws(), draws + 1);
+  EXPECT_EQ(sim.sizeMessages() - sizes, sim.sizeMessagesWhileBusy() - sizesWhileBusy);
+  EXPECT_EQ(sim.window().draws(), draws + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The bar calls of a layout, in order: a shown bar gets its record, range,
 // position and show on every pass; a hidden one only its hide.
 TEST(SettleLoopCalls, ShowEachBarWithRecordRangePositionThenShow) {
-  SimView sim(800, 600);
-  CountingWindow counting(sim.window);
-  sim.view.InitialUpdate(&counting, PageFile(1000, 300));
+  HeadlessView sim(OpenImageFile, 800, 600);
+  CountingWindow counting(sim.window());
+  sim.view().InitialUpdate(&counting, PageFile(1000, 300));
   counting.calls.clear();
   ZoomToNaturalSize(sim.viewer());  // 1000 x 300: origin x -100, thumb 100
   EXPECT_EQ(counting.calls, (std::vector<std::string>{
@@ -167,9 +168,9 @@ TEST(SettleLoopCalls, ShowEachBarWithRecordRangePositionThenShow) {
 }
 
 TEST(FitToWindowCalls, HideTheVerticalBarThenTheHorizontal) {
-  SimView sim(800, 600);
-  CountingWindow counting(sim.window);
-  sim.view.InitialUpdate(&counting, PageFile(1000, 300));
+  HeadlessView sim(OpenImageFile, 800, 600);
+  CountingWindow counting(sim.window());
+  sim.view().InitialUpdate(&counting, PageFile(1000, 300));
   counting.calls.clear();
   sim.viewer().FitToWindow();
   EXPECT_EQ(counting.calls, (std::vector<std::string>{"show V 0", "show H 0"}));
@@ -182,11 +183,10 @@ TEST(SettleLoopSweep, SettlesWithinFourPassesFromEveryStartState) {
   StubScript script;
   script.info = {.width = 790, .height = 590, .xDpi = 72.f, .yDpi = 72.f};
   auto log = std::make_shared<StubLog>();
-  ScopedStubOpen stub(script, log);
   for (std::int32_t thickness : {17, 40}) {
-    SimView sim(100, 100, thickness, thickness);
-    CountingWindow counting(sim.window);
-    sim.view.InitialUpdate(&counting, "stub");
+    HeadlessView sim(StubOpener(script, log), 100, 100, thickness, thickness);
+    CountingWindow counting(sim.window());
+    sim.view().InitialUpdate(&counting, "stub");
     mvImage& v = sim.viewer();
     ZoomToNaturalSize(v);
     int maxPasses = 0;
@@ -196,14 +196,14 @@ TEST(SettleLoopSweep, SettlesWithinFourPassesFromEveryStartState) {
           SCOPED_TRACE(::testing::Message() << "client " << w << "x" << h << " bars " << state
                                             << " thickness " << thickness);
           v.m_bBusy = true;
-          sim.window.Resize(w, h);
+          sim.window().Resize(w, h);
           v.m_bBusy = false;
-          SetBars(sim.window, v, (state & 1) != 0, (state & 2) != 0);
+          SetBars(sim.window(), v, (state & 1) != 0, (state & 2) != 0);
           counting.clientReads = 0;
-          sim.view.Size();
+          sim.view().Size();
           maxPasses = std::max(maxPasses, counting.clientReads);
           EXPECT_LE(counting.clientReads, 4);
-          ExpectSettled(sim.window, v);
+          ExpectSettled(sim.window(), v);
         }
       }
     }
@@ -240,9 +240,8 @@ class FlipFlopWindow final : public Window {
 TEST(SettleLoopLimit, StopsOnAWindowThatNeverSettles) {
   StubScript script;
   script.info = {.width = 550, .height = 100, .xDpi = 72.f, .yDpi = 72.f};
-  ScopedStubOpen stub(script, std::make_shared<StubLog>());
   FlipFlopWindow window;
-  mvImage viewer(&window);
+  mvImage viewer(&window, StubOpener(script, std::make_shared<StubLog>()));
   viewer.LoadFile("stub");
   ZoomToNaturalSize(viewer);  // returns: the test would hang without a limit
   EXPECT_GT(window.clientReads, 4);
@@ -254,67 +253,67 @@ TEST(SettleLoopLimit, StopsOnAWindowThatNeverSettles) {
 // A zoom step keeps the offsets where they still fit and moves them to the nearer
 // bound where they do not.
 TEST(ZoomWhileScrolled, KeepsOrClampsTheOffsets) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
   mvImage& v = sim.viewer();
   v.m_dZoomPercent = 190.0;
-  sim.view.ZoomIn();  // 800 x 600 in 383 x 283: origin (-208, -158)
+  sim.view().ZoomIn();  // 800 x 600 in 383 x 283: origin (-208, -158)
   ASSERT_EQ(v.m_nOriginX, -208);
   ASSERT_EQ(v.m_nOriginY, -158);
-  sim.window.SendHScroll(SB_THUMBTRACK, 100000);   // to the lower bound, -210
-  sim.window.SendVScroll(SB_THUMBTRACK, -100000);  // to the upper bound, 158
+  sim.window().SendHScroll(SB_THUMBTRACK, 100000);   // to the lower bound, -210
+  sim.window().SendVScroll(SB_THUMBTRACK, -100000);  // to the upper bound, 158
   ASSERT_EQ(v.m_nScrollX, -210);
   ASSERT_EQ(v.m_nScrollY, 158);
 
-  sim.view.ZoomOut();  // 760 x 570: origin (-188, -143), bounds -190..188 and -145..143
+  sim.view().ZoomOut();  // 760 x 570: origin (-188, -143), bounds -190..188 and -145..143
   EXPECT_EQ(v.m_nScrollX, -190);
   EXPECT_EQ(v.m_nScrollY, 143);
-  ExpectSettled(sim.window, v);
+  ExpectSettled(sim.window(), v);
 
-  sim.view.ZoomIn();  // back to 800 x 600: both offsets fit and stay
+  sim.view().ZoomIn();  // back to 800 x 600: both offsets fit and stay
   EXPECT_EQ(v.m_nScrollX, -190);
   EXPECT_EQ(v.m_nScrollY, 143);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 398);
-  EXPECT_EQ(sim.window.bar(SB_VERT).pos, 15);
-  ExpectSettled(sim.window, v);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 398);
+  EXPECT_EQ(sim.window().bar(SB_VERT).pos, 15);
+  ExpectSettled(sim.window(), v);
 }
 
 // A zoom step that leaves the page no larger than the client area along one axis
 // hides that bar, zeroes that offset and centres that axis only.
 TEST(ZoomOutOfOneBar, RecentresOnlyThatAxis) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(800, 300));  // fitted at 50 percent
-  for (int i = 0; i < 5; ++i) sim.view.ZoomIn();
+  for (int i = 0; i < 5; ++i) sim.view().ZoomIn();
   mvImage& v = sim.viewer();
   ASSERT_EQ(v.m_dZoomPercent, 100.0);
   ASSERT_TRUE(v.m_bHScrollVisible);
   ASSERT_TRUE(v.m_bVScrollVisible);
-  sim.window.SendHScroll(SB_LINERIGHT, 0);
-  sim.window.SendVScroll(SB_LINERIGHT, 0);
+  sim.window().SendHScroll(SB_LINERIGHT, 0);
+  sim.window().SendVScroll(SB_LINERIGHT, 0);
   ASSERT_EQ(v.m_nScrollX, -30);
   ASSERT_NE(v.m_nScrollY, 0);
 
-  sim.view.ZoomOut();  // 720 x 270: the vertical bar goes, the horizontal one stays
+  sim.view().ZoomOut();  // 720 x 270: the vertical bar goes, the horizontal one stays
   EXPECT_FALSE(v.m_bVScrollVisible);
   EXPECT_EQ(v.m_nScrollY, 0);
   EXPECT_EQ(v.m_nOriginY, 6);
   EXPECT_TRUE(v.m_bHScrollVisible);
   EXPECT_EQ(v.m_nScrollX, -30);
   EXPECT_EQ(v.m_nOriginX, -160);
-  EXPECT_EQ(sim.window.bar(SB_HORZ).pos, 190);
-  ExpectSettled(sim.window, v);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 190);
+  ExpectSettled(sim.window(), v);
 }
 
 // A hidden bar's record keeps what it was last shown with.
 TEST(ZoomHiddenBar, KeepsItsLastRecord) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
   mvImage& v = sim.viewer();
-  sim.view.ZoomIn();
+  sim.view().ZoomIn();
   ASSERT_TRUE(v.m_bHScrollVisible);
   const SCROLLINFO shown = v.m_siHorz;
   v.m_dZoomPercent = 60.0;
-  sim.view.ZoomIn();
+  sim.view().ZoomIn();
   ASSERT_FALSE(v.m_bHScrollVisible);
   EXPECT_EQ(v.m_siHorz.nMax, shown.nMax);
   EXPECT_EQ(v.m_siHorz.nPage, shown.nPage);
@@ -323,16 +322,16 @@ TEST(ZoomHiddenBar, KeepsItsLastRecord) {
 
 // A page that shrinks to 0 pixels needs no bar and sits in the client area's middle.
 TEST(ZoomToNothing, NeedsNoBar) {
-  SimView sim(400, 300);
+  HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(5, 3));
   mvImage& v = sim.viewer();
   v.m_dZoomPercent = 30.0;
-  sim.view.ZoomOut();  // 20 percent: 1 x 0
+  sim.view().ZoomOut();  // 20 percent: 1 x 0
   EXPECT_EQ(v.m_nDisplayWidth, 1);
   EXPECT_EQ(v.m_nDisplayHeight, 0);
   EXPECT_EQ(v.m_nOriginX, 199);
   EXPECT_EQ(v.m_nOriginY, 150);
-  ExpectSettled(sim.window, v);
+  ExpectSettled(sim.window(), v);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The registry of codecs beyond TIFF: order, the answer that stands, single
 // registration, and that factories only ever see a checked regular file.
-#include "platform/codec_registry.h"
+#include "platform/image/codec_registry.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // Format recognition by signature, with the near misses that must not match.
-#include "platform/qt/image_sniff.h"
+#include "platform/qt_codec/image_sniff.h"
 
 #include <gtest/gtest.h>
 

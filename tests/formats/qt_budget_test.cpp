@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/image.h"
-#include "platform/qt/qt_image_codec.h"
+#include "platform/image/image.h"
+#include "platform/qt_codec/qt_image_codec.h"
+#include "platform/tiff/open_image_file.h"
 #include "tests/formats/gif_writer.h"
 #include "tests/formats/qt_test_files.h"
 #include "tests/support/tiff_writer.h"
@@ -93,7 +94,7 @@ TEST(QtCodecBudget, PagesOverTheBudgetAreNotDecodedAndAreReported) {
     source.fill(0xFF204080u);
     const std::string path = TempPath("budget.png");
     ASSERT_TRUE(testing::WriteQtImage(path, source, "png"));
-    auto image = Image::Create();
+    auto image = Image::Create(OpenImageFile);
     ASSERT_EQ(image->Open(path), Status::Ok);
     std::uint32_t width = 0, height = 0;
     EXPECT_EQ(image->GetWidth(&width), Status::Ok);
@@ -142,7 +143,7 @@ TEST(QtCodecBudget, HeaderClaimingAHugePageIsRefusedBeforeReading) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     ScopedBudget budget(c.budgetMb);
-    auto image = Image::Create();
+    auto image = Image::Create(OpenImageFile);
     ASSERT_EQ(image->Open(c.path), Status::Ok);
     FrameDimensionId dimension;
     ASSERT_EQ(image->GetFrameDimensionsList(&dimension, 1), Status::Ok);

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "core/view_driver.h"
-#include "platform/frame_dimension.h"
-#include "platform/framebuffer.h"
-#include "platform/image.h"
-#include "platform/qt/qt_image_codec.h"
-#include "platform/sim_window.h"
+#include "platform/image/frame_dimension.h"
+#include "platform/image/image.h"
+#include "platform/qt_codec/qt_image_codec.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/tiff/open_image_file.h"
+#include "platform/window/sim_window.h"
 #include "tests/formats/gif_writer.h"
 #include "tests/formats/qt_test_files.h"
 #include "tests/support/tiff_writer.h"
@@ -43,7 +44,7 @@ QImage Quadrants() {
 }
 
 struct Opened {
-  std::unique_ptr<Image> image = Image::Create();
+  std::unique_ptr<Image> image = Image::Create(OpenImageFile);
   Status status = Status::Ok;
 };
 
@@ -242,7 +243,7 @@ TEST_F(QtFormats, ViewerPagesThroughAnAnimatedGifsFrames) {
   const std::string path = TempPath("three-frames.gif");
   ASSERT_TRUE(testing::WriteFile(path, testing::EncodeGif(ThreeFrameAnimation())));
   SimWindow window(60, 40);
-  ViewDriver view;
+  ViewDriver view(OpenImageFile);
   view.InitialUpdate(&window, path);
   ASSERT_TRUE(view.Ready());
   const mvImage* v = view.viewer();

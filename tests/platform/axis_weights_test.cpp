@@ -1,4 +1,4 @@
-#include "platform/axis_weights.h"
+#include "platform/raster/axis_weights.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/decoded_page.h"
-#include "platform/framebuffer.h"
+#include "platform/raster/decoded_page.h"
+#include "platform/raster/framebuffer.h"
 
 namespace tavik::testing {
 

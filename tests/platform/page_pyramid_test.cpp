@@ -1,4 +1,4 @@
-#include "platform/page_pyramid.h"
+#include "platform/raster/page_pyramid.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scaler.h"
+#include "platform/raster/scaler.h"
 #include "tests/platform/page_builders.h"
 
 namespace tavik {

@@ -1,4 +1,4 @@
-#include "platform/scaler.h"
+#include "platform/raster/scaler.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/axis_weights.h"
-#include "platform/premultiplied.h"
+#include "platform/raster/axis_weights.h"
+#include "platform/raster/premultiplied.h"
 #include "tests/platform/page_builders.h"
 
 namespace tavik {

@@ -9,7 +9,7 @@
 // stay within 16 per channel of the pyramid's level on the smooth content below
 // (the worst: subsampled YCbCr at 1/2, where libjpeg upsamples the colour more
 // simply, at a few pixels) and within 0.25 on average.
-#include "platform/tiled_page.h"
+#include "platform/tiff/tiled_page.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/page_pyramid.h"
-#include "platform/scaler.h"
-#include "platform/tiff_decode.h"
+#include "platform/raster/page_pyramid.h"
+#include "platform/raster/scaler.h"
+#include "platform/tiff/tiff_decode.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace tavik::testing {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/qt_view_window.h"
+#include "platform/qt_window/qt_view_window.h"
+#include "shell/app/tavik_view_app.h"
 #include "shell/framework/message_box.h"
 #include "shell/main_frame.h"
-#include "shell/app/tavik_view_app.h"
 #include "shell/tavik_view_doc.h"
 #include "shell/tavik_view_template.h"
 #include "shell/tavik_view_view.h"

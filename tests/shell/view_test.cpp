@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/qt/view_scroll_bar.h"
+#include "platform/qt_window/view_scroll_bar.h"
 #include "res/resource_ids.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/tiff_writer.h"

@@ -9,8 +9,8 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 
-#include "platform/qt/qt_view_window.h"
-#include "platform/qt/view_scroll_bar.h"
+#include "platform/qt_window/qt_view_window.h"
+#include "platform/qt_window/view_scroll_bar.h"
 #include "tests/shell/recording_target.h"
 
 namespace tavik {

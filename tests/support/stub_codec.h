@@ -8,11 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/image.h"
-#include "platform/image_codec.h"
+#include "platform/image/image.h"
+#include "platform/image/image_codec.h"
 
 namespace tavik::testing {
 
@@ -83,18 +84,12 @@ class StubCodec final : public ImageCodec {
   std::shared_ptr<StubLog> log_;
 };
 
-// While alive, every Image::Open gets a fresh StubCodec with this script.
-class ScopedStubOpen {
- public:
-  explicit ScopedStubOpen(StubScript script, std::shared_ptr<StubLog> log) {
-    Image::SetCodecFactoryForTesting(
-        [script = std::move(script), log = std::move(log)](const std::string&) {
-          return std::make_unique<StubCodec>(script, log);
-        });
-  }
-  ~ScopedStubOpen() { Image::SetCodecFactoryForTesting({}); }
-  ScopedStubOpen(const ScopedStubOpen&) = delete;
-  ScopedStubOpen& operator=(const ScopedStubOpen&) = delete;
-};
+// A codec opener that gives every file a fresh StubCodec with this script.
+inline CodecOpener StubOpener(StubScript script, std::shared_ptr<StubLog> log) {
+  return [script = std::move(script), log = std::move(log)](const std::string&, Status*,
+                                                            std::string*) {
+    return std::make_unique<StubCodec>(script, log);
+  };
+}
 
 }  // namespace tavik::testing

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/tiff/open_image_file.h"
 #include "tests/support/tiff_writer.h"
-#include "tools/render/render_session.h"
+#include "tools/headless/headless_view.h"
 
 namespace tavik::render {
 namespace {
@@ -42,9 +43,9 @@ TEST(StateJson, LineHasEveryKeyInOrder) {
   const std::string path = testing::TempPath("state.tif");
   ASSERT_TRUE(
       testing::WriteTiff(path, {{.width = 850, .height = 1100}, {.width = 40, .height = 30}}));
-  RenderSession session({800, 600}, {17, 17});
+  HeadlessView session(OpenImageFile, 800, 600);
   session.Open(path);
-  const std::string line = StateLine("open", *session.view().viewer(), session.window());
+  const std::string line = StateLine("open", session.viewer(), session.window());
 
   const std::vector<std::string> keys = {"op",     "pages",   "page",   "zoom",   "zoomed",
                                          "image",  "display", "origin", "scroll", "flags",

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/codec_registry.h"
+#include "platform/image/codec_registry.h"
 
 #ifndef TAVIK_QT_MODULE_DIR
 #define TAVIK_QT_MODULE_DIR "."

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_writer.h"
+#include "platform/raster/png_writer.h"
+#include "platform/tiff/open_image_file.h"
+#include "tools/headless/headless_view.h"
+#include "tools/render/apply_op.h"
 #include "tools/render/lazy_qt_codec.h"
 #include "tools/render/render_args.h"
-#include "tools/render/render_session.h"
 #include "tools/render/state_json.h"
 
 namespace {
@@ -38,16 +40,17 @@ int Run(const tavik::render::RenderOptions& options) {
     state.reset(*options.statePath == "-" ? stdout : std::fopen(options.statePath->c_str(), "w"));
     if (!state) return Fail(*options.statePath + ": " + std::strerror(errno), kExitFailure);
   }
-  RenderSession session(options.client, options.bars);
+  tavik::HeadlessView session(tavik::OpenImageFile, options.client.width, options.client.height,
+                              options.bars.width, options.bars.height);
   auto report = [&](const std::string& op) {
     if (!state) return;
-    const std::string line = StateLine(op, *session.view().viewer(), session.window()) + "\n";
+    const std::string line = StateLine(op, session.viewer(), session.window()) + "\n";
     std::fputs(line.c_str(), state.get());
   };
   session.Open(options.file);
   report("open");
   for (const RenderOp& op : options.ops) {
-    session.Apply(op);
+    ApplyOp(session, op);
     report(op.text);
   }
   if (state && std::fflush(state.get()) != 0) {

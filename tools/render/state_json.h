@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/mv_image.h"
-#include "platform/sim_window.h"
+#include "platform/window/sim_window.h"
 
 namespace tavik::render {
 

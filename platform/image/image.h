@@ -1,0 +1,79 @@
+// The image codec as the viewer core sees it: one image file, its frames, the
+// active frame's size and resolution, and drawing of the active frame.
+//
+// Every query writes its output only on success, so a caller that presets its
+// outputs keeps the preset when a query fails. Pages are decoded when they are
+// first drawn after becoming active, never at open time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/image/frame_dimension.h"
+#include "platform/image/image_problem.h"
+#include "platform/image/status.h"
+#include "platform/raster/framebuffer.h"
+
+namespace tavik {
+
+class ImageCodec;  // the decoder behind an Image, chosen at open time
+
+// Finds the decoder for the file at `path`: the codec that reads it, or null
+// with *status and *message (one line naming the file) saying why not.
+using CodecOpener = std::function<std::unique_ptr<ImageCodec>(
+    const std::string& path, Status* status, std::string* message)>;
+
+class Image {
+ public:
+  // A wrapper holding no image yet, whose Open asks `opener` for the file's
+  // decoder; null when memory for it cannot be had.
+  static std::unique_ptr<Image> Create(CodecOpener opener) noexcept;
+  ~Image();
+  Image(const Image&) = delete;
+  Image& operator=(const Image&) = delete;
+
+  // Opens the file at `path` (a Linux file name: any bytes but NUL). Reads the
+  // file's structure only. On failure the wrapper holds no image.
+  Status Open(const std::string& path);
+  bool HasImage() const;
+
+  Status GetFrameDimensionsCount(std::uint32_t* count) const;
+  // Writes the first `count` identifiers; fails when count exceeds the number held.
+  Status GetFrameDimensionsList(FrameDimensionId* ids, std::uint32_t count) const;
+  Status GetFrameCount(const FrameDimensionId& dimension, std::uint32_t* count) const;
+  Status SelectActiveFrame(const FrameDimensionId& dimension, std::uint32_t index);
+
+  // Pixel size and resolution (dots per inch) of the active frame, as shown upright.
+  Status GetWidth(std::uint32_t* width) const;
+  Status GetHeight(std::uint32_t* height) const;
+  Status GetHorizontalResolution(float* dpi) const;
+  Status GetVerticalResolution(float* dpi) const;
+
+  // Draws the whole active frame scaled to the rectangle (x, y, width, height) in
+  // the target's pixels, blended over what is there. Only target pixels inside both
+  // the rectangle and the target are computed. Decodes the frame on first use.
+  Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height);
+
+  // The next problem not yet reported (open failure, damaged or undecodable page),
+  // each one once; nullopt when there is none.
+  std::optional<ImageProblem> TakeProblem();
+
+  // Tests and benchmarks only: waits at most `limit` until the decoder has no
+  // background work queued or running (a page decoded ahead is then ready to
+  // be handed over); true when idle.
+  bool WaitForIdleForTesting(std::chrono::milliseconds limit = std::chrono::seconds(60));
+  // Tests only: how many pages were decoded on the caller's own thread.
+  std::uint32_t CallerThreadDecodesForTesting() const;
+
+ private:
+  explicit Image(CodecOpener opener);
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace tavik

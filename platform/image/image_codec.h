@@ -1,0 +1,47 @@
+// The decoder behind an Image. One implementation per family of formats (TIFF
+// through libtiff; other formats through their own readers); Image::Open picks
+// one by the file's content, not its name.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/image/frame_dimension.h"
+#include "platform/image/image_problem.h"
+#include "platform/image/status.h"
+#include "platform/raster/framebuffer.h"
+
+namespace tavik {
+
+// Size and resolution of one frame as shown upright (orientation applied).
+struct FrameInfo {
+  std::uint32_t width = 0;   // page pixels
+  std::uint32_t height = 0;  // page pixels
+  float xDpi = 0.0f;         // horizontal dots per inch
+  float yDpi = 0.0f;         // vertical dots per inch
+};
+
+class ImageCodec {
+ public:
+  virtual ~ImageCodec() = default;
+
+  // Frame dimensions in the order they are listed; entry 0 is where pages count.
+  virtual const std::vector<FrameDimensionId>& Dimensions() const = 0;
+  virtual std::uint32_t FrameCount(const FrameDimensionId& dimension) const = 0;
+  virtual Status SelectFrame(const FrameDimensionId& dimension, std::uint32_t index) = 0;
+  virtual Status ActiveFrameInfo(FrameInfo* info) const = 0;
+  // As Image::DrawScaled.
+  virtual Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                            std::int32_t height) = 0;
+  virtual std::optional<ImageProblem> TakeProblem() = 0;
+
+  // Tests and benchmarks only: waits at most `limit` until no background work
+  // is queued or running; true when idle. Codecs without such work are always idle.
+  virtual bool WaitForIdleForTesting(std::chrono::milliseconds) { return true; }
+  // Tests only: how many pages were decoded on the caller's own thread.
+  virtual std::uint32_t CallerThreadDecodesForTesting() const { return 0; }
+};
+
+}  // namespace tavik

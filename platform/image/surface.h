@@ -1,0 +1,36 @@
+// A drawing surface over a window's client area, opened for one draw and then
+// flushed and dropped. Pixel units, origin at the client area's top-left corner;
+// everything outside the client area is clipped.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/image/image.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/window/window.h"
+
+namespace tavik {
+
+class Surface {
+ public:
+  // A null window gives a surface on which every call does nothing.
+  explicit Surface(Window* window);
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  bool valid() const { return window_ != nullptr; }
+
+  // Paints the whole clip (the client area) with `color`.
+  void FillClip(Argb color);
+  // Draws the active frame of `image` scaled into (x, y, width, height); a null
+  // image, or a rectangle with no area, draws nothing.
+  void DrawImageRect(Image* image, std::int32_t x, std::int32_t y, std::int32_t width,
+                     std::int32_t height);
+  // Hands what was drawn to the window to show, without waiting.
+  void Flush();
+
+ private:
+  Window* window_;
+};
+
+}  // namespace tavik

@@ -1,0 +1,10 @@
+// The Qt image codec as a loadable module: programs that read other formats
+// only now and then (tavikview-render) load it when a file is not a TIFF, so
+// that a TIFF never pays for starting Qt. The module carries its own copy of the
+// platform layer and shows nothing but this entry point.
+#include "platform/image/codec_registry.h"
+#include "platform/qt_codec/qt_image_codec.h"
+
+extern "C" __attribute__((visibility("default"))) tavik::CodecFactory TavikQtCodecFactory() {
+  return &tavik::OpenQtImageCodec;
+}

@@ -1,0 +1,27 @@
+// PNG, JPEG, BMP, GIF, WebP and ICO files through Qt's image readers.
+//
+// Frames: an animation's frames (GIF, animated WebP) are listed in the time
+// dimension, each the size of the whole animation; a file of several still
+// images (an icon's sizes) lists them as pages; other files have one page.
+// A frame is decoded when its resolution or pixels are first asked for.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/image/file_access.h"
+#include "platform/image/image_codec.h"
+#include "platform/image/status.h"
+
+namespace tavik {
+
+// Adds this codec to the image codec registry, so that Image::Open reads these
+// formats. Programs call it once at start-up; further calls change nothing.
+void RegisterQtImageCodec();
+
+// The registry's factory: opens the checked file when its content is one of these
+// formats (see codec_registry.h for what the status and message say).
+std::unique_ptr<ImageCodec> OpenQtImageCodec(std::shared_ptr<const ReadableFile> file,
+                                             Status* status, std::string* message);
+
+}  // namespace tavik

@@ -1,0 +1,159 @@
+// libjpeg reports fatal errors through a longjmp. The functions that call setjmp
+// below hold no C++ objects and call only libjpeg between setjmp and a possible
+// longjmp, so no destructor is ever skipped; the buffers they fill belong to
+// their caller.
+#include "platform/tiff/jpeg_tile_decoder.h"
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+
+namespace tavik {
+namespace {
+
+struct ErrorState {
+  jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is one to us
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void OnFatal(j_common_ptr info) {
+  auto* state = reinterpret_cast<ErrorState*>(info->err);
+  state->manager.format_message(info, state->message);
+  std::longjmp(state->jump, 1);
+}
+
+// Warnings (a stream cut short, which libjpeg fills in) are not printed;
+// libtiff does not fail a tile for them either.
+void OnMessage(j_common_ptr /*info*/) {}
+
+struct Decoder {
+  jpeg_decompress_struct info;
+  ErrorState error;
+};
+
+// Reads the tables and the tile's header, and sets up the colour conversion
+// and scale; libjpeg then knows the output size.
+bool ReadHeader(Decoder* d, const JpegTileRequest* request) {
+  if (setjmp(d->error.jump)) return false;
+  if (!request->tables.empty()) {
+    jpeg_mem_src(&d->info, request->tables.data(),
+                 static_cast<unsigned long>(request->tables.size()));
+    jpeg_read_header(&d->info, FALSE);
+  }
+  jpeg_mem_src(&d->info, request->data.data(), static_cast<unsigned long>(request->data.size()));
+  if (jpeg_read_header(&d->info, TRUE) != JPEG_HEADER_OK) return false;
+  // As libtiff's JPEG codec: only YCbCr is converted (what the RGBA interface
+  // asks it for); any other stream's components come out as stored.
+  if (request->colour == JpegTileColour::YCbCrToRgb) {
+    d->info.jpeg_color_space = JCS_YCbCr;
+    d->info.out_color_space = JCS_RGB;
+  } else {
+    d->info.jpeg_color_space = JCS_UNKNOWN;
+    d->info.out_color_space = JCS_UNKNOWN;
+  }
+  d->info.scale_num = 1;
+  d->info.scale_denom = request->scaleDenominator;
+  jpeg_calc_output_dimensions(&d->info);
+  return true;
+}
+
+// Decodes every row into `samples` (rows of `rowBytes`).
+bool ReadRows(Decoder* d, std::uint8_t* samples, std::size_t rowBytes) {
+  if (setjmp(d->error.jump)) return false;
+  jpeg_start_decompress(&d->info);
+  while (d->info.output_scanline < d->info.output_height) {
+    JSAMPROW row = samples + d->info.output_scanline * rowBytes;
+    if (jpeg_read_scanlines(&d->info, &row, 1) != 1) return false;
+  }
+  jpeg_finish_decompress(&d->info);
+  return true;
+}
+
+bool Destroy(Decoder* d) {
+  if (setjmp(d->error.jump)) return false;
+  jpeg_destroy_decompress(&d->info);
+  return true;
+}
+
+class DecoderOwner {
+ public:
+  DecoderOwner() {
+    std::memset(&d_, 0, sizeof d_);
+    d_.info.err = jpeg_std_error(&d_.error.manager);
+    d_.error.manager.error_exit = OnFatal;
+    d_.error.manager.output_message = OnMessage;
+    jpeg_create_decompress(&d_.info);
+  }
+  ~DecoderOwner() { Destroy(&d_); }
+  DecoderOwner(const DecoderOwner&) = delete;
+  DecoderOwner& operator=(const DecoderOwner&) = delete;
+  Decoder* get() { return &d_; }
+
+ private:
+  Decoder d_;
+};
+
+}  // namespace
+
+std::optional<DecodedPage> DecodeJpegTile(const JpegTileRequest& request, std::string* error) {
+  const unsigned denominator = request.scaleDenominator;
+  if ((denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) ||
+      request.data.empty()) {
+    *error = "no tile data";
+    return std::nullopt;
+  }
+  DecoderOwner owner;
+  Decoder* d = owner.get();
+  if (!ReadHeader(d, &request)) {
+    *error = d->error.message[0] != '\0' ? d->error.message : "no JPEG image in the tile";
+    return std::nullopt;
+  }
+  const jpeg_decompress_struct& info = d->info;
+  const int components = request.colour == JpegTileColour::Grey ? 1 : 3;
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > request.tileWidth ||
+      info.image_height > request.tileHeight || info.num_components != components ||
+      info.output_components != components || info.data_precision != 8) {
+    *error = "the JPEG stream does not fit its tile";
+    return std::nullopt;
+  }
+  const std::uint32_t width = info.output_width;  // at most the tile width: no overflow below
+  const std::uint32_t height = info.output_height;
+  const std::size_t rowBytes = std::size_t{width} * static_cast<std::size_t>(components);
+  std::vector<std::uint8_t> samples(rowBytes * height);
+  if (!ReadRows(d, samples.data(), rowBytes)) {
+    *error = d->error.message[0] != '\0' ? d->error.message : "the JPEG stream ends early";
+    return std::nullopt;
+  }
+
+  DecodedPage page;
+  page.width = width;
+  page.height = height;
+  if (components == 1) {
+    page.format = PixelFormat::Gray8;
+    page.stride = width;
+    page.bytes = std::move(samples);
+    return page;
+  }
+  page.format = PixelFormat::Rgb32;
+  page.stride = std::size_t{width} * 4;
+  page.bytes.resize(page.stride * height);
+  for (std::uint32_t y = 0; y < height; ++y) {
+    const std::uint8_t* in = samples.data() + y * rowBytes;
+    std::uint8_t* out = page.row(y);
+    for (std::uint32_t x = 0; x < width; ++x) {
+      const std::uint8_t* p = in + std::size_t{x} * 3;
+      const std::uint32_t word = 0xFF000000u | (std::uint32_t{p[0]} << 16) |
+                                 (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
+      std::memcpy(out + std::size_t{x} * 4, &word, 4);
+    }
+  }
+  return page;
+}
+
+}  // namespace tavik

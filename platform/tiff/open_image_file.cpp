@@ -1,0 +1,28 @@
+#include "platform/tiff/open_image_file.h"
+
+#include "platform/image/codec_registry.h"
+#include "platform/image/file_access.h"
+#include "platform/tiff/tiff_codec.h"
+
+namespace tavik {
+
+std::unique_ptr<ImageCodec> OpenImageFile(const std::string& path, Status* status,
+                                          std::string* message) {
+  ReadableFile file;
+  *status = OpenReadableFile(path, &file);
+  if (*status != Status::Ok) {
+    *message = FileProblemText(path, *status);
+    return nullptr;
+  }
+  auto codec = OpenTiffCodec(std::move(file), status, message);
+  if (!codec && *status == Status::UnknownFormat) {
+    // Not a TIFF: the other registered codecs look at the content in turn, each
+    // through a fresh checked descriptor (the TIFF codec kept the first).
+    std::string otherMessage;
+    codec = OpenRegisteredCodec(path, status, &otherMessage);
+    if (*status != Status::UnknownFormat) *message = std::move(otherMessage);
+  }
+  return codec;
+}
+
+}  // namespace tavik

@@ -1,0 +1,180 @@
+#include "platform/tiff/page_prefetcher.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
+#include <utility>
+
+#include "platform/tiff/tiff_handle.h"
+
+namespace tavik {
+
+bool PagePrefetcher::Worthwhile() {
+  // The cores this process may run on, which can be fewer than the machine has.
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set) > 1;
+  return std::thread::hardware_concurrency() > 1;
+}
+
+PagePrefetcher::PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,
+                               std::uint64_t maxAllocation, std::uint64_t pageBudget)
+    : directoryOffsets_(std::move(directoryOffsets)),
+      maxAllocation_(maxAllocation),
+      pageBudget_(pageBudget),
+      thread_([this, owned = std::move(file)](const std::stop_token& stop) mutable {
+        Run(stop, std::move(owned));
+      }) {}
+
+PagePrefetcher::~PagePrefetcher() {
+  {
+    const std::lock_guard lock(mutex_);
+    queue_.clear();
+    cancel_ = true;
+  }
+  thread_.request_stop();  // wakes the worker's wait
+  thread_.join();
+}
+
+std::uint64_t PagePrefetcher::FinishedBytes() const {
+  std::uint64_t bytes = 0;
+  for (const auto& [index, outcome] : finished_) bytes += outcome.Bytes();
+  return bytes;
+}
+
+template <typename Keep>
+std::vector<PageOutcome> PagePrefetcher::DropUnless(Keep keep) {
+  std::erase_if(queue_, [&](std::uint32_t index) { return !keep(index); });
+  if (running_ && !keep(*running_)) cancel_ = true;
+  std::vector<PageOutcome> dropped;
+  for (auto it = finished_.begin(); it != finished_.end();) {
+    if (keep(it->first)) {
+      ++it;
+    } else {
+      dropped.push_back(std::move(it->second));
+      it = finished_.erase(it);
+    }
+  }
+  return dropped;
+}
+
+void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes,
+                          ReducedCopyHint hint) {
+  std::vector<PageOutcome> dropped;
+  {
+    const std::lock_guard lock(mutex_);
+    const auto listed = [&](std::uint32_t index) {
+      return std::find(pages.begin(), pages.end(), index) != pages.end();
+    };
+    dropped = DropUnless(listed);
+    allowance_ = allowanceBytes;
+    hint_ = hint;
+    notBefore_ = std::chrono::steady_clock::now() + kSettleTime;
+    queue_.clear();
+    for (const std::uint32_t index : pages) {
+      if (index >= directoryOffsets_.size() || finished_.contains(index)) continue;
+      // A running decode that was cancelled yields nothing: ask for it again.
+      if (running_ == index && !cancel_) continue;
+      queue_.push_back(index);
+    }
+  }
+  changed_.notify_all();
+}
+
+std::map<std::uint32_t, PageOutcome> PagePrefetcher::TakeFinished() {
+  const std::lock_guard lock(mutex_);
+  return std::exchange(finished_, {});
+}
+
+std::optional<PageOutcome> PagePrefetcher::Claim(std::uint32_t index) {
+  std::vector<PageOutcome> dropped;
+  std::optional<PageOutcome> claimed;
+  {
+    std::unique_lock lock(mutex_);
+    dropped = DropUnless([index](std::uint32_t page) { return page == index; });
+    queue_.clear();
+    // Finishing a decode already under way is quicker than starting afresh.
+    changed_.wait(lock, [&] { return running_ != index; });
+    if (auto it = finished_.find(index); it != finished_.end()) {
+      claimed = std::move(it->second);
+      finished_.erase(it);
+    }
+  }
+  changed_.notify_all();
+  return claimed;
+}
+
+bool PagePrefetcher::WaitForIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [this] { return Idle(); });
+}
+
+void PagePrefetcher::BuildHintedCopy(PagePyramid& page, const ReducedCopyHint& hint) {
+  if (hint.level == 0 || page.page().width != hint.width || page.page().height != hint.height) {
+    return;
+  }
+  if (hint.level < page.LevelCount() && !cancel_) page.Level(hint.level);
+}
+
+void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
+  std::unique_ptr<TiffHandle> handle;  // opened on the first job, used only here
+  bool unusable = false;               // the file could not be opened again
+  while (!stop.stop_requested()) {
+    std::uint32_t index = 0;
+    std::uint64_t budget = 0;
+    ReducedCopyHint hint;
+    {
+      std::unique_lock lock(mutex_);
+      if (!changed_.wait(lock, stop, [this] { return !queue_.empty(); })) return;
+      // Each new wish restarts the settle time.
+      if (std::chrono::steady_clock::now() < notBefore_) {
+        const auto deadline = notBefore_;
+        changed_.wait_until(lock, stop, deadline, [&] { return notBefore_ != deadline; });
+        continue;
+      }
+      index = queue_.front();
+      queue_.pop_front();
+      const std::uint64_t held = FinishedBytes();
+      if (unusable || held >= allowance_) {
+        changed_.notify_all();
+        continue;
+      }
+      budget = std::min(pageBudget_, allowance_ - held);
+      hint = hint_;
+      running_ = index;
+      cancel_ = false;
+    }
+    std::optional<PageOutcome> outcome;
+    try {
+      if (!handle && !unusable) {
+        Status status = Status::Ok;
+        std::string error;
+        handle = TiffHandle::Open(std::move(file), maxAllocation_, &status, &error);
+        unusable = handle == nullptr;
+      }
+      if (handle) outcome = DecodePageThrough(*handle, directoryOffsets_[index], budget, &cancel_);
+      if (outcome && outcome->page) BuildHintedCopy(*outcome->page, hint);
+    } catch (const std::bad_alloc&) {
+      outcome.reset();  // no answer: the codec decodes the page itself if it is shown
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      running_.reset();
+      // A page over a budget smaller than the page budget is no answer either.
+      // What is not kept is freed at the end of the round, outside the lock.
+      const bool answer =
+          outcome && !cancel_ && !(outcome->status == Status::TooLarge && budget < pageBudget_);
+      try {
+        if (answer) finished_.insert_or_assign(index, std::move(*outcome));
+      } catch (const std::bad_alloc&) {
+        // Not kept: decoded again if it is shown.
+      }
+    }
+    changed_.notify_all();
+  }
+}
+
+}  // namespace tavik

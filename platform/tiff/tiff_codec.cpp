@@ -1,0 +1,262 @@
+#include "platform/tiff/tiff_codec.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "platform/raster/decoded_page.h"
+#include "platform/raster/page_budget.h"
+#include "platform/raster/scaler.h"
+#include "platform/tiff/page_cache.h"
+#include "platform/tiff/page_prefetcher.h"
+#include "platform/tiff/tiff_chain.h"
+#include "platform/tiff/tiff_directory.h"
+#include "platform/tiff/tiff_handle.h"
+#include "platform/tiff/tiff_page_layouts.h"
+#include "platform/tiff/tiff_page_reader.h"
+
+namespace tavik {
+namespace {
+
+// More pages than any document has; a chain longer than this is a broken file,
+// and walking it must not keep the user waiting.
+constexpr std::uint32_t kMaxPages = 100'000;
+// libtiff's own buffers (strips, tiles, tag arrays) may need a little more than
+// a small page budget allows for the decoded page itself.
+constexpr std::uint64_t kMinLibtiffAllocation = std::uint64_t{64} << 20;
+
+std::string WithDetail(std::string text, const std::string& detail) {
+  if (!detail.empty()) text += " (" + detail + ")";
+  return text;
+}
+
+class TiffCodec final : public ImageCodec {
+ public:
+  TiffCodec(std::unique_ptr<TiffHandle> handle, TiffPageLayouts pages, std::uint64_t budget,
+            std::uint64_t maxAllocation)
+      : handle_(std::move(handle)),
+        pages_(std::move(pages)),
+        budget_(budget),
+        maxAllocation_(maxAllocation),
+        neighbours_(std::min(budget, kNeighbourCacheBytes)),
+        prefetch_(pages_.size() > 1 && PagePrefetcher::Worthwhile()) {}
+
+  // The worker goes first: it is cancelled and joined before anything it reads.
+  ~TiffCodec() override { prefetcher_.reset(); }
+
+  const std::vector<FrameDimensionId>& Dimensions() const override { return dimensions_; }
+
+  std::uint32_t FrameCount(const FrameDimensionId& dimension) const override {
+    return dimension == kFrameDimensionPage ? pages_.size() : 0;
+  }
+
+  Status SelectFrame(const FrameDimensionId& dimension, std::uint32_t index) override {
+    if (!(dimension == kFrameDimensionPage) || index >= pages_.size()) {
+      return Status::InvalidParameter;
+    }
+    if (index != active_) {
+      // The page shown so far stays at hand in case the user comes back.
+      if (shown_) neighbours_.Put(active_, std::move(*shown_));
+      shown_.reset();
+      tiles_.reset();
+      active_ = index;
+      // Asked about for the first time: its directory is read now. One that
+      // cannot be read leaves the page damaged, reported when it is drawn.
+      pages_.Load(*handle_, active_);
+      CollectFinished();
+      neighbours_.KeepAround(active_);
+    }
+    return Status::Ok;
+  }
+
+  Status ActiveFrameInfo(FrameInfo* info) const override {
+    if (info == nullptr) return Status::InvalidParameter;
+    const TiffPageLayout* layout = pages_.Find(active_);
+    if (layout == nullptr) return Status::Damaged;
+    *info = UprightFrameInfo(*layout);
+    return Status::Ok;
+  }
+
+  Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height) override {
+    if (!shown_) ShowActive();
+    Status status = shown_->page ? Status::Ok : shown_->status;
+    if (shown_->page) {
+      DrawPageScaled(*shown_->page, target, x, y, width, height);
+      if (width > 0 && height > 0) {
+        const DecodedPage& page = shown_->page->page();
+        hint_ = {page.width, page.height,
+                 shown_->page->LevelFor(static_cast<std::uint32_t>(width),
+                                        static_cast<std::uint32_t>(height))};
+      }
+    } else if (shown_->fromTiles) {
+      status = DrawFromTiles(target, x, y, width, height);
+    }
+    PrefetchNeighbours();
+    return status;
+  }
+
+  void AddProblem(ImageProblem problem) { problems_.Add(std::move(problem)); }
+
+  std::optional<ImageProblem> TakeProblem() override { return problems_.Take(); }
+
+  bool WaitForIdleForTesting(std::chrono::milliseconds limit) override {
+    return !prefetcher_ || prefetcher_->WaitForIdle(limit);
+  }
+
+  std::uint32_t CallerThreadDecodesForTesting() const override { return callerDecodes_; }
+
+ private:
+  // Makes the active page's decode the one shown: kept from before, handed
+  // over by the worker, or decoded here. A page that fails is reported once
+  // per file, when it is first shown, however often the user comes back to it.
+  void ShowActive() {
+    if (pages_.Find(active_) == nullptr) {
+      shown_.emplace();
+      shown_->status = Status::Damaged;
+      shown_->detail = pages_.Why(active_);
+      Report(*shown_);
+      return;
+    }
+    std::optional<PageOutcome> outcome = neighbours_.Take(active_);
+    if (!outcome && prefetcher_) outcome = prefetcher_->Claim(active_);
+    // Pixels decoded before the file was rewritten or cut are not the file's.
+    if (outcome && outcome->stamp != handle_->file().Stamp()) outcome.reset();
+    if (!outcome) {
+      ++callerDecodes_;
+      outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_);
+    }
+    shown_ = std::move(outcome);
+    if (shown_->status != Status::Ok) Report(*shown_);
+  }
+
+  // A huge tiled page: the tiles the view needs, decoded through this thread's
+  // handle. The first tile that fails is reported, as a partly damaged page.
+  Status DrawFromTiles(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                       std::int32_t height) {
+    if (!tiles_) tiles_ = OpenTiledPage(*handle_, pages_.DirectoryOffset(active_));
+    if (!tiles_) {
+      PageOutcome failed;
+      failed.status = Status::Damaged;
+      failed.detail = handle_->FirstError();
+      Report(failed);
+      return Status::Damaged;
+    }
+    const Status status = tiles_->Draw(target, x, y, width, height);
+    if (std::optional<std::string> why = tiles_->TakeDamage()) {
+      PageOutcome damaged;
+      damaged.status = Status::Damaged;
+      damaged.fromTiles = true;
+      damaged.detail = std::move(*why);
+      Report(damaged);
+    }
+    return status;
+  }
+
+  // Moves what the worker finished into the cache, on this thread.
+  void CollectFinished() {
+    if (!prefetcher_) return;
+    for (auto& [index, outcome] : prefetcher_->TakeFinished()) {
+      neighbours_.Put(index, std::move(outcome));
+    }
+  }
+
+  // After a page is shown: the next page and the previous one, if they are not
+  // at hand, are decoded in the background within what the cache has room for.
+  void PrefetchNeighbours() {
+    if (!prefetch_) return;
+    if (!prefetcher_) {
+      ReadableFile own = handle_->file().Duplicate();
+      if (!own.IsOpen()) return;
+      prefetcher_ = std::make_unique<PagePrefetcher>(std::move(own), pages_.DirectoryOffsets(),
+                                                     maxAllocation_, budget_);
+    }
+    CollectFinished();
+    neighbours_.KeepAround(active_);
+    std::vector<std::uint32_t> wanted;
+    if (active_ + 1 < pages_.size() && !neighbours_.Holds(active_ + 1))
+      wanted.push_back(active_ + 1);
+    if (active_ > 0 && !neighbours_.Holds(active_ - 1)) wanted.push_back(active_ - 1);
+    prefetcher_->Want(wanted, neighbours_.Room(), hint_);
+  }
+
+  void Report(const PageOutcome& outcome) {
+    if (!reported_.insert(active_).second) return;
+    std::string text = DisplayPath(handle_->path()) + ": page " + std::to_string(active_ + 1);
+    switch (outcome.status) {
+      case Status::Damaged:
+        text += outcome.page || outcome.fromTiles ? " is damaged; only part of it could be shown"
+                                                  : " is damaged and cannot be shown";
+        break;
+      case Status::TooLarge:
+        text += " is too large to show";
+        break;
+      case Status::UnknownFormat:
+        text += " is stored in a way TavikView cannot read";
+        break;
+      default:
+        text += std::string(" cannot be shown: ") + StatusText(outcome.status);
+        break;
+    }
+    problems_.Add({outcome.status, WithDetail(std::move(text), outcome.detail)});
+  }
+
+  std::unique_ptr<TiffHandle> handle_;
+  TiffPageLayouts pages_;  // where each page's directory is; layouts read as pages are used
+  std::uint64_t budget_;
+  std::uint64_t maxAllocation_;
+  std::vector<FrameDimensionId> dimensions_{kFrameDimensionPage};
+  std::uint32_t active_ = 0;
+  std::optional<PageOutcome> shown_;  // the active page's decode, once it has been drawn
+  std::unique_ptr<TiledPage> tiles_;  // the active page's tiles, when it is drawn from them
+  PageCache neighbours_;
+  std::set<std::uint32_t> reported_;
+  ProblemQueue problems_;
+  std::uint32_t callerDecodes_ = 0;
+  bool prefetch_;         // more than one page, and a second core to decode on
+  ReducedCopyHint hint_;  // the reduced copy the last draw of a decoded page read
+  std::unique_ptr<PagePrefetcher> prefetcher_;  // started after the first page is shown
+};
+
+}  // namespace
+
+std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message) {
+  const std::string path = file.path();
+  const std::uint64_t budget = PageBudgetBytes();
+  const std::uint64_t maxAllocation = std::max(budget, kMinLibtiffAllocation);
+  std::string libtiffError;
+  auto handle = TiffHandle::Open(std::move(file), maxAllocation, status, &libtiffError);
+  if (!handle) {
+    *message = WithDetail(FileProblemText(path, *status), libtiffError);
+    return nullptr;
+  }
+  // Only the links between directories are read here; each page's tags are
+  // read when the page is first used. libtiff has just read page 1's directory,
+  // which must be where the chain starts.
+  DirectoryOffsets chain = WalkDirectoryChain(handle->file(), kMaxPages);
+  if (chain.offsets.empty() || chain.offsets.front() != TIFFCurrentDirOffset(handle->get())) {
+    *status = Status::Damaged;
+    *message = WithDetail(FileProblemText(path, *status),
+                          chain.why.empty() ? handle->FirstError() : chain.why);
+    return nullptr;
+  }
+  TiffPageLayouts pages(std::move(chain.offsets), ReadPageLayout(handle->get()));
+  // Pages past a broken or looping link cannot be shown; the user hears of it.
+  std::optional<ImageProblem> chainProblem;
+  if (chain.broken) {
+    chainProblem = ImageProblem{
+        Status::Damaged,
+        WithDetail(DisplayPath(path) + ": the file is damaged after page " +
+                       std::to_string(pages.size()) + "; the pages after it cannot be shown",
+                   chain.why)};
+  }
+  *status = Status::Ok;
+  auto codec =
+      std::make_unique<TiffCodec>(std::move(handle), std::move(pages), budget, maxAllocation);
+  if (chainProblem) codec->AddProblem(std::move(*chainProblem));
+  return codec;
+}
+
+}  // namespace tavik

@@ -1,0 +1,301 @@
+#include "platform/tiff/tiff_decode.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/raster/orientation.h"
+#include "platform/raster/page_budget.h"
+#include "platform/tiff/tiff_samples.h"
+
+namespace tavik {
+namespace {
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+// Rows decoded at a time through the RGBA interface: enough to amortise its
+// per-call set-up, small enough that the 32-bit band stays cheap.
+constexpr std::uint64_t kFallbackBandBytes = 8 * kMiB;
+
+std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+void StoreWord(std::uint8_t* at, std::uint32_t word) {
+  std::memcpy(at, &word, 4);
+}
+
+// A page of `format` filled white (or transparent, which shows white).
+DecodedPage BlankPage(PixelFormat format, std::uint32_t width, std::uint32_t height,
+                      std::uint64_t stride) {
+  DecodedPage page;
+  page.format = format;
+  page.width = width;
+  page.height = height;
+  page.stride = static_cast<std::size_t>(stride);
+  const std::uint8_t fill = format == PixelFormat::Argb32 ? 0x00 : 0xFF;
+  page.bytes.assign(page.stride * height, fill);
+  return page;
+}
+
+std::string MegabytesText(std::uint64_t bytes) {
+  return std::to_string((bytes + kMiB - 1) / kMiB) + " MB";
+}
+
+PageDecodeResult TooLarge(std::uint64_t needed, std::uint64_t budget) {
+  PageDecodeResult result;
+  result.status = Status::TooLarge;
+  result.reason = "its decoded pixels need " + MegabytesText(needed) + ", more than the " +
+                  MegabytesText(budget) + " allowed (TAVIKVIEW_MAX_PAGE_MB)";
+  return result;
+}
+
+enum class DirectOutcome { Complete, Partial, BlockTooLarge, NotDirect, Cancelled };
+
+bool Raised(const std::atomic<bool>* cancel) {
+  return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+// Reads every strip or tile into the page. A block that fails keeps what the
+// decoder produced before failing, over a buffer filled with white.
+class DirectReader {
+ public:
+  DirectReader(TIFF* tif, const SampleLayout& layout, DirectKind kind, DecodedPage& page,
+               const std::atomic<bool>* cancel)
+      : tif_(tif), s_(layout), kind_(kind), page_(page), cancel_(cancel) {}
+
+  DirectOutcome Run(std::uint64_t budget, std::uint64_t* blockBytesOut) {
+    // libjpeg upsamples and converts to RGB; the block sizes below then count
+    // RGB samples.
+    if (kind_ == DirectKind::JpegYCbCr &&
+        !TIFFSetField(tif_, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB)) {
+      return DirectOutcome::NotDirect;
+    }
+    const std::uint64_t blockBytes = s_.tiled ? TIFFTileSize64(tif_) : TIFFStripSize64(tif_);
+    const std::uint64_t rowBytes = s_.tiled ? TIFFTileRowSize64(tif_) : TIFFScanlineSize64(tif_);
+    *blockBytesOut = blockBytes;
+    // Rows laid out otherwise than plain samples are left to the RGBA interface.
+    if (rowBytes != ExpectedRowBytes(s_.blockWidth) ||
+        blockBytes < rowBytes * std::uint64_t{s_.blockHeight}) {
+      return DirectOutcome::NotDirect;
+    }
+    if (blockBytes > budget) return DirectOutcome::BlockTooLarge;
+    if (kind_ == DirectKind::Palette8) {
+      bool ok = false;
+      palette_ = PaletteWords(tif_, &ok);
+      if (!ok) return DirectOutcome::NotDirect;
+    }
+    rowBytes_ = static_cast<std::size_t>(rowBytes);
+    if (!s_.tiled && (kind_ == DirectKind::Bilevel || kind_ == DirectKind::Gray8) &&
+        rowBytes_ == page_.stride) {
+      return ReadStripsInPlace();
+    }
+    buffer_.resize(static_cast<std::size_t>(blockBytes));
+    bool allRead = true;
+    for (std::uint32_t y0 = 0; y0 < s_.height; y0 += s_.blockHeight) {
+      const std::uint32_t rows = std::min(s_.blockHeight, s_.height - y0);
+      if (s_.tiled) {
+        for (std::uint32_t x0 = 0; x0 < s_.width; x0 += s_.blockWidth) {
+          const std::uint32_t columns = std::min(s_.blockWidth, s_.width - x0);
+          const bool read = ReadBlock(TIFFComputeTile(tif_, x0, y0, 0, 0), true);
+          allRead = allRead && read;
+          if (read || kind_ != DirectKind::Palette8) Copy(x0, y0, columns, rows);
+          if (s_.width - x0 <= s_.blockWidth) break;  // no wrap past 2^32
+        }
+      } else {
+        if (Raised(cancel_)) return DirectOutcome::Cancelled;
+        const bool read = ReadBlock(TIFFComputeStrip(tif_, y0, 0), false);
+        allRead = allRead && read;
+        if (read || kind_ != DirectKind::Palette8) Copy(0, y0, s_.width, rows);
+      }
+      if (s_.height - y0 <= s_.blockHeight) break;  // no wrap past 2^32
+    }
+    return allRead ? DirectOutcome::Complete : DirectOutcome::Partial;
+  }
+
+ private:
+  // 1-bit and 8-bit grey strips have exactly the page's row layout: they are
+  // decoded straight into the page, with no strip buffer to fill and copy.
+  DirectOutcome ReadStripsInPlace() {
+    const bool minIsWhite = s_.photometric == PHOTOMETRIC_MINISWHITE;
+    bool allRead = true;
+    for (std::uint32_t y0 = 0; y0 < s_.height; y0 += s_.blockHeight) {
+      if (Raised(cancel_)) return DirectOutcome::Cancelled;
+      const std::uint32_t rows = std::min(s_.blockHeight, s_.height - y0);
+      std::uint8_t* rowsStart = page_.row(y0);
+      const std::size_t bytes = page_.stride * rows;
+      std::memset(rowsStart, WhiteByte(), bytes);
+      const tmsize_t got = TIFFReadEncodedStrip(tif_, TIFFComputeStrip(tif_, y0, 0), rowsStart,
+                                                static_cast<tmsize_t>(bytes));
+      allRead = allRead && got >= 0;
+      // The page keeps 1 (or 255) for white; min-is-white files store 0.
+      if (minIsWhite) {
+        for (std::size_t i = 0; i < bytes; ++i)
+          rowsStart[i] = static_cast<std::uint8_t>(~rowsStart[i]);
+      }
+      if (s_.height - y0 <= s_.blockHeight) break;  // no wrap past 2^32
+    }
+    return allRead ? DirectOutcome::Complete : DirectOutcome::Partial;
+  }
+
+  std::uint64_t ExpectedRowBytes(std::uint32_t pixels) const { return PlainRowBytes(s_, pixels); }
+
+  std::uint8_t WhiteByte() const { return StoredWhiteByte(s_); }
+
+  bool ReadBlock(std::uint32_t index, bool tile) {
+    std::fill(buffer_.begin(), buffer_.end(), WhiteByte());
+    const auto size = static_cast<tmsize_t>(buffer_.size());
+    const tmsize_t got = tile ? TIFFReadEncodedTile(tif_, index, buffer_.data(), size)
+                              : TIFFReadEncodedStrip(tif_, index, buffer_.data(), size);
+    return got >= 0;
+  }
+
+  void Copy(std::uint32_t x0, std::uint32_t y0, std::uint32_t columns, std::uint32_t rows) {
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      ConvertRow(kind_, s_, palette_, buffer_.data() + static_cast<std::size_t>(r) * rowBytes_,
+                 page_.row(y0 + r), x0, columns);
+    }
+  }
+
+  TIFF* tif_;
+  const SampleLayout& s_;
+  DirectKind kind_;
+  DecodedPage& page_;
+  const std::atomic<bool>* cancel_;
+  std::vector<std::uint8_t> buffer_;
+  std::size_t rowBytes_ = 0;
+  std::array<std::uint32_t, 256> palette_{};
+};
+
+struct RgbaImageEnd {
+  void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
+};
+
+// Everything else: libtiff's RGBA interface, a band of rows at a time, read in
+// stored row order (the requested orientation is the file's own, so libtiff
+// flips nothing) and packed into the compact form.
+PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64_t budget,
+                                   const std::atomic<bool>* cancel) {
+  PageDecodeResult result;
+  char message[1024] = {};
+  if (!TIFFRGBAImageOK(tif, message)) {
+    result.status = Status::UnknownFormat;
+    result.reason = message;
+    return result;
+  }
+  TIFFRGBAImage image{};
+  if (!TIFFRGBAImageBegin(&image, tif, 0, message)) {
+    result.status = Status::Damaged;
+    result.reason = message;
+    return result;
+  }
+  std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> end(&image);
+  image.req_orientation = s.orientation;
+
+  const bool grey = IsGrey(s) && s.samplesPerPixel == 1 && s.extraCount == 0;
+  const PixelFormat format = grey ? PixelFormat::Gray8 : PixelFormat::Argb32;
+  const auto pageBytes = PageBytes(format, s.width, s.height);
+  if (!pageBytes || *pageBytes > budget) return TooLarge(pageBytes.value_or(UINT64_MAX), budget);
+
+  // Whole blocks per band, so no strip or tile is decoded twice.
+  const std::uint64_t rasterRow = std::uint64_t{s.width} * 4;
+  const std::uint64_t block = std::max<std::uint32_t>(s.blockHeight, 1);
+  const std::uint64_t blocksPerBand =
+      std::max<std::uint64_t>(1, kFallbackBandBytes / (rasterRow * block));
+  const std::uint64_t bandRows = std::min<std::uint64_t>(block * blocksPerBand, s.height);
+  if (rasterRow * bandRows > budget) return TooLarge(rasterRow * bandRows, budget);
+
+  DecodedPage page = BlankPage(format, s.width, s.height, *PageStrideBytes(format, s.width));
+  std::vector<std::uint32_t> raster(static_cast<std::size_t>(s.width * bandRows));
+  bool allRead = true;
+  bool opaque = true;
+  for (std::uint32_t y0 = 0; y0 < s.height;) {
+    if (Raised(cancel)) {
+      result.cancelled = true;
+      return result;
+    }
+    const auto rows = static_cast<std::uint32_t>(std::min<std::uint64_t>(bandRows, s.height - y0));
+    std::fill(raster.begin(), raster.end(), 0u);  // transparent: shows white if not decoded
+    image.row_offset = static_cast<int>(y0);
+    image.col_offset = 0;
+    if (!TIFFRGBAImageGet(&image, raster.data(), s.width, rows)) allRead = false;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      const std::uint32_t* in = raster.data() + static_cast<std::size_t>(r) * s.width;
+      std::uint8_t* out = page.row(y0 + r);
+      for (std::uint32_t x = 0; x < s.width; ++x) {
+        const std::uint32_t p = in[x];
+        const std::uint32_t a = TIFFGetA(p);
+        if (grey) {
+          // Over white: a premultiplied grey of coverage a.
+          out[x] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, TIFFGetR(p) + 255 - a));
+        } else {
+          opaque = opaque && a == 255;
+          StoreWord(out + static_cast<std::size_t>(x) * 4,
+                    PackArgb(a, TIFFGetR(p), TIFFGetG(p), TIFFGetB(p)));
+        }
+      }
+    }
+    y0 += rows;
+  }
+  if (!grey && opaque) page.format = PixelFormat::Rgb32;
+  result.page = std::move(page);
+  if (!allRead) result.status = Status::Damaged;
+  return result;
+}
+
+}  // namespace
+
+PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
+                                const std::atomic<bool>* cancel) {
+  PageDecodeResult result;
+  try {
+    const SampleLayout s = ReadSampleLayout(tif);
+    if (s.width == 0 || s.height == 0) {
+      result.status = Status::Damaged;
+      result.reason = "the page has no pixels";
+      return result;
+    }
+    // row_offset of the RGBA interface is an int.
+    if (s.height > static_cast<std::uint32_t>(INT32_MAX)) return TooLarge(UINT64_MAX, budgetBytes);
+
+    bool decoded = false;
+    if (const DirectKind kind = ChooseDirect(s); kind != DirectKind::None) {
+      const PixelFormat format = FormatFor(kind);
+      const auto pageBytes = PageBytes(format, s.width, s.height);
+      if (!pageBytes || *pageBytes > budgetBytes) {
+        return TooLarge(pageBytes.value_or(UINT64_MAX), budgetBytes);
+      }
+      DecodedPage page = BlankPage(format, s.width, s.height, *PageStrideBytes(format, s.width));
+      std::uint64_t blockBytes = 0;
+      DirectReader reader(tif, s, kind, page, cancel);
+      switch (reader.Run(budgetBytes, &blockBytes)) {
+        case DirectOutcome::Cancelled:
+          result.cancelled = true;
+          return result;
+        case DirectOutcome::BlockTooLarge:
+          return TooLarge(blockBytes, budgetBytes);
+        case DirectOutcome::NotDirect:
+          break;
+        case DirectOutcome::Partial:
+          result.status = Status::Damaged;
+          [[fallthrough]];
+        case DirectOutcome::Complete:
+          result.page = std::move(page);
+          decoded = true;
+          break;
+      }
+    }
+    if (!decoded) result = DecodeThroughRgba(tif, s, budgetBytes, cancel);
+    if (result.cancelled) return PageDecodeResult{.cancelled = true};
+    if (result.page) result.page = MakeUpright(std::move(*result.page), s.orientation);
+  } catch (const std::bad_alloc&) {
+    result = PageDecodeResult{};
+    result.status = Status::OutOfMemory;
+    result.reason = "not enough memory to decode it";
+  }
+  return result;
+}
+
+}  // namespace tavik

@@ -1,0 +1,39 @@
+// Decoding the pixels of one TIFF page into its most compact form.
+#pragma once
+
+#include <tiffio.h>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/image/status.h"
+#include "platform/raster/decoded_page.h"
+
+namespace tavik {
+
+struct PageDecodeResult {
+  // What could be decoded, upright; absent when nothing could be. Parts a
+  // damaged page did not yield are white.
+  std::optional<DecodedPage> page;
+  // Ok; Damaged (part or all of the page failed), TooLarge (over the budget,
+  // nothing decoded), UnknownFormat (a sample layout libtiff cannot convert),
+  // OutOfMemory.
+  Status status = Status::Ok;
+  std::string reason;  // why, for the user, when status is not Ok; may be empty
+  // The decode was abandoned because `cancel` was raised; nothing else is set.
+  bool cancelled = false;
+};
+
+// Decodes libtiff's current directory. 1-bit grey stays 1 bit, 8-bit grey (and
+// other grey without alpha) becomes Gray8, everything else 32-bit. Common
+// layouts are read strip by strip or tile by tile; the rest goes through
+// libtiff's RGBA interface, whose pixels the fast paths reproduce exactly. No
+// allocation for the page passes `budgetBytes`. When `cancel` is given it is
+// looked at between strips, tiles and bands, and once raised the decode stops
+// there and returns a cancelled result.
+PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
+                                const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace tavik

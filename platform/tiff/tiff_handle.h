@@ -1,0 +1,64 @@
+// libtiff opened over an already checked file, with its messages captured per
+// handle instead of printed, and its allocations capped.
+#pragma once
+
+#include <tiffio.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/image/file_access.h"
+#include "platform/image/status.h"
+
+namespace tavik {
+
+class TiffHandle {
+  struct Key {};  // only Open constructs a handle
+
+ public:
+  TiffHandle(Key, ReadableFile file);
+  ~TiffHandle();
+  TiffHandle(const TiffHandle&) = delete;
+  TiffHandle& operator=(const TiffHandle&) = delete;
+
+  // Opens `file` as a TIFF (classic or BigTIFF). Reads through plain reads,
+  // never a memory map, so a file that shrinks under us gives read errors
+  // rather than SIGBUS. No single libtiff allocation may pass `maxAllocation`
+  // bytes. On failure returns null with *status (UnknownFormat when the file
+  // does not start like a TIFF, Damaged when libtiff refuses it) and
+  // *libtiffError (libtiff's first error, possibly empty).
+  static std::unique_ptr<TiffHandle> Open(ReadableFile file, std::uint64_t maxAllocation,
+                                          Status* status, std::string* libtiffError);
+
+  TIFF* get() const { return tif_; }
+
+  // Makes the directory at file byte `offset` libtiff's current one, read
+  // afresh; false when it cannot be read there. The first jump to a directory
+  // libtiff has not met yet costs it a walk of the chain's links.
+  bool GoToDirectory(std::uint64_t offset);
+  const std::string& path() const { return file_.path(); }
+  const ReadableFile& file() const { return file_; }
+
+  // libtiff's first error message since the last ClearError; empty if none.
+  const std::string& FirstError() const { return firstError_; }
+  void ClearError() { firstError_.clear(); }
+
+ private:
+  static tmsize_t Read(thandle_t self, void* buffer, tmsize_t size);
+  static tmsize_t Write(thandle_t self, void* buffer, tmsize_t size);
+  static toff_t Seek(thandle_t self, toff_t offset, int whence);
+  static int Close(thandle_t self);
+  static toff_t Size(thandle_t self);
+  static int Map(thandle_t self, void** base, toff_t* size);
+  static void Unmap(thandle_t self, void* base, toff_t size);
+  static int OnError(TIFF* tif, void* self, const char* module, const char* format, va_list args);
+  static int OnWarning(TIFF* tif, void* self, const char* module, const char* format, va_list args);
+
+  ReadableFile file_;
+  std::uint64_t position_ = 0;
+  std::string firstError_;
+  TIFF* tif_ = nullptr;
+};
+
+}  // namespace tavik

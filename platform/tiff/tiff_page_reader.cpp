@@ -1,0 +1,39 @@
+#include "platform/tiff/tiff_page_reader.h"
+
+#include "platform/raster/page_budget.h"
+#include "platform/tiff/tiff_decode.h"
+
+namespace tavik {
+
+std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t offset,
+                                             std::uint64_t budget,
+                                             const std::atomic<bool>* cancel) {
+  PageOutcome outcome;
+  outcome.stamp = handle.file().Stamp();
+  outcome.budget = budget;
+  handle.ClearError();
+  PageDecodeResult result;
+  if (!handle.GoToDirectory(offset)) {
+    result.status = Status::Damaged;
+  } else if (TiledPage::Wanted(handle.get(), TiledPageThresholdBytes())) {
+    outcome.fromTiles = true;
+    return outcome;
+  } else {
+    result = DecodeTiffPage(handle.get(), budget, cancel);
+    if (result.cancelled) return std::nullopt;
+  }
+  if (result.page) outcome.page.emplace(std::move(*result.page));
+  outcome.status = result.status;
+  if (outcome.status != Status::Ok) {
+    outcome.detail = result.reason.empty() ? handle.FirstError() : std::move(result.reason);
+  }
+  return outcome;
+}
+
+std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, std::uint64_t offset) {
+  handle.ClearError();
+  if (!handle.GoToDirectory(offset)) return nullptr;
+  return TiledPage::Open(handle.get());
+}
+
+}  // namespace tavik

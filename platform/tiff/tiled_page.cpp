@@ -1,0 +1,354 @@
+#include "platform/tiff/tiled_page.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "platform/raster/page_budget.h"
+#include "platform/raster/page_pyramid.h"
+#include "platform/raster/scaler.h"
+
+namespace tavik {
+namespace {
+
+// One cell (see the header) may take at most this much while it is built; a
+// level whose cells would need more is drawn from a finer one.
+constexpr std::uint64_t kMaxCellBytes = std::uint64_t{16} << 20;
+// A stored tile larger than this is taken as damaged rather than read.
+constexpr std::uint64_t kMaxRawTileBytes = std::uint64_t{64} << 20;
+// libjpeg reduces by at most 8 in its inverse transform.
+constexpr unsigned kJpegLevels = 3;
+
+PixelFormat LevelFormat(PixelFormat pageFormat, unsigned level) {
+  return level > 0 && pageFormat == PixelFormat::Bilevel ? PixelFormat::Gray8 : pageFormat;
+}
+
+std::size_t BytesPerPixel(PixelFormat format) {
+  return format == PixelFormat::Gray8 ? 1 : 4;
+}
+
+// A page of `format` whose pixels all show white. Sizes are at most a cell's or
+// a visible span's, checked by the caller.
+DecodedPage WhitePage(PixelFormat format, std::uint32_t width, std::uint32_t height) {
+  DecodedPage page;
+  page.format = format;
+  page.width = width;
+  page.height = height;
+  page.stride = RowBytes(format, width);
+  page.bytes.assign(page.stride * height, format == PixelFormat::Argb32 ? 0x00 : 0xFF);
+  return page;
+}
+
+// Copies the part of `from` (whose top-left pixel is at (fromLeft, fromTop))
+// that overlaps `to` (top-left at (toLeft, toTop)); all in pixels of one level.
+// Bilevel pages start on whole bytes: both lefts are multiples of 8.
+void CopyOverlap(const DecodedPage& from, std::uint32_t fromLeft, std::uint32_t fromTop,
+                 DecodedPage& to, std::uint32_t toLeft, std::uint32_t toTop) {
+  const std::uint64_t left = std::max(fromLeft, toLeft);
+  const std::uint64_t top = std::max(fromTop, toTop);
+  const std::uint64_t right = std::min<std::uint64_t>(std::uint64_t{fromLeft} + from.width,
+                                                      std::uint64_t{toLeft} + to.width);
+  const std::uint64_t bottom = std::min<std::uint64_t>(std::uint64_t{fromTop} + from.height,
+                                                       std::uint64_t{toTop} + to.height);
+  if (left >= right || top >= bottom || from.format != to.format) return;
+  std::size_t fromOffset, toOffset, count;
+  if (from.format == PixelFormat::Bilevel) {
+    fromOffset = static_cast<std::size_t>((left - fromLeft) / 8);
+    toOffset = static_cast<std::size_t>((left - toLeft) / 8);
+    count = static_cast<std::size_t>((right - left + 7) / 8);
+  } else {
+    const std::size_t pixel = BytesPerPixel(from.format);
+    fromOffset = static_cast<std::size_t>(left - fromLeft) * pixel;
+    toOffset = static_cast<std::size_t>(left - toLeft) * pixel;
+    count = static_cast<std::size_t>(right - left) * pixel;
+  }
+  for (std::uint64_t y = top; y < bottom; ++y) {
+    std::memcpy(to.row(static_cast<std::uint32_t>(y - toTop)) + toOffset,
+                from.row(static_cast<std::uint32_t>(y - fromTop)) + fromOffset, count);
+  }
+}
+
+// The first `width` x `height` pixels of `page`, without copying.
+DecodedPage Cropped(DecodedPage page, std::uint32_t width, std::uint32_t height) {
+  page.width = std::min(page.width, width);
+  page.height = std::min(page.height, height);
+  return page;
+}
+
+}  // namespace
+
+TiledPage::TiledPage(TIFF* tif, std::size_t cacheBytes) : tif_(tif), cache_(cacheBytes) {}
+
+std::unique_ptr<TiledPage> TiledPage::Open(TIFF* tif, std::size_t cacheBytes) {
+  std::unique_ptr<TiledPage> page(new TiledPage(tif, cacheBytes));
+  if (!page->Describe()) return nullptr;
+  return page;
+}
+
+bool TiledPage::Wanted(TIFF* tif, std::uint64_t thresholdBytes) {
+  const auto page = Open(tif, 0);
+  if (!page) return false;
+  const auto bytes = PageBytes(page->format_, page->width(), page->height());
+  return !bytes || *bytes > thresholdBytes;
+}
+
+bool TiledPage::Describe() {
+  const SampleLayout s = ReadSampleLayout(tif_);
+  layout_ = s;
+  directory_ = TIFFCurrentDirOffset(tif_);
+  if (!s.tiled || s.width == 0 || s.height == 0) return false;
+  if (s.orientation != ORIENTATION_TOPLEFT) return false;
+  if (s.blockWidth == 0 || s.blockHeight == 0 || s.blockWidth % 8 != 0 || s.blockHeight % 8 != 0) {
+    return false;
+  }
+  alignedLevels_ = static_cast<unsigned>(
+      std::min(std::countr_zero(s.blockWidth), std::countr_zero(s.blockHeight)));
+  direct_ = ChooseDirect(s);
+  // JPEG tiles are read by libjpeg below; libtiff's own reading of YCbCr ones
+  // would need the handle's colour mode switched for every tile.
+  if (direct_ == DirectKind::JpegYCbCr) direct_ = DirectKind::None;
+  if (direct_ != DirectKind::None) {
+    // Tiles of plain rows only, as the whole-page decoder reads them.
+    const std::uint64_t rowBytes = PlainRowBytes(s, s.blockWidth);
+    if (TIFFTileRowSize64(tif_) != rowBytes ||
+        TIFFTileSize64(tif_) < rowBytes * std::uint64_t{s.blockHeight}) {
+      direct_ = DirectKind::None;
+    }
+  }
+  if (direct_ == DirectKind::Palette8) {
+    bool ok = false;
+    palette_ = PaletteWords(tif_, &ok);
+    if (!ok) direct_ = DirectKind::None;
+  }
+  if (s.compression == COMPRESSION_JPEG && s.bitsPerSample == 8 && s.extraCount == 0 &&
+      s.planar == PLANARCONFIG_CONTIG && s.sampleFormat == SAMPLEFORMAT_UINT) {
+    if (s.samplesPerPixel == 3 && s.photometric == PHOTOMETRIC_YCBCR) {
+      jpegColour_ = JpegTileColour::YCbCrToRgb;
+    } else if (s.samplesPerPixel == 3 && s.photometric == PHOTOMETRIC_RGB) {
+      jpegColour_ = JpegTileColour::Rgb;
+    } else if (s.samplesPerPixel == 1 && IsGrey(s)) {
+      jpegColour_ = JpegTileColour::Grey;
+    }
+  }
+  if (jpegColour_) {
+    std::uint32_t count = 0;
+    void* tables = nullptr;
+    if (TIFFGetField(tif_, TIFFTAG_JPEGTABLES, &count, &tables) && tables != nullptr) {
+      const auto* bytes = static_cast<const std::uint8_t*>(tables);
+      jpegTables_.assign(bytes, bytes + count);
+    }
+    format_ = *jpegColour_ == JpegTileColour::Grey ? PixelFormat::Gray8 : PixelFormat::Rgb32;
+    return true;
+  }
+  if (direct_ == DirectKind::None) return false;
+  format_ = FormatFor(direct_);
+  return true;
+}
+
+bool TiledPage::AtDirectory() {
+  if (TIFFCurrentDirOffset(tif_) == directory_) return true;
+  return TIFFSetSubDirectory(tif_, directory_) != 0 && TIFFCurrentDirOffset(tif_) == directory_;
+}
+
+void TiledPage::NoteDamage(std::string why) {
+  if (damaged_) return;
+  damaged_ = true;
+  damage_ = std::move(why);
+}
+
+std::optional<std::string> TiledPage::TakeDamage() {
+  if (!damaged_ || damageTaken_) return std::nullopt;
+  damageTaken_ = true;
+  return damage_;
+}
+
+// Cells of level k are 2^(k - e) tiles a side, e = min(k, s); in level pixels
+// that is the tile side reduced by 2^e.
+std::uint32_t TiledPage::CellSide(unsigned level, bool across) const {
+  const unsigned e = std::min(level, alignedLevels_);
+  return (across ? layout_.blockWidth : layout_.blockHeight) >> e;
+}
+
+// The level that `wanted` (from PyramidLevelFor) is drawn from: itself unless
+// its cells would pass kMaxCellBytes while built, then the coarsest that does not.
+unsigned TiledPage::LevelToRead(unsigned wanted) const {
+  unsigned level = wanted;
+  while (level > alignedLevels_) {
+    const unsigned e = alignedLevels_;
+    const std::uint64_t tilesPerSide = std::uint64_t{1} << (level - e);
+    const std::uint64_t pageW =
+        std::min<std::uint64_t>(tilesPerSide * layout_.blockWidth, layout_.width);
+    const std::uint64_t pageH =
+        std::min<std::uint64_t>(tilesPerSide * layout_.blockHeight, layout_.height);
+    const auto bytes =
+        PageBytes(LevelFormat(format_, e), LevelLength(static_cast<std::uint32_t>(pageW), e),
+                  LevelLength(static_cast<std::uint32_t>(pageH), e));
+    if (bytes && *bytes <= kMaxCellBytes) break;
+    --level;
+  }
+  return level;
+}
+
+Status TiledPage::Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                       std::int32_t height) {
+  if (width <= 0 || height <= 0) return Status::Ok;
+  try {
+    const unsigned level = LevelToRead(PyramidLevelFor(layout_.width, layout_.height,
+                                                       static_cast<std::uint32_t>(width),
+                                                       static_cast<std::uint32_t>(height)));
+    const auto plan =
+        LevelDraw::Plan(layout_.width, layout_.height, level, target, x, y, width, height);
+    if (!plan) return Status::Ok;
+    // The window: the level pixels the draw reads (level pixels), from a whole
+    // byte of a bilevel row.
+    const LevelRect reads = plan->Reads();
+    const PixelFormat format = LevelFormat(format_, level);
+    const std::uint32_t windowLeft =
+        format == PixelFormat::Bilevel ? reads.left & ~std::uint32_t{7} : reads.left;
+    const std::uint32_t windowWidth = reads.right - windowLeft;
+    const std::uint32_t windowHeight = reads.bottom - reads.top;
+    if (!PageBytes(format, windowWidth, windowHeight)) return Status::OutOfMemory;
+    DecodedPage window = WhitePage(format, windowWidth, windowHeight);
+
+    const std::uint32_t cellWidth = CellSide(level, true);
+    const std::uint32_t cellHeight = CellSide(level, false);
+    for (std::uint32_t row = reads.top / cellHeight; row <= (reads.bottom - 1) / cellHeight;
+         ++row) {
+      for (std::uint32_t column = windowLeft / cellWidth; column <= (reads.right - 1) / cellWidth;
+           ++column) {
+        const auto cell = Cell(level, column, row);
+        CopyOverlap(*cell, column * cellWidth, row * cellHeight, window, windowLeft, reads.top);
+      }
+    }
+    plan->Draw(window, windowLeft, reads.top, target);
+  } catch (const std::bad_alloc&) {
+    return Status::OutOfMemory;
+  }
+  return Status::Ok;
+}
+
+std::shared_ptr<const DecodedPage> TiledPage::Cell(unsigned level, std::uint32_t column,
+                                                   std::uint32_t row) {
+  const TileKey key{level, column, row};
+  if (auto held = cache_.Find(key)) return held;
+  auto cell = std::make_shared<const DecodedPage>(DecodeCell(level, column, row));
+  cache_.Put(key, cell);
+  return cell;
+}
+
+DecodedPage TiledPage::DecodeCell(unsigned level, std::uint32_t column, std::uint32_t row) {
+  const unsigned e = std::min(level, alignedLevels_);
+  if (e == level) return DecodeTile(column, row, level);
+  // A square of tiles, each reduced to level e, then reduced together to `level`.
+  const std::uint32_t tilesPerSide = std::uint32_t{1} << (level - e);  // level - e < 32 here
+  const std::uint64_t cellPageWidth = std::uint64_t{layout_.blockWidth} << (level - e);
+  const std::uint64_t cellPageHeight = std::uint64_t{layout_.blockHeight} << (level - e);
+  const std::uint64_t pageLeft = column * cellPageWidth;  // page pixels
+  const std::uint64_t pageTop = row * cellPageHeight;     // page pixels
+  const auto partWidth =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(cellPageWidth, layout_.width - pageLeft));
+  const auto partHeight =
+      static_cast<std::uint32_t>(std::min<std::uint64_t>(cellPageHeight, layout_.height - pageTop));
+  DecodedPage finer =
+      WhitePage(LevelFormat(format_, e), LevelLength(partWidth, e), LevelLength(partHeight, e));
+  const std::uint32_t tileLevelWidth = layout_.blockWidth >> e;    // level-e pixels
+  const std::uint32_t tileLevelHeight = layout_.blockHeight >> e;  // level-e pixels
+  for (std::uint32_t ty = 0; ty < tilesPerSide; ++ty) {
+    if (std::uint64_t{ty} * layout_.blockHeight >= partHeight) break;
+    for (std::uint32_t tx = 0; tx < tilesPerSide; ++tx) {
+      if (std::uint64_t{tx} * layout_.blockWidth >= partWidth) break;
+      const DecodedPage tile = DecodeTile(column * tilesPerSide + tx, row * tilesPerSide + ty, e);
+      CopyOverlap(tile, tx * tileLevelWidth, ty * tileLevelHeight, finer, 0, 0);
+    }
+  }
+  return BuildReducedLevel(finer, partWidth, partHeight, e, level);
+}
+
+// File tile (column, row) reduced by 2^level, 2^level dividing its sides.
+DecodedPage TiledPage::DecodeTile(std::uint32_t column, std::uint32_t row, unsigned level) {
+  ++tilesDecoded_;
+  const std::uint64_t pageLeft = std::uint64_t{column} * layout_.blockWidth;  // page pixels
+  const std::uint64_t pageTop = std::uint64_t{row} * layout_.blockHeight;     // page pixels
+  // The part of the tile inside the page, in page pixels.
+  const auto partWidth = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(layout_.blockWidth, layout_.width - pageLeft));
+  const auto partHeight = static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(layout_.blockHeight, layout_.height - pageTop));
+  const PixelFormat format = LevelFormat(format_, level);
+  if (!AtDirectory()) {
+    NoteDamage("the page's directory could not be read again");
+    return WhitePage(format, LevelLength(partWidth, level), LevelLength(partHeight, level));
+  }
+  const auto tile = TIFFComputeTile(tif_, static_cast<std::uint32_t>(pageLeft),
+                                    static_cast<std::uint32_t>(pageTop), 0, 0);
+  std::optional<DecodedPage> pixels;
+  std::string why = "a tile could not be decoded";
+  if (jpegColour_) pixels = DecodeJpeg(tile, partWidth, partHeight, level, &why);
+  // A tile libjpeg refuses goes through libtiff, when its rows are plain samples.
+  if (!pixels && direct_ != DirectKind::None) {
+    pixels = DecodePlain(tile, partWidth, partHeight, level);
+  }
+  if (!pixels) {
+    NoteDamage(std::move(why));
+    return WhitePage(format, LevelLength(partWidth, level), LevelLength(partHeight, level));
+  }
+  return std::move(*pixels);
+}
+
+std::optional<DecodedPage> TiledPage::DecodeJpeg(std::uint32_t tile, std::uint32_t partWidth,
+                                                 std::uint32_t partHeight, unsigned level,
+                                                 std::string* why) {
+  const std::uint64_t size = TIFFGetStrileByteCount(tif_, tile);
+  if (size == 0 || size > kMaxRawTileBytes) return std::nullopt;
+  raw_.resize(static_cast<std::size_t>(size));
+  const tmsize_t got = TIFFReadRawTile(tif_, tile, raw_.data(), static_cast<tmsize_t>(size));
+  if (got <= 0) return std::nullopt;
+  // A tile cut by the page's right or bottom edge inside a block of the level
+  // is decoded whole: a reduced decode would average the tile's padding in.
+  unsigned scaleLevel = std::min(level, kJpegLevels);
+  const std::uint32_t block = (std::uint32_t{1} << scaleLevel) - 1;
+  if ((partWidth & block) != 0 || (partHeight & block) != 0) scaleLevel = 0;
+  JpegTileRequest request;
+  request.tables = jpegTables_;
+  request.data = std::span<const std::uint8_t>(raw_.data(), static_cast<std::size_t>(got));
+  request.colour = *jpegColour_;
+  request.scaleDenominator = 1u << scaleLevel;
+  request.tileWidth = layout_.blockWidth;
+  request.tileHeight = layout_.blockHeight;
+  std::string error;
+  std::optional<DecodedPage> decoded = DecodeJpegTile(request, &error);
+  const std::uint32_t width = LevelLength(partWidth, scaleLevel);
+  const std::uint32_t height = LevelLength(partHeight, scaleLevel);
+  if (!decoded || decoded->width < width || decoded->height < height) {
+    if (!error.empty()) *why = error;
+    return std::nullopt;
+  }
+  DecodedPage pixels = Cropped(std::move(*decoded), width, height);
+  if (layout_.photometric == PHOTOMETRIC_MINISWHITE) {
+    for (std::uint8_t& byte : pixels.bytes) byte = static_cast<std::uint8_t>(255 - byte);
+  }
+  if (level == scaleLevel) return pixels;
+  return BuildReducedLevel(pixels, partWidth, partHeight, scaleLevel, level);
+}
+
+std::optional<DecodedPage> TiledPage::DecodePlain(std::uint32_t tile, std::uint32_t partWidth,
+                                                  std::uint32_t partHeight, unsigned level) {
+  const std::uint64_t tileBytes = TIFFTileSize64(tif_);
+  const std::uint64_t rowBytes = PlainRowBytes(layout_, layout_.blockWidth);
+  if (tileBytes == 0 || tileBytes > kMaxRawTileBytes) return std::nullopt;
+  raw_.assign(static_cast<std::size_t>(tileBytes), StoredWhiteByte(layout_));
+  if (TIFFReadEncodedTile(tif_, tile, raw_.data(), static_cast<tmsize_t>(tileBytes)) < 0) {
+    return std::nullopt;
+  }
+  DecodedPage pixels = WhitePage(format_, partWidth, partHeight);
+  for (std::uint32_t r = 0; r < partHeight; ++r) {
+    ConvertRow(direct_, layout_, palette_, raw_.data() + r * static_cast<std::size_t>(rowBytes),
+               pixels.row(r), 0, partWidth);
+  }
+  if (level == 0) return pixels;
+  return BuildReducedLevel(pixels, partWidth, partHeight, 0, level);
+}
+
+}  // namespace tavik

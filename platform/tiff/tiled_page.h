@@ -1,0 +1,110 @@
+// A huge tiled TIFF page drawn from the tiles each view needs, never decoded whole.
+//
+// Each draw reads the pyramid level PagePyramid would read (level k: the page
+// reduced by 2^k, ceil sizes, each level pixel the mean of its 2^k x 2^k block of
+// page pixels), but only the level pixels under the visible target pixels, and
+// only from the tiles that hold them. Decoded tiles are kept in a TileCache, so a
+// scroll decodes just the tiles that come into view.
+//
+// The tiles of level k form a grid of "cells" in level pixels:
+// - while 2^k divides the tile sides, a cell is one file tile reduced by 2^k;
+// - beyond that (level k > s, where 2^s is the largest power of two dividing
+//   both tile sides), a cell is a square of 2^(k - s) x 2^(k - s) file tiles,
+//   each reduced to level s and the square then reduced from level s to k, as
+//   PagePyramid reduces a level from a finer one.
+//
+// Pixels against the whole-page path (DecodeTiffPage, then a PagePyramid):
+// - level 0 is exactly the page;
+// - other compressions: a cell of level k <= s is exactly the pyramid's level k
+//   built from the page; deeper levels exactly its level k built from level s;
+// - JPEG tiles are decoded by libjpeg at 1/2, 1/4 or 1/8 for levels 1 to 3 (and
+//   at 1/8, then averaged, for deeper ones). libjpeg's reduced inverse transform
+//   is close to, not the same as, averaging the full decode: on smooth content
+//   each channel stays within 16 of the pyramid's level (a few pixels of
+//   subsampled YCbCr at 1/2), 0.25 on average. Tiles cut by the page's edge
+//   inside a block are decoded whole, so their padding is not averaged in.
+//
+// Libtiff's current directory must be the page's when it is opened; a draw
+// returns to it if the handle has moved elsewhere since.
+#pragma once
+
+#include <tiffio.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/image/status.h"
+#include "platform/raster/decoded_page.h"
+#include "platform/raster/framebuffer.h"
+#include "platform/tiff/jpeg_tile_decoder.h"
+#include "platform/tiff/tiff_samples.h"
+#include "platform/tiff/tile_cache.h"
+
+namespace tavik {
+
+class TiledPage {
+ public:
+  // Whether libtiff's current directory is a tiled page this class can draw
+  // (tiles whose sides are multiples of 8; 8-bit JPEG in YCbCr, RGB or grey, or
+  // any layout the whole-page decoder reads tile by tile; stored upright) and
+  // whose decoded pixels would take more than `thresholdBytes`.
+  static bool Wanted(TIFF* tif, std::uint64_t thresholdBytes);
+
+  // A page over libtiff's current directory; null when it is not a layout this
+  // class draws. `tif` must outlive the page.
+  static std::unique_ptr<TiledPage> Open(TIFF* tif, std::size_t cacheBytes = kTileCacheBytes);
+
+  // As DrawPageScaled: the page stretched to (x, y, width, height) in target
+  // pixels. Tiles that cannot be decoded are drawn white and reported once
+  // through TakeDamage. OutOfMemory when the view's pixels could not be had.
+  Status Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+              std::int32_t height);
+
+  // Why the first damaged tile could not be decoded, once; nullopt otherwise.
+  std::optional<std::string> TakeDamage();
+
+  std::uint32_t width() const { return layout_.width; }    // page pixels
+  std::uint32_t height() const { return layout_.height; }  // page pixels
+  PixelFormat format() const { return format_; }           // of level 0
+  const TileCache& cache() const { return cache_; }
+  // File tiles decoded so far (each decode of one stored tile counts once).
+  std::uint64_t TilesDecoded() const { return tilesDecoded_; }
+
+ private:
+  TiledPage(TIFF* tif, std::size_t cacheBytes);
+  // Reads the directory's layout; false when it is not one this class draws.
+  bool Describe();
+  std::shared_ptr<const DecodedPage> Cell(unsigned level, std::uint32_t column, std::uint32_t row);
+  DecodedPage DecodeCell(unsigned level, std::uint32_t column, std::uint32_t row);
+  DecodedPage DecodeTile(std::uint32_t column, std::uint32_t row, unsigned level);
+  std::optional<DecodedPage> DecodeJpeg(std::uint32_t tile, std::uint32_t partWidth,
+                                        std::uint32_t partHeight, unsigned level, std::string* why);
+  std::optional<DecodedPage> DecodePlain(std::uint32_t tile, std::uint32_t partWidth,
+                                         std::uint32_t partHeight, unsigned level);
+  unsigned LevelToRead(unsigned wanted) const;
+  std::uint32_t CellSide(unsigned level, bool across) const;  // level pixels
+  bool AtDirectory();
+  void NoteDamage(std::string why);
+
+  TIFF* tif_;
+  toff_t directory_ = 0;                      // the page's directory
+  SampleLayout layout_;                       // sizes in page pixels
+  PixelFormat format_ = PixelFormat::Rgb32;   // level 0's; reduced levels of bilevel are Gray8
+  DirectKind direct_ = DirectKind::None;      // how plain tiles convert; None for YCbCr JPEG
+  std::optional<JpegTileColour> jpegColour_;  // set when the tiles are JPEG
+  std::vector<std::uint8_t> jpegTables_;
+  std::array<std::uint32_t, 256> palette_{};
+  unsigned alignedLevels_ = 0;  // s: 2^s divides both tile sides
+  TileCache cache_;
+  std::vector<std::uint8_t> raw_;  // one stored tile, reused
+  std::uint64_t tilesDecoded_ = 0;
+  bool damaged_ = false;
+  bool damageTaken_ = false;
+  std::string damage_;
+};
+
+}  // namespace tavik
