@@ -1,8 +1,8 @@
 // Numeric ids of the application's resources and commands. One table for the
 // whole program: the shell routes commands by these numbers, and the resource
-// tables (strings, menus, toolbar, icons) are keyed by them. The values keep the
-// numbering the application has always used, framework ids included, so that a
-// command id means the same thing in every table.
+// tables (strings, menus, toolbar, icons) are keyed by them. Each id has one
+// value used by every table and by the framework's own commands (About, Exit),
+// so that a command id means the same thing everywhere.
 #pragma once
 
 // Toolbar commands, handled by the view.

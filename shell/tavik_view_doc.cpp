@@ -16,7 +16,7 @@ bool CTavikViewDoc::OnOpenDocument(const char* path) {
   return true;
 }
 
-std::unique_ptr<afx::COleServerItem> CTavikViewDoc::OnGetEmbeddedItem() {
+std::unique_ptr<afx::CDocObjectServerItem> CTavikViewDoc::OnGetEmbeddedItem() {
   return std::make_unique<CTavikViewSrvrItem>(this);
 }
 

@@ -17,7 +17,7 @@ class CTavikViewDoc : public afx::COleServerDoc {
   bool OnNewDocument() override;
   // Keeps `path` (null gives the empty path); the file is not opened here.
   bool OnOpenDocument(const char* path) override;
-  std::unique_ptr<afx::COleServerItem> OnGetEmbeddedItem() override;
+  std::unique_ptr<afx::CDocObjectServerItem> OnGetEmbeddedItem() override;
   std::unique_ptr<afx::CDocObjectServer> GetDocObjectServer(afx::DocumentSite* site) override;
 
   std::string m_strPath;  // the path last given to OnOpenDocument; a Linux file name

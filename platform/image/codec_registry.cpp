@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/image/problem_text.h"
+
 namespace tavik {
 namespace {
 

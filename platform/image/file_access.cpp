@@ -175,8 +175,4 @@ std::string DisplayPath(const std::string& path) {
   return shown;
 }
 
-std::string FileProblemText(const std::string& path, Status status) {
-  return DisplayPath(path) + ": " + StatusText(status);
-}
-
 }  // namespace tavik

@@ -62,7 +62,4 @@ Status OpenReadableFile(const std::string& path, ReadableFile* file);
 // control characters (a newline is a legal file-name byte) become \xNN.
 std::string DisplayPath(const std::string& path);
 
-// "path: reason" for a problem with the whole file.
-std::string FileProblemText(const std::string& path, Status status);
-
 }  // namespace tavik

@@ -18,8 +18,6 @@ class Surface {
   Surface(const Surface&) = delete;
   Surface& operator=(const Surface&) = delete;
 
-  bool valid() const { return window_ != nullptr; }
-
   // Paints the whole clip (the client area) with `color`.
   void FillClip(Argb color);
   // Draws the active frame of `image` scaled into (x, y, width, height); a null

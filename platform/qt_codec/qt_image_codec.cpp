@@ -13,6 +13,7 @@
 #include <set>
 
 #include "platform/image/codec_registry.h"
+#include "platform/image/problem_text.h"
 #include "platform/qt_codec/image_sniff.h"
 #include "platform/qt_codec/readable_file_device.h"
 #include "platform/raster/decoded_page.h"
@@ -79,10 +80,8 @@ Resolution ResolutionOf(const QImage& image) {
 // Copies a decoded frame into the form the scaler draws: grey stays one byte per
 // pixel, everything else becomes 32-bit RGB, premultiplied when it has alpha.
 Status ToDecodedPage(QImage image, DecodedPage* page) {
-  std::size_t bytesPerPixel = 4;
   if (image.format() == QImage::Format_Grayscale8) {
     page->format = PixelFormat::Gray8;
-    bytesPerPixel = 1;
   } else if (image.hasAlphaChannel()) {
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     page->format = PixelFormat::Argb32;
@@ -93,7 +92,7 @@ Status ToDecodedPage(QImage image, DecodedPage* page) {
   if (image.isNull()) return Status::OutOfMemory;  // the conversion could not allocate
   page->width = static_cast<std::uint32_t>(image.width());
   page->height = static_cast<std::uint32_t>(image.height());
-  page->stride = page->width * bytesPerPixel;
+  page->stride = RowBytes(page->format, page->width);
   try {
     page->bytes.resize(page->stride * page->height);
   } catch (const std::bad_alloc&) {
@@ -246,19 +245,7 @@ class QtImageCodec final : public ImageCodec {
   // Each frame's failure is told once, however often it is drawn or selected.
   void Report(Status status) const {
     if (!reported_.insert(active_).second) return;
-    std::string text = DisplayPath(file_->path()) + ": page " + std::to_string(active_ + 1);
-    switch (status) {
-      case Status::Damaged:
-        text += " is damaged and cannot be shown";
-        break;
-      case Status::TooLarge:
-        text += " is too large to show";
-        break;
-      default:
-        text += std::string(" cannot be shown: ") + StatusText(status);
-        break;
-    }
-    problems_.Add({status, std::move(text)});
+    problems_.Add({status, PageProblemText(file_->path(), active_, status, false)});
   }
 
   const std::shared_ptr<const ReadableFile> file_;

@@ -25,18 +25,38 @@ struct DecodedPage {
   std::uint8_t* row(std::uint32_t y) { return bytes.data() + y * stride; }
 };
 
+static_assert(sizeof(std::size_t) >= 8, "page sizes are counted in 64 bits");
+
+// Bytes one pixel of `format` takes; a bilevel pixel is one bit, counted here
+// as the one byte it unpacks to.
+constexpr std::size_t BytesPerPixel(PixelFormat format) {
+  return format == PixelFormat::Rgb32 || format == PixelFormat::Argb32 ? 4 : 1;
+}
+
+// Channel values per pixel when unpacked to bytes: one grey value for bilevel
+// and grey pages, four (blue, green, red, alpha in memory order) for the
+// 32-bit formats.
+constexpr std::size_t UnpackedChannels(PixelFormat format) {
+  return BytesPerPixel(format);
+}
+
 // Bytes that one row of `width` pixels of `format` needs, without padding.
-inline std::size_t RowBytes(PixelFormat format, std::uint32_t width) {
-  switch (format) {
-    case PixelFormat::Bilevel:
-      return (std::size_t{width} + 7) / 8;
-    case PixelFormat::Gray8:
-      return width;
-    case PixelFormat::Rgb32:
-    case PixelFormat::Argb32:
-      break;
-  }
-  return std::size_t{width} * 4;
+constexpr std::size_t RowBytes(PixelFormat format, std::uint32_t width) {
+  return format == PixelFormat::Bilevel ? (std::size_t{width} + 7) / 8
+                                        : std::size_t{width} * BytesPerPixel(format);
+}
+
+// A page of `format` whose pixels all show white (an Argb32 page is transparent,
+// which shows white), with rows of RowBytes. Throws std::bad_alloc when the
+// bytes cannot be had; callers check the size against their budget first.
+inline DecodedPage WhitePage(PixelFormat format, std::uint32_t width, std::uint32_t height) {
+  DecodedPage page;
+  page.format = format;
+  page.width = width;
+  page.height = height;
+  page.stride = RowBytes(format, width);
+  page.bytes.assign(page.stride * height, format == PixelFormat::Argb32 ? 0x00 : 0xFF);
+  return page;
 }
 
 // The buffer holds every row the page claims; only such a page may be read.

@@ -33,25 +33,11 @@ std::uint64_t TiledPageThresholdBytes() {
   return MegabytesFromEnvironment("TAVIKVIEW_TILED_PAGE_MB", kDefaultTiledPageBytes);
 }
 
-std::optional<std::uint64_t> PageStrideBytes(PixelFormat format, std::uint32_t width) {
-  switch (format) {
-    case PixelFormat::Bilevel:
-      return (std::uint64_t{width} + 7) / 8;
-    case PixelFormat::Gray8:
-      return std::uint64_t{width};
-    case PixelFormat::Rgb32:
-    case PixelFormat::Argb32:
-      return std::uint64_t{width} * 4;
-  }
-  return std::nullopt;
-}
-
 std::optional<std::uint64_t> PageBytes(PixelFormat format, std::uint32_t width,
                                        std::uint32_t height) {
-  const auto stride = PageStrideBytes(format, width);
-  if (!stride) return std::nullopt;
+  const std::uint64_t stride = RowBytes(format, width);
   std::uint64_t total = 0;
-  if (__builtin_mul_overflow(*stride, std::uint64_t{height}, &total)) return std::nullopt;
+  if (__builtin_mul_overflow(stride, std::uint64_t{height}, &total)) return std::nullopt;
   return total;
 }
 

@@ -28,9 +28,8 @@ inline constexpr std::uint64_t kDefaultTiledPageBytes = std::uint64_t{256} << 20
 // number, otherwise the default.
 std::uint64_t TiledPageThresholdBytes();
 
-// Bytes per row of a page of `width` pixels in `format`, and bytes of the
-// whole page; nullopt when the count does not fit in 64 bits.
-std::optional<std::uint64_t> PageStrideBytes(PixelFormat format, std::uint32_t width);
+// Bytes of a whole page of `width` x `height` pixels in `format` (rows of
+// RowBytes); nullopt when the count does not fit in 64 bits.
 std::optional<std::uint64_t> PageBytes(PixelFormat format, std::uint32_t width,
                                        std::uint32_t height);
 

@@ -38,14 +38,6 @@ std::uint64_t Extent(std::uint32_t i, unsigned shift, std::uint32_t length) {
   return std::min<std::uint64_t>(std::uint64_t{1} << shift, length - begin);
 }
 
-PixelFormat LevelFormat(PixelFormat pageFormat) {
-  return pageFormat == PixelFormat::Bilevel ? PixelFormat::Gray8 : pageFormat;
-}
-
-std::size_t Channels(PixelFormat format) {
-  return format == PixelFormat::Gray8 ? 1 : 4;
-}
-
 // For each byte value, the white pixels in each group of 2^shift bits (shift 0
 // to 3), most significant group in the lowest byte of the word; a table because
 // baseline x86-64 has no population count instruction.
@@ -117,14 +109,14 @@ unsigned PyramidLevelFor(std::uint32_t width, std::uint32_t height, std::uint32_
 DecodedPage BuildReducedLevel(const DecodedPage& finer, std::uint32_t pageWidth,
                               std::uint32_t pageHeight, unsigned finerShift, unsigned shift) {
   DecodedPage level;
-  level.format = LevelFormat(finer.format);
+  level.format = LevelFormat(finer.format, 1);
   level.width = LevelLength(pageWidth, shift);
   level.height = LevelLength(pageHeight, shift);
   level.stride = RowBytes(level.format, level.width);
   level.bytes.resize(level.stride * level.height);
 
   const unsigned step = shift - finerShift;  // halvings from `finer` to the new level
-  const std::size_t channels = Channels(level.format);
+  const std::size_t channels = UnpackedChannels(level.format);
   // One sum per channel of each pixel in the level row being built, weighted by
   // the page area each pixel of `finer` stands for, so edge blocks of a reduced
   // `finer` count for what they hold.
@@ -236,6 +228,10 @@ std::size_t PagePyramid::LevelBytes() const {
     if (level) bytes += level->bytes.size();
   }
   return bytes;
+}
+
+PixelFormat LevelFormat(PixelFormat pageFormat, unsigned level) {
+  return level > 0 && pageFormat == PixelFormat::Bilevel ? PixelFormat::Gray8 : pageFormat;
 }
 
 }  // namespace tavik

@@ -59,6 +59,9 @@ class PagePyramid {
 
 // Level geometry without a decoded page, for pages drawn from tiles (see
 // TiledPage): the same numbers a PagePyramid over such a page would give.
+// Pixel format of level `level` of a page of `pageFormat`: level 0 is the page
+// itself; reduced levels of a bilevel page hold grey shades.
+PixelFormat LevelFormat(PixelFormat pageFormat, unsigned level);
 // Sides of level `shift` of an axis of `length` page pixels: ceil(length / 2^shift).
 std::uint32_t LevelLength(std::uint32_t length, unsigned shift);
 // PagePyramid::LevelCount for a page of width x height (both > 0).

@@ -9,12 +9,6 @@
 namespace tavik {
 namespace {
 
-// Channels per pixel as unpacked: the level of a bilevel or grey page, or the
-// four bytes of a word (blue, green, red, alpha in memory order).
-std::size_t UnpackedChannels(PixelFormat format) {
-  return format == PixelFormat::Bilevel || format == PixelFormat::Gray8 ? 1 : 4;
-}
-
 // Page pixels [begin, end) of a row as 0..255 channel values; a bilevel pixel
 // is 0 or 255, which weighs exactly as counting white and scaling by 255.
 void Unpack(const DecodedPage& page, const std::uint8_t* row, std::uint32_t begin,

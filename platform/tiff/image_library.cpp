@@ -2,11 +2,16 @@
 
 #include <tiffio.h>
 
+#include <mutex>
+
 namespace tavik {
 namespace {
 
-// Touched only on the user-interface thread, at start-up and at exit.
+// Start-up and shut-down run on the user-interface thread; KeepLibtiffQuiet
+// runs wherever a TIFF handle is opened, the background decoder included.
 struct LibraryState {
+  std::mutex mutex;
+  bool quietForGood = false;  // KeepLibtiffQuiet has installed the quiet handlers
   ImageLibraryCounters counters;
   int depth = 0;
   TIFFErrorHandler previous_error = nullptr;
@@ -22,6 +27,7 @@ LibraryState& State() {
 
 void ImageLibraryStartup() {
   LibraryState& s = State();
+  std::lock_guard lock(s.mutex);
   ++s.counters.startups;
   if (s.depth++ == 0) {
     s.previous_error = TIFFSetErrorHandler(nullptr);
@@ -32,6 +38,7 @@ void ImageLibraryStartup() {
 
 void ImageLibraryShutdown() {
   LibraryState& s = State();
+  std::lock_guard lock(s.mutex);
   ++s.counters.shutdowns;
   if (s.depth == 0) return;
   if (--s.depth == 0) {
@@ -41,8 +48,19 @@ void ImageLibraryShutdown() {
   }
 }
 
+void KeepLibtiffQuiet() {
+  LibraryState& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.quietForGood || s.depth > 0) return;
+  TIFFSetErrorHandler(nullptr);
+  TIFFSetWarningHandler(nullptr);
+  s.quietForGood = true;
+}
+
 ImageLibraryCounters GetImageLibraryCounters() {
-  return State().counters;
+  LibraryState& s = State();
+  std::lock_guard lock(s.mutex);
+  return s.counters;
 }
 
 }  // namespace tavik

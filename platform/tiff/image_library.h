@@ -1,10 +1,13 @@
-// Process-wide start-up and shut-down of the image layer.
+// Process-wide start-up and shut-down of the image layer, and the one owner of
+// libtiff's process-wide message handlers.
 //
 // libtiff reports problems through process-wide handlers that by default print
 // to standard error; the image layer reports problems itself (ImageProblem), so
 // for the life of the application those handlers are replaced by quiet ones.
 // The application starts the layer before any image is opened and shuts it
-// down after the last image is gone.
+// down after the last image is gone. Every TIFF handle also makes sure the
+// handlers are quiet before it opens a file, for programs that never start the
+// layer (the render tool, tests).
 #pragma once
 
 namespace tavik {
@@ -15,6 +18,10 @@ void ImageLibraryStartup();
 // Restores the handlers the matching start-up replaced. A shut-down without a
 // start-up does nothing (but is counted).
 void ImageLibraryShutdown();
+
+// Installs the quiet handlers for good if no start-up has already; safe from
+// any thread.
+void KeepLibtiffQuiet();
 
 // How often each was called in this process, and whether the layer is started;
 // read by start-up tests.

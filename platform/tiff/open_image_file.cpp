@@ -2,6 +2,7 @@
 
 #include "platform/image/codec_registry.h"
 #include "platform/image/file_access.h"
+#include "platform/image/problem_text.h"
 #include "platform/tiff/tiff_codec.h"
 
 namespace tavik {

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/image/problem_text.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/page_budget.h"
 #include "platform/raster/scaler.h"
@@ -184,23 +185,10 @@ class TiffCodec final : public ImageCodec {
 
   void Report(const PageOutcome& outcome) {
     if (!reported_.insert(active_).second) return;
-    std::string text = DisplayPath(handle_->path()) + ": page " + std::to_string(active_ + 1);
-    switch (outcome.status) {
-      case Status::Damaged:
-        text += outcome.page || outcome.fromTiles ? " is damaged; only part of it could be shown"
-                                                  : " is damaged and cannot be shown";
-        break;
-      case Status::TooLarge:
-        text += " is too large to show";
-        break;
-      case Status::UnknownFormat:
-        text += " is stored in a way TavikView cannot read";
-        break;
-      default:
-        text += std::string(" cannot be shown: ") + StatusText(outcome.status);
-        break;
-    }
-    problems_.Add({outcome.status, WithDetail(std::move(text), outcome.detail)});
+    const bool partShown = outcome.page.has_value() || outcome.fromTiles;
+    problems_.Add({outcome.status,
+                   WithDetail(PageProblemText(handle_->path(), active_, outcome.status, partShown),
+                              outcome.detail)});
   }
 
   std::unique_ptr<TiffHandle> handle_;

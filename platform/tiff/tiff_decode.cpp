@@ -27,19 +27,6 @@ void StoreWord(std::uint8_t* at, std::uint32_t word) {
   std::memcpy(at, &word, 4);
 }
 
-// A page of `format` filled white (or transparent, which shows white).
-DecodedPage BlankPage(PixelFormat format, std::uint32_t width, std::uint32_t height,
-                      std::uint64_t stride) {
-  DecodedPage page;
-  page.format = format;
-  page.width = width;
-  page.height = height;
-  page.stride = static_cast<std::size_t>(stride);
-  const std::uint8_t fill = format == PixelFormat::Argb32 ? 0x00 : 0xFF;
-  page.bytes.assign(page.stride * height, fill);
-  return page;
-}
-
 std::string MegabytesText(std::uint64_t bytes) {
   return std::to_string((bytes + kMiB - 1) / kMiB) + " MB";
 }
@@ -207,7 +194,7 @@ PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64
   const std::uint64_t bandRows = std::min<std::uint64_t>(block * blocksPerBand, s.height);
   if (rasterRow * bandRows > budget) return TooLarge(rasterRow * bandRows, budget);
 
-  DecodedPage page = BlankPage(format, s.width, s.height, *PageStrideBytes(format, s.width));
+  DecodedPage page = WhitePage(format, s.width, s.height);
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(s.width * bandRows));
   bool allRead = true;
   bool opaque = true;
@@ -267,7 +254,7 @@ PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
       if (!pageBytes || *pageBytes > budgetBytes) {
         return TooLarge(pageBytes.value_or(UINT64_MAX), budgetBytes);
       }
-      DecodedPage page = BlankPage(format, s.width, s.height, *PageStrideBytes(format, s.width));
+      DecodedPage page = WhitePage(format, s.width, s.height);
       std::uint64_t blockBytes = 0;
       DirectReader reader(tif, s, kind, page, cancel);
       switch (reader.Run(budgetBytes, &blockBytes)) {

@@ -6,7 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <limits>
-#include <mutex>
+
+#include "platform/tiff/image_library.h"
 
 namespace tavik {
 namespace {
@@ -14,16 +15,6 @@ namespace {
 struct OptionsDeleter {
   void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
-
-// libtiff prints to stderr from its process-wide handlers for messages that
-// have no handle yet; a viewer has no console, so those are dropped.
-void SilenceGlobalHandlers() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    TIFFSetErrorHandler(nullptr);
-    TIFFSetWarningHandler(nullptr);
-  });
-}
 
 bool StartsLikeTiff(const ReadableFile& file) {
   std::array<unsigned char, 4> magic{};
@@ -49,7 +40,9 @@ bool TiffHandle::GoToDirectory(std::uint64_t offset) {
 
 std::unique_ptr<TiffHandle> TiffHandle::Open(ReadableFile file, std::uint64_t maxAllocation,
                                              Status* status, std::string* libtiffError) {
-  SilenceGlobalHandlers();
+  // libtiff prints to stderr from its process-wide handlers for messages that
+  // have no handle yet; a viewer has no console, so those are dropped.
+  KeepLibtiffQuiet();
   libtiffError->clear();
   if (!StartsLikeTiff(file)) {
     *status = Status::UnknownFormat;

@@ -21,26 +21,6 @@ constexpr std::uint64_t kMaxRawTileBytes = std::uint64_t{64} << 20;
 // libjpeg reduces by at most 8 in its inverse transform.
 constexpr unsigned kJpegLevels = 3;
 
-PixelFormat LevelFormat(PixelFormat pageFormat, unsigned level) {
-  return level > 0 && pageFormat == PixelFormat::Bilevel ? PixelFormat::Gray8 : pageFormat;
-}
-
-std::size_t BytesPerPixel(PixelFormat format) {
-  return format == PixelFormat::Gray8 ? 1 : 4;
-}
-
-// A page of `format` whose pixels all show white. Sizes are at most a cell's or
-// a visible span's, checked by the caller.
-DecodedPage WhitePage(PixelFormat format, std::uint32_t width, std::uint32_t height) {
-  DecodedPage page;
-  page.format = format;
-  page.width = width;
-  page.height = height;
-  page.stride = RowBytes(format, width);
-  page.bytes.assign(page.stride * height, format == PixelFormat::Argb32 ? 0x00 : 0xFF);
-  return page;
-}
-
 // Copies the part of `from` (whose top-left pixel is at (fromLeft, fromTop))
 // that overlaps `to` (top-left at (toLeft, toTop)); all in pixels of one level.
 // Bilevel pages start on whole bytes: both lefts are multiples of 8.

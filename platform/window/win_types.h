@@ -16,16 +16,17 @@ struct RECT {
 
 // The settings a window keeps for one of its own scroll bars.
 struct SCROLLINFO {
-  std::uint32_t cbSize = 0;    // size of the record in bytes, as filled by the viewer
-  std::uint32_t fMask = 0;     // which of range, page and position are given
-  std::int32_t nMin = 0;       // lower end of the range
-  std::int32_t nMax = 0;       // upper end of the range
-  std::uint32_t nPage = 0;     // extent of one page, in range units
-  std::int32_t nPos = 0;       // thumb position
-  std::int32_t nTrackPos = 0;  // thumb position while dragging (not written by the viewer)
+  std::uint32_t cbSize = 0;  // the record size the viewer declares (kScrollInfoSize)
+  std::uint32_t fMask = 0;   // which of range, page and position are given
+  std::int32_t nMin = 0;     // lower end of the range
+  std::int32_t nMax = 0;     // upper end of the range
+  std::uint32_t nPage = 0;   // extent of one page, in range units
+  std::int32_t nPos = 0;     // thumb position
 };
 
-// Size in bytes that the viewer writes into SCROLLINFO::cbSize.
+// The record size the viewer declares in SCROLLINFO::cbSize: that of the full
+// record, whose last field (a track position while dragging) no window here
+// reads, so it is left out.
 inline constexpr std::uint32_t kScrollInfoSize = 28;
 
 // fMask bits.

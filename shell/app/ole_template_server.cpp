@@ -15,10 +15,9 @@ void COleTemplateServer::Revoke() {
 
 void COleTemplateServer::ConnectTemplate(std::string class_id,
                                          afx::CSingleDocTemplate* doc_template,
-                                         bool multiple_instances) {
+                                         bool /*multiple_instances*/) {
   class_id_ = std::move(class_id);
   template_ = doc_template;
-  multiple_instances_ = multiple_instances;
 }
 
 bool COleTemplateServer::RegisterAll() {

@@ -26,8 +26,8 @@ class COleTemplateServer {
   COleTemplateServer(const COleTemplateServer&) = delete;
   COleTemplateServer& operator=(const COleTemplateServer&) = delete;
 
-  // `multiple_instances`: every request starts a new process (kept for the
-  // registration; a process here serves only itself).
+  // `multiple_instances`: every request would start a new process; a process
+  // here only ever serves itself, so the flag changes nothing.
   void ConnectTemplate(std::string class_id, afx::CSingleDocTemplate* doc_template,
                        bool multiple_instances);
   // Enters the factory into the table of running factories.
@@ -41,12 +41,10 @@ class COleTemplateServer {
                       bool register_server, std::string* error) const;
 
   const std::string& class_id() const { return class_id_; }
-  bool multiple_instances() const { return multiple_instances_; }
 
  private:
   std::string class_id_;
   afx::CSingleDocTemplate* template_ = nullptr;  // owned by the application
-  bool multiple_instances_ = false;
   bool registered_ = false;
 };
 

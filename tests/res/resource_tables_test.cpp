@@ -18,7 +18,8 @@ struct QuotedString {
   std::string_view text;
 };
 
-// Every string the application's documentation quotes, as the user sees it.
+// Strings the user sees (messages, the document type, command tips and status
+// texts), word for word: each id must give exactly this text.
 const QuotedString kQuoted[] = {
     {100, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
     {128,

@@ -1,0 +1,27 @@
+#include "platform/image/problem_text.h"
+
+#include "platform/image/file_access.h"
+
+namespace tavik {
+
+std::string FileProblemText(const std::string& path, Status status) {
+  return DisplayPath(path) + ": " + StatusText(status);
+}
+
+std::string PageProblemText(const std::string& path, std::uint32_t page, Status status,
+                            bool partShown) {
+  std::string text = DisplayPath(path) + ": page " + std::to_string(std::uint64_t{page} + 1);
+  switch (status) {
+    case Status::Damaged:
+      return text + (partShown ? " is damaged; only part of it could be shown"
+                               : " is damaged and cannot be shown");
+    case Status::TooLarge:
+      return text + " is too large to show";
+    case Status::UnknownFormat:
+      return text + " is stored in a way TavikView cannot read";
+    default:
+      return text + " cannot be shown: " + StatusText(status);
+  }
+}
+
+}  // namespace tavik

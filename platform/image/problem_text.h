@@ -1,0 +1,22 @@
+// The wording of what the user is told about a file or one of its pages. Every
+// codec words its problems through these, so a problem reads the same whatever
+// the file's format.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/image/status.h"
+
+namespace tavik {
+
+// "path: reason" for a problem with the whole file.
+std::string FileProblemText(const std::string& path, Status status);
+
+// "path: page N ..." for a problem with page `page` (counted from 0) of the
+// file. `partShown`: the page is damaged but the part that could be decoded is
+// on screen.
+std::string PageProblemText(const std::string& path, std::uint32_t page, Status status,
+                            bool partShown);
+
+}  // namespace tavik
