@@ -18,8 +18,8 @@ void ZoomInTo(HeadlessView& view, double limit) {
   }
 }
 
-void IdleTime(HeadlessView& view) {
-  if (view.view().Ready()) view.viewer().m_pImage->WaitForIdleForTesting();
+void IdleTime(WatchedView& view) {
+  if (view.headless.view().Ready()) view.watch.WaitForIdle();
 }
 
 std::optional<std::string> CorpusFile(const std::string& name) {

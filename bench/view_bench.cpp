@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "bench/bench_view.h"
-#include "platform/tiff/open_image_file.h"
 
 namespace tavik::bench {
 namespace {
@@ -29,15 +28,15 @@ constexpr std::int32_t kClientHeight = 600;
 // One open view at a time, kept across the calls Google Benchmark makes to one
 // benchmark (decoding a large page once is enough), dropped when the next
 // benchmark needs another.
-HeadlessView& SharedView(const std::string& key, const std::string& path,
-                         const std::function<void(HeadlessView&)>& prepare) {
+WatchedView& SharedView(const std::string& key, const std::string& path,
+                        const std::function<void(HeadlessView&)>& prepare) {
   static std::string current;
-  static std::unique_ptr<HeadlessView> view;
+  static std::unique_ptr<WatchedView> view;
   if (!view || current != key) {
     view.reset();
-    view = std::make_unique<HeadlessView>(OpenImageFile, kClientWidth, kClientHeight);
-    view->Open(path);
-    if (prepare) prepare(*view);
+    view = std::make_unique<WatchedView>(kClientWidth, kClientHeight);
+    view->headless.Open(path);
+    if (prepare) prepare(view->headless);
     current = key;
   }
   return *view;
@@ -55,13 +54,13 @@ void ScrollSteps(benchmark::State& state, HeadlessView& v) {
 }
 
 void Redraw490(benchmark::State& state, const std::string& path) {
-  HeadlessView& v = SharedView("max:" + path, path, [](HeadlessView& b) { ZoomInTo(b); });
+  HeadlessView& v = SharedView("max:" + path, path, [](HeadlessView& b) { ZoomInTo(b); }).headless;
   if (!v.view().Ready()) return state.SkipWithError("file did not open");
   ScrollSteps(state, v);
 }
 
 void ZoomStep490(benchmark::State& state, const std::string& path) {
-  HeadlessView& v = SharedView("max:" + path, path, [](HeadlessView& b) { ZoomInTo(b); });
+  HeadlessView& v = SharedView("max:" + path, path, [](HeadlessView& b) { ZoomInTo(b); }).headless;
   if (!v.view().Ready()) return state.SkipWithError("file did not open");
   bool out = true;
   for (auto _ : state) {
@@ -76,25 +75,27 @@ void ZoomStep490(benchmark::State& state, const std::string& path) {
 }
 
 void ScrollRedraw(benchmark::State& state, const std::string& path) {
-  HeadlessView& v = SharedView("100:" + path, path, [](HeadlessView& b) { ZoomInTo(b, 100.0); });
+  HeadlessView& v =
+      SharedView("100:" + path, path, [](HeadlessView& b) { ZoomInTo(b, 100.0); }).headless;
   if (!v.view().Ready()) return state.SkipWithError("file did not open");
   ScrollSteps(state, v);
 }
 
 void Paint(benchmark::State& state, const std::string& path) {
-  HeadlessView& v = SharedView("fit:" + path, path, nullptr);
+  HeadlessView& v = SharedView("fit:" + path, path, nullptr).headless;
   if (!v.view().Ready()) return state.SkipWithError("file did not open");
   for (auto _ : state) v.view().Paint();
 }
 
 void PageFlip(benchmark::State& state, const std::string& path) {
-  HeadlessView& v = SharedView("fit:" + path, path, nullptr);
+  WatchedView& watched = SharedView("fit:" + path, path, nullptr);
+  HeadlessView& v = watched.headless;
   if (!v.view().Ready()) return state.SkipWithError("file did not open");
   if (v.viewer().m_nFrameCount < 2) return state.SkipWithError("single page");
   for (auto _ : state) {
     state.PauseTiming();
     if (v.viewer().m_nCurrentFrame + 1 >= v.viewer().m_nFrameCount) v.view().PageFirst();
-    IdleTime(v);
+    IdleTime(watched);
     state.ResumeTiming();
     v.view().PageNext();
   }

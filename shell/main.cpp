@@ -11,6 +11,7 @@
 
 #include "shell/app/command_line.h"
 #include "shell/app/display.h"
+#include "shell/app/start_report.h"
 #include "shell/app/tavik_view_app.h"
 
 namespace {
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
   } else {
     qt = std::make_unique<QCoreApplication>(qt_argc, qt_argv);
   }
+  // The start-up tests' observer, when they ask for one, watches the run from outside.
+  const auto report = tavik::StartReport::FromEnvironment();
   const int status = theApp.Run(argc, argv);
+  if (report) report->Write();
   return status;
 }

@@ -113,12 +113,4 @@ std::optional<ImageProblem> Image::TakeProblem() {
   return std::nullopt;
 }
 
-bool Image::WaitForIdleForTesting(std::chrono::milliseconds limit) {
-  return !state_->codec || state_->codec->WaitForIdleForTesting(limit);
-}
-
-std::uint32_t Image::CallerThreadDecodesForTesting() const {
-  return state_->codec ? state_->codec->CallerThreadDecodesForTesting() : 0;
-}
-
 }  // namespace tavik

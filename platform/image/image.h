@@ -6,7 +6,6 @@
 // first drawn after becoming active, never at open time.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,13 +61,6 @@ class Image {
   // The next problem not yet reported (open failure, damaged or undecodable page),
   // each one once; nullopt when there is none.
   std::optional<ImageProblem> TakeProblem();
-
-  // Tests and benchmarks only: waits at most `limit` until the decoder has no
-  // background work queued or running (a page decoded ahead is then ready to
-  // be handed over); true when idle.
-  bool WaitForIdleForTesting(std::chrono::milliseconds limit = std::chrono::seconds(60));
-  // Tests only: how many pages were decoded on the caller's own thread.
-  std::uint32_t CallerThreadDecodesForTesting() const;
 
  private:
   explicit Image(CodecOpener opener);

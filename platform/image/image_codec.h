@@ -3,7 +3,6 @@
 // one by the file's content, not its name.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -36,12 +35,6 @@ class ImageCodec {
   virtual Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height) = 0;
   virtual std::optional<ImageProblem> TakeProblem() = 0;
-
-  // Tests and benchmarks only: waits at most `limit` until no background work
-  // is queued or running; true when idle. Codecs without such work are always idle.
-  virtual bool WaitForIdleForTesting(std::chrono::milliseconds) { return true; }
-  // Tests only: how many pages were decoded on the caller's own thread.
-  virtual std::uint32_t CallerThreadDecodesForTesting() const { return 0; }
 };
 
 }  // namespace tavik

@@ -12,7 +12,6 @@ namespace {
 struct LibraryState {
   std::mutex mutex;
   bool quietForGood = false;  // KeepLibtiffQuiet has installed the quiet handlers
-  ImageLibraryCounters counters;
   int depth = 0;
   TIFFErrorHandler previous_error = nullptr;
   TIFFErrorHandler previous_warning = nullptr;
@@ -28,23 +27,19 @@ LibraryState& State() {
 void ImageLibraryStartup() {
   LibraryState& s = State();
   std::lock_guard lock(s.mutex);
-  ++s.counters.startups;
   if (s.depth++ == 0) {
     s.previous_error = TIFFSetErrorHandler(nullptr);
     s.previous_warning = TIFFSetWarningHandler(nullptr);
-    s.counters.running = true;
   }
 }
 
 void ImageLibraryShutdown() {
   LibraryState& s = State();
   std::lock_guard lock(s.mutex);
-  ++s.counters.shutdowns;
   if (s.depth == 0) return;
   if (--s.depth == 0) {
     TIFFSetErrorHandler(s.previous_error);
     TIFFSetWarningHandler(s.previous_warning);
-    s.counters.running = false;
   }
 }
 
@@ -55,12 +50,6 @@ void KeepLibtiffQuiet() {
   TIFFSetErrorHandler(nullptr);
   TIFFSetWarningHandler(nullptr);
   s.quietForGood = true;
-}
-
-ImageLibraryCounters GetImageLibraryCounters() {
-  LibraryState& s = State();
-  std::lock_guard lock(s.mutex);
-  return s.counters;
 }
 
 }  // namespace tavik

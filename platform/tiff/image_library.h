@@ -16,20 +16,11 @@ namespace tavik {
 // counted; only the first installs.
 void ImageLibraryStartup();
 // Restores the handlers the matching start-up replaced. A shut-down without a
-// start-up does nothing (but is counted).
+// start-up does nothing.
 void ImageLibraryShutdown();
 
 // Installs the quiet handlers for good if no start-up has already; safe from
 // any thread.
 void KeepLibtiffQuiet();
-
-// How often each was called in this process, and whether the layer is started;
-// read by start-up tests.
-struct ImageLibraryCounters {
-  int startups = 0;
-  int shutdowns = 0;
-  bool running = false;
-};
-ImageLibraryCounters GetImageLibraryCounters();
 
 }  // namespace tavik

@@ -21,10 +21,13 @@ bool PagePrefetcher::Worthwhile() {
 }
 
 PagePrefetcher::PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,
-                               std::uint64_t maxAllocation, std::uint64_t pageBudget)
+                               std::uint64_t maxAllocation, std::uint64_t pageBudget,
+                               std::chrono::milliseconds settleTime, IdleChanged idleChanged)
     : directoryOffsets_(std::move(directoryOffsets)),
       maxAllocation_(maxAllocation),
       pageBudget_(pageBudget),
+      settleTime_(settleTime),
+      idleChanged_(std::move(idleChanged)),
       thread_([this, owned = std::move(file)](const std::stop_token& stop) mutable {
         Run(stop, std::move(owned));
       }) {}
@@ -34,9 +37,17 @@ PagePrefetcher::~PagePrefetcher() {
     const std::lock_guard lock(mutex_);
     queue_.clear();
     cancel_ = true;
+    NoteIdle();  // a running decode says so when it has ended
   }
   thread_.request_stop();  // wakes the worker's wait
   thread_.join();
+}
+
+void PagePrefetcher::NoteIdle() {
+  const bool idle = Idle();
+  if (idle == toldIdle_) return;
+  toldIdle_ = idle;
+  if (idleChanged_) idleChanged_(idle);
 }
 
 std::uint64_t PagePrefetcher::FinishedBytes() const {
@@ -72,7 +83,7 @@ void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t
     dropped = DropUnless(listed);
     allowance_ = allowanceBytes;
     hint_ = hint;
-    notBefore_ = std::chrono::steady_clock::now() + kSettleTime;
+    notBefore_ = std::chrono::steady_clock::now() + settleTime_;
     queue_.clear();
     for (const std::uint32_t index : pages) {
       if (index >= directoryOffsets_.size() || finished_.contains(index)) continue;
@@ -80,6 +91,7 @@ void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t
       if (running_ == index && !cancel_) continue;
       queue_.push_back(index);
     }
+    NoteIdle();
   }
   changed_.notify_all();
 }
@@ -96,6 +108,7 @@ std::optional<PageOutcome> PagePrefetcher::Claim(std::uint32_t index) {
     std::unique_lock lock(mutex_);
     dropped = DropUnless([index](std::uint32_t page) { return page == index; });
     queue_.clear();
+    NoteIdle();
     // Finishing a decode already under way is quicker than starting afresh.
     changed_.wait(lock, [&] { return running_ != index; });
     if (auto it = finished_.find(index); it != finished_.end()) {
@@ -105,11 +118,6 @@ std::optional<PageOutcome> PagePrefetcher::Claim(std::uint32_t index) {
   }
   changed_.notify_all();
   return claimed;
-}
-
-bool PagePrefetcher::WaitForIdle(std::chrono::milliseconds limit) {
-  std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, limit, [this] { return Idle(); });
 }
 
 void PagePrefetcher::BuildHintedCopy(PagePyramid& page, const ReducedCopyHint& hint) {
@@ -139,6 +147,7 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
       queue_.pop_front();
       const std::uint64_t held = FinishedBytes();
       if (unusable || held >= allowance_) {
+        NoteIdle();
         changed_.notify_all();
         continue;
       }
@@ -163,6 +172,7 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
     {
       const std::lock_guard lock(mutex_);
       running_.reset();
+      NoteIdle();
       // A page over a budget smaller than the page budget is no answer either.
       // What is not kept is freed at the end of the round, outside the lock.
       const bool answer =

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -39,24 +40,27 @@ class PagePrefetcher {
   // Whether a background decoder can help at all: it needs a second core.
   static bool Worthwhile();
 
-  // How long the codec must have asked for nothing new before the worker
-  // starts: a page that is shown and left at once (a one-shot render, pages
-  // turned in quick succession, a scroll in progress) keeps both cores for the
-  // work in front of the user, and nobody waits for a decode they would drop.
-  static constexpr std::chrono::milliseconds kSettleTime{500};
+  // Told whether the prefetcher is idle (nothing queued or running) each time
+  // that changes, in the order of the changes: from the thread that made the
+  // change, with the prefetcher's lock held. It must be quick, must not throw
+  // and must not call the prefetcher.
+  using IdleChanged = std::function<void(bool idle)>;
 
   // `file`: the worker's own descriptor. `directoryOffsets`: the file byte
   // offset of each page's directory, in page order.
   // `maxAllocation`: libtiff's allocation cap, as for the codec's own handle.
   // `pageBudget`: the most one decoded page may take.
+  // `settleTime`: how long Want must not have been called before the worker
+  // starts on the pages it lists. `idleChanged`: may be empty.
   PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,
-                 std::uint64_t maxAllocation, std::uint64_t pageBudget);
+                 std::uint64_t maxAllocation, std::uint64_t pageBudget,
+                 std::chrono::milliseconds settleTime, IdleChanged idleChanged = {});
   // Cancels the running decode and waits for the worker to end.
   ~PagePrefetcher();
   PagePrefetcher(const PagePrefetcher&) = delete;
   PagePrefetcher& operator=(const PagePrefetcher&) = delete;
 
-  // The pages to decode, in this order, once kSettleTime has passed without
+  // The pages to decode, in this order, once the settle time has passed without
   // another call, whose results together may take at most `allowanceBytes`. A page that does not
   // fit is skipped, never decoded in part. Queued or finished pages not listed are dropped, and a
   // running decode of a page not listed is cancelled.
@@ -71,15 +75,15 @@ class PagePrefetcher {
   // outcome when one is at hand; nullopt means the caller decodes it itself.
   std::optional<PageOutcome> Claim(std::uint32_t index);
 
-  // Waits at most `limit` until nothing is queued or running; true when idle.
-  bool WaitForIdle(std::chrono::milliseconds limit);
-
  private:
   void Run(const std::stop_token& stop, ReadableFile file);
   // Builds the hinted reduced copy on a page just decoded, when it has the size
   // of the page on screen.
   void BuildHintedCopy(PagePyramid& page, const ReducedCopyHint& hint);
   bool Idle() const { return queue_.empty() && !running_; }
+  // Tells idleChanged_ when Idle() differs from what it was last told; call
+  // with the lock held after changing the queue or the running page.
+  void NoteIdle();
   std::uint64_t FinishedBytes() const;
   // Drops queued and finished pages for which `keep` is false, cancels a running
   // one, and returns what was dropped so that it is freed outside the lock.
@@ -89,6 +93,8 @@ class PagePrefetcher {
   const std::vector<std::uint64_t> directoryOffsets_;  // file byte offsets, by page
   const std::uint64_t maxAllocation_;
   const std::uint64_t pageBudget_;
+  const std::chrono::milliseconds settleTime_;
+  const IdleChanged idleChanged_;
 
   std::mutex mutex_;
   std::condition_variable_any changed_;
@@ -99,6 +105,7 @@ class PagePrefetcher {
   ReducedCopyHint hint_;                             // the copy to build on decoded pages
   std::chrono::steady_clock::time_point notBefore_;  // when the queue may be started
   std::atomic<bool> cancel_{false};                  // abandon the running decode
+  bool toldIdle_ = true;                             // what idleChanged_ was last told
 
   std::jthread thread_;  // last: starts once everything above exists
 };

@@ -1,7 +1,6 @@
 #include "platform/tiff/tiff_codec.h"
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <set>
 #include <vector>
@@ -36,11 +35,12 @@ std::string WithDetail(std::string text, const std::string& detail) {
 class TiffCodec final : public ImageCodec {
  public:
   TiffCodec(std::unique_ptr<TiffHandle> handle, TiffPageLayouts pages, std::uint64_t budget,
-            std::uint64_t maxAllocation)
+            std::uint64_t maxAllocation, TiffCodecOptions options)
       : handle_(std::move(handle)),
         pages_(std::move(pages)),
         budget_(budget),
         maxAllocation_(maxAllocation),
+        options_(std::move(options)),
         neighbours_(std::min(budget, kNeighbourCacheBytes)),
         prefetch_(pages_.size() > 1 && PagePrefetcher::Worthwhile()) {}
 
@@ -103,12 +103,6 @@ class TiffCodec final : public ImageCodec {
 
   std::optional<ImageProblem> TakeProblem() override { return problems_.Take(); }
 
-  bool WaitForIdleForTesting(std::chrono::milliseconds limit) override {
-    return !prefetcher_ || prefetcher_->WaitForIdle(limit);
-  }
-
-  std::uint32_t CallerThreadDecodesForTesting() const override { return callerDecodes_; }
-
  private:
   // Makes the active page's decode the one shown: kept from before, handed
   // over by the worker, or decoded here. A page that fails is reported once
@@ -126,8 +120,8 @@ class TiffCodec final : public ImageCodec {
     // Pixels decoded before the file was rewritten or cut are not the file's.
     if (outcome && outcome->stamp != handle_->file().Stamp()) outcome.reset();
     if (!outcome) {
-      ++callerDecodes_;
       outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_);
+      if (options_.decodedOnCallerThread) options_.decodedOnCallerThread(active_);
     }
     shown_ = std::move(outcome);
     if (shown_->status != Status::Ok) Report(*shown_);
@@ -172,7 +166,8 @@ class TiffCodec final : public ImageCodec {
       ReadableFile own = handle_->file().Duplicate();
       if (!own.IsOpen()) return;
       prefetcher_ = std::make_unique<PagePrefetcher>(std::move(own), pages_.DirectoryOffsets(),
-                                                     maxAllocation_, budget_);
+                                                     maxAllocation_, budget_, options_.settleTime,
+                                                     options_.backgroundIdle);
     }
     CollectFinished();
     neighbours_.KeepAround(active_);
@@ -195,6 +190,7 @@ class TiffCodec final : public ImageCodec {
   TiffPageLayouts pages_;  // where each page's directory is; layouts read as pages are used
   std::uint64_t budget_;
   std::uint64_t maxAllocation_;
+  TiffCodecOptions options_;
   std::vector<FrameDimensionId> dimensions_{kFrameDimensionPage};
   std::uint32_t active_ = 0;
   std::optional<PageOutcome> shown_;  // the active page's decode, once it has been drawn
@@ -202,7 +198,6 @@ class TiffCodec final : public ImageCodec {
   PageCache neighbours_;
   std::set<std::uint32_t> reported_;
   ProblemQueue problems_;
-  std::uint32_t callerDecodes_ = 0;
   bool prefetch_;         // more than one page, and a second core to decode on
   ReducedCopyHint hint_;  // the reduced copy the last draw of a decoded page read
   std::unique_ptr<PagePrefetcher> prefetcher_;  // started after the first page is shown
@@ -210,7 +205,8 @@ class TiffCodec final : public ImageCodec {
 
 }  // namespace
 
-std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message) {
+std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message,
+                                          TiffCodecOptions options) {
   const std::string path = file.path();
   const std::uint64_t budget = PageBudgetBytes();
   const std::uint64_t maxAllocation = std::max(budget, kMinLibtiffAllocation);
@@ -241,8 +237,8 @@ std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std
                    chain.why)};
   }
   *status = Status::Ok;
-  auto codec =
-      std::make_unique<TiffCodec>(std::move(handle), std::move(pages), budget, maxAllocation);
+  auto codec = std::make_unique<TiffCodec>(std::move(handle), std::move(pages), budget,
+                                           maxAllocation, std::move(options));
   if (chainProblem) codec->AddProblem(std::move(*chainProblem));
   return codec;
 }

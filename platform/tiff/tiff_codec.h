@@ -1,6 +1,9 @@
 // The TIFF decoder, over libtiff.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,10 +13,29 @@
 
 namespace tavik {
 
+// How a codec decodes pages ahead, and who hears of where pages are decoded.
+// The defaults are the viewer's, and OpenImageFile opens with them; tests and
+// benchmarks set their own to shorten the wait or to watch the decoding.
+struct TiffCodecOptions {
+  // How long the codec must have asked for nothing new (no page drawn) before
+  // its background decoder starts on the neighbours of the page shown: a page
+  // that is shown and left at once (a one-shot render, pages turned in quick
+  // succession, a scroll in progress) keeps both cores for the work in front of
+  // the user, and nobody waits for a decode they would drop.
+  std::chrono::milliseconds settleTime{500};
+  // Told of each page to be shown that was decoded on the caller's thread,
+  // being neither kept from before nor decoded ahead. May be empty.
+  std::function<void(std::uint32_t page)> decodedOnCallerThread;
+  // Told whether the background decoder is idle (nothing queued or running)
+  // each time that changes; as PagePrefetcher::IdleChanged. May be empty.
+  std::function<void(bool idle)> backgroundIdle;
+};
+
 // Reads the directory chain of an opened file (structure only, no pixels).
 // Pages are decoded when first drawn. On failure returns null and sets *status
 // (UnknownFormat when the file is not a TIFF, so another codec may try it) and
 // *message (one line naming the file).
-std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message);
+std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message,
+                                          TiffCodecOptions options = {});
 
 }  // namespace tavik

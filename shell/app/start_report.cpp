@@ -1,21 +1,37 @@
 #include "shell/app/start_report.h"
 
+#include <tiffio.h>
+
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 #include <fstream>
+#include <string_view>
 
-#include "platform/tiff/image_library.h"
+#include "shell/framework/frame_wnd.h"
 #include "shell/framework/message_box.h"
+#include "shell/framework/win_app.h"
 
 namespace tavik {
 namespace {
 
-std::unique_ptr<StartReport>& Current() {
-  static std::unique_ptr<StartReport> report;
-  return report;
-}
+// libtiff's process-wide handlers, read by putting them back at once.
+struct LibtiffHandlers {
+  TIFFErrorHandler error = nullptr;
+  TIFFErrorHandler warning = nullptr;
+
+  static LibtiffHandlers Current() {
+    LibtiffHandlers handlers{TIFFSetErrorHandler(nullptr), TIFFSetWarningHandler(nullptr)};
+    TIFFSetErrorHandler(handlers.error);
+    TIFFSetWarningHandler(handlers.warning);
+    return handlers;
+  }
+  bool Quiet() const { return error == nullptr && warning == nullptr; }
+  bool operator==(const LibtiffHandlers&) const = default;
+};
 
 // Counts top-level windows as they are shown.
 class ShowWatcher : public QObject {
@@ -49,53 +65,57 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-StartReport::StartReport(std::string path) : path_(std::move(path)) {}
-StartReport::~StartReport() = default;
+// What the report installs for the run, and takes away again.
+struct StartReport::Watch {
+  LibtiffHandlers before = LibtiffHandlers::Current();
+  int windowsShown = 0;
+  ShowWatcher showWatcher{&windowsShown};
+  QMetaObject::Connection idle;
+  bool sawMainWindow = false;
+  afx::MessageBoxFunction previousBox;
+};
 
-StartReport* StartReport::Active() {
-  return Current().get();
+StartReport::StartReport(std::string path)
+    : path_(std::move(path)), watch_(std::make_unique<Watch>()) {
+  Watch* watch = watch_.get();
+  if (auto* app = QCoreApplication::instance()) app->installEventFilter(&watch->showWatcher);
+  watch->previousBox =
+      afx::SetMessageBoxFunction([this](QWidget*, const QString&, const QString& text) {
+        entries_.emplace_back("message", OneLine(text.toStdString()));
+      });
+  // The first time the event loop waits with a main window there, the start is
+  // over: what the user sees is recorded and the window closed, ending the run.
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    watch->idle = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [this] {
+      afx::CWinApp* app = afx::AfxGetApp();
+      afx::CFrameWnd* frame = app != nullptr ? app->m_pMainWnd : nullptr;
+      if (frame == nullptr || watch_->sawMainWindow) return;
+      watch_->sawMainWindow = true;
+      entries_.emplace_back("main_window", frame->isVisible() ? "1" : "0");
+      entries_.emplace_back("accepts_drops", frame->acceptDrops() ? "1" : "0");
+      entries_.emplace_back("libtiff_quiet", LibtiffHandlers::Current().Quiet() ? "1" : "0");
+      QTimer::singleShot(0, frame, [frame] { frame->close(); });
+    });
+  }
 }
 
-void StartReport::BeginFromEnvironment() {
+StartReport::~StartReport() {
+  QObject::disconnect(watch_->idle);
+  afx::SetMessageBoxFunction(std::move(watch_->previousBox));
+  if (auto* app = QCoreApplication::instance()) app->removeEventFilter(&watch_->showWatcher);
+}
+
+std::unique_ptr<StartReport> StartReport::FromEnvironment() {
   const char* path = std::getenv("TAVIK_START_REPORT");
-  if (path == nullptr || path[0] == '\0' || Current()) return;
-  Current() = std::make_unique<StartReport>(path);
-  StartReport* report = Current().get();
-  if (auto* app = QCoreApplication::instance()) {
-    report->show_watcher_ = std::make_unique<ShowWatcher>(&report->windows_shown_);
-    app->installEventFilter(report->show_watcher_.get());
-  }
-  afx::SetMessageBoxFunction([report](QWidget*, const QString&, const QString& text) {
-    report->RecordMessage(text.toStdString());
-  });
-}
-
-void StartReport::Finish() {
-  if (!Current()) return;
-  Current()->Write();
-  if (auto* app = QCoreApplication::instance(); app && Current()->show_watcher_) {
-    app->removeEventFilter(Current()->show_watcher_.get());
-  }
-  afx::SetMessageBoxFunction({});
-  Current().reset();
-}
-
-void StartReport::Record(std::string key, std::string value) {
-  entries_.emplace_back(std::move(key), std::move(value));
-}
-
-void StartReport::RecordMessage(std::string_view text) {
-  Record("message", OneLine(text));
+  if (path == nullptr || path[0] == '\0') return nullptr;
+  return std::unique_ptr<StartReport>(new StartReport(path));
 }
 
 void StartReport::Write() const {
   std::ofstream out(path_, std::ios::trunc);
   for (const auto& [key, value] : entries_) out << key << "=" << value << "\n";
-  const ImageLibraryCounters counters = GetImageLibraryCounters();
-  out << "windows_shown=" << windows_shown_ << "\n"
-      << "image_startups=" << counters.startups << "\n"
-      << "image_shutdowns=" << counters.shutdowns << "\n"
-      << "image_running=" << (counters.running ? 1 : 0) << "\n";
+  out << "windows_shown=" << watch_->windowsShown << "\n"
+      << "libtiff_restored=" << (LibtiffHandlers::Current() == watch_->before ? 1 : 0) << "\n";
 }
 
 }  // namespace tavik

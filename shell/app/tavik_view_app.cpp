@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTimer>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -23,11 +22,9 @@
 #include "platform/tiff/image_library.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
-#include "shell/app/class_factory.h"
 #include "shell/app/display.h"
 #include "shell/app/first_paint_exit.h"
 #include "shell/app/registration.h"
-#include "shell/app/start_report.h"
 #include "shell/app/user_message.h"
 #include "shell/framework/doc_template.h"
 #include "shell/framework/frame_wnd.h"
@@ -68,7 +65,6 @@ bool CTavikViewApp::HasGui() {
 }
 
 bool CTavikViewApp::InitInstance() {
-  StartReport::BeginFromEnvironment();
   // Qt's widgets need no separate initialisation of common controls.
   afx::CWinApp::InitInstance();
 
@@ -122,11 +118,6 @@ bool CTavikViewApp::InitInstance() {
     // A server: the factory waits for requests, each of which fails because the
     // document refuses to start empty. With no client to wait for, the run ends.
     m_server.RegisterAll();
-    if (StartReport* report = StartReport::Active()) {
-      auto& factories = ClassFactoryRegistry::Instance();
-      report->Record("factory_running", factories.IsRunning(kTavikViewClassId) ? "1" : "0");
-      report->Record("factory_create", factories.CreateInstance(kTavikViewClassId) ? "1" : "0");
-    }
     return true;
   }
 
@@ -161,14 +152,6 @@ bool CTavikViewApp::InitInstance() {
   // expose, from the canvas the fit drew, so nothing is painted here.
   m_pMainWnd->show();
   m_pMainWnd->DragAcceptFiles(true);
-  if (StartReport* report = StartReport::Active()) {
-    report->Record("main_window", m_pMainWnd->isVisible() ? "1" : "0");
-    report->Record("accepts_drops", m_pMainWnd->acceptDrops() ? "1" : "0");
-    // The test has seen what it needs: end the run once the loop is idle.
-    QTimer::singleShot(0, m_pMainWnd, [this] {
-      if (m_pMainWnd != nullptr) m_pMainWnd->close();
-    });
-  }
   return true;
 }
 
@@ -263,7 +246,6 @@ int CTavikViewApp::ExitInstance() {
     ImageLibraryShutdown();
     m_bImageLibraryStarted = false;
   }
-  StartReport::Finish();
   const int base = afx::CWinApp::ExitInstance();
   return m_nExitCode != 0 ? m_nExitCode : base;
 }

@@ -5,7 +5,6 @@
 #include <iostream>
 
 #include "res/string_table.h"
-#include "shell/app/start_report.h"
 #include "shell/framework/message_box.h"
 
 namespace tavik {
@@ -18,7 +17,6 @@ void TellUser(std::string_view text) {
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     afx::AfxMessageBox(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   } else {
-    if (StartReport* report = StartReport::Active()) report->RecordMessage(text);
     PrintError(text);
   }
 }

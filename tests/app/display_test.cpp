@@ -49,34 +49,46 @@ TEST(Display, DecidedFromTheEnvironment) {
 }
 
 int g_errors = 0;
-void CountingHandler(const char*, const char*, va_list) {
+int g_warnings = 0;
+void CountingErrorHandler(const char*, const char*, va_list) {
   ++g_errors;
 }
+void CountingWarningHandler(const char*, const char*, va_list) {
+  ++g_warnings;
+}
 
+// Both of libtiff's process-wide handlers are quiet while the layer is started
+// and come back when it shuts down.
 TEST(ImageLibrary, QuietsLibtiffWhileStartedAndRestoresItsHandlers) {
-  const TIFFErrorHandler before = TIFFSetErrorHandler(CountingHandler);
-  const auto counters = GetImageLibraryCounters();
+  const TIFFErrorHandler beforeError = TIFFSetErrorHandler(CountingErrorHandler);
+  const TIFFErrorHandler beforeWarning = TIFFSetWarningHandler(CountingWarningHandler);
   g_errors = 0;
+  g_warnings = 0;
+  const auto say = [](const char* what) {
+    TIFFError("test", "%s", what);
+    TIFFWarning("test", "%s", what);
+  };
 
   ImageLibraryStartup();
   ImageLibraryStartup();  // nested: the second changes nothing
-  EXPECT_TRUE(GetImageLibraryCounters().running);
-  TIFFError("test", "quiet while started");
+  say("quiet while started");
   EXPECT_EQ(g_errors, 0);
+  EXPECT_EQ(g_warnings, 0);
   ImageLibraryShutdown();
-  TIFFError("test", "still started once");
+  say("still started once");
   EXPECT_EQ(g_errors, 0);
+  EXPECT_EQ(g_warnings, 0);
   ImageLibraryShutdown();
-  EXPECT_FALSE(GetImageLibraryCounters().running);
-  TIFFError("test", "restored");
+  say("restored");
   EXPECT_EQ(g_errors, 1);
+  EXPECT_EQ(g_warnings, 1);
 
-  ImageLibraryShutdown();  // unmatched: counted, changes nothing
-  TIFFError("test", "still restored");
+  ImageLibraryShutdown();  // unmatched: changes nothing
+  say("still restored");
   EXPECT_EQ(g_errors, 2);
-  EXPECT_EQ(GetImageLibraryCounters().startups, counters.startups + 2);
-  EXPECT_EQ(GetImageLibraryCounters().shutdowns, counters.shutdowns + 3);
-  TIFFSetErrorHandler(before);
+  EXPECT_EQ(g_warnings, 2);
+  TIFFSetErrorHandler(beforeError);
+  TIFFSetWarningHandler(beforeWarning);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::string RunResult::Value(const std::string& key) const {
   return it == report.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> RunResult::Messages() const {
+std::vector<std::string> RunResult::Boxes() const {
   std::vector<std::string> messages;
   const auto [first, last] = report.equal_range("message");
   for (auto it = first; it != last; ++it) messages.push_back(it->second);

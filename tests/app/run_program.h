@@ -23,7 +23,8 @@ struct RunResult {
 
   // The report's one value for `key` ("" when missing).
   std::string Value(const std::string& key) const;
-  std::vector<std::string> Messages() const;
+  // The message boxes the report caught, in order.
+  std::vector<std::string> Boxes() const;
 };
 
 // Runs `program` with `args` in `home` (HOME, XDG_DATA_HOME=home/data,

@@ -1,12 +1,14 @@
 // The real program, started the way a user or the desktop starts it: every row of
 // the command-line table with its exit status, whether a window appeared, what
-// was printed or told, the registration files, and the image layer started and
-// shut down exactly once. Windows open on Qt's offscreen platform; the rows
-// without a display run with no display variables at all.
+// was printed or told, the registration files, and libtiff's handlers left as
+// they were. Windows open on Qt's offscreen platform; the rows without a
+// display run with no display variables at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "res/resource_ids.h"
@@ -38,6 +40,27 @@ std::string ReportLine(unsigned id) {
   return out;
 }
 
+// What a start can tell the user, in a message box or, without a GUI, on
+// standard error.
+constexpr unsigned kStartMessages[] = {AFX_IDP_FAILED_TO_AUTO_REGISTER, AFX_IDP_UNREG_DONE,
+                                       AFX_IDP_UNREG_FAILURE};
+
+// What the user was told, in order, each as the start report writes it: the
+// message boxes it caught, then the start's messages on standard error.
+std::vector<std::string> Told(const RunResult& r) {
+  std::vector<std::pair<std::size_t, std::string>> printed;
+  for (const unsigned id : kStartMessages) {
+    const std::string line = "tavikview: " + Res(id) + "\n";
+    for (auto at = r.err.find(line); at != std::string::npos; at = r.err.find(line, at + 1)) {
+      printed.emplace_back(at, ReportLine(id));
+    }
+  }
+  std::sort(printed.begin(), printed.end());
+  std::vector<std::string> told = r.Boxes();
+  for (auto& line : printed) told.push_back(std::move(line.second));
+  return told;
+}
+
 std::filesystem::path Entry(const TempHome& home) {
   return home.root() / "data/applications/TavikView.Document.desktop";
 }
@@ -55,11 +78,11 @@ std::string Sample(const TempHome& home) {
   return path;
 }
 
-// What every start has in common: the image layer ran exactly once, and ended.
-void ExpectImageLayerOnce(const RunResult& r) {
-  EXPECT_EQ(r.Value("image_startups"), "1");
-  EXPECT_EQ(r.Value("image_shutdowns"), "1");
-  EXPECT_EQ(r.Value("image_running"), "0");
+// What every start has in common: the image layer, which quiets libtiff's
+// process-wide handlers while the application runs, has put them back as they
+// were by the end (started as often as shut down).
+void ExpectLibtiffRestored(const RunResult& r) {
+  EXPECT_EQ(r.Value("libtiff_restored"), "1");
 }
 
 enum class Files { kNone, kShellOnly, kFull, kRemoved };
@@ -248,7 +271,7 @@ TEST(Startup, CommandLineTable) {
     }
     std::vector<std::string> expected_messages;
     for (const unsigned id : row.messages) expected_messages.push_back(ReportLine(id));
-    EXPECT_EQ(r.Messages(), expected_messages);
+    EXPECT_EQ(Told(r), expected_messages);
     if (!row.err_contains.empty()) {
       EXPECT_NE(r.err.find(row.err_contains), std::string::npos) << r.err;
     } else if (row.display != Display::kOffscreen) {
@@ -258,19 +281,8 @@ TEST(Startup, CommandLineTable) {
       for (const unsigned id : row.messages) told += "tavikview: " + Res(id) + "\n";
       EXPECT_EQ(r.err, told);
     }
-    ExpectImageLayerOnce(r);
+    ExpectLibtiffRestored(r);
     CheckFiles(home, row.files);
-  }
-}
-
-TEST(Startup, ObjectServerFactoryRunsAndRefusesEveryRequest) {
-  for (const Display display : {Display::kOffscreen, Display::kNone}) {
-    TempHome home;
-    const RunResult r = RunProgram(kProgram, {"-Embedding"}, home.root(), display);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.Value("factory_running"), "1");
-    EXPECT_EQ(r.Value("factory_create"), "0");
-    EXPECT_EQ(r.Value("windows_shown"), "0");
   }
 }
 
@@ -280,9 +292,11 @@ TEST(Startup, AFileThatCannotBeShownStillOpensTheWindowAndSaysWhy) {
   const RunResult r = RunProgram(kProgram, {missing}, home.root(), Display::kOffscreen);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.Value("main_window"), "1");
-  ASSERT_EQ(r.Messages().size(), 1u);
-  EXPECT_NE(r.Messages()[0].find(missing), std::string::npos);
-  ExpectImageLayerOnce(r);
+  ASSERT_EQ(r.Boxes().size(), 1u);
+  EXPECT_NE(r.Boxes()[0].find(missing), std::string::npos);
+  // No TIFF was read, so the image layer alone has quieted libtiff.
+  EXPECT_EQ(r.Value("libtiff_quiet"), "1");
+  ExpectLibtiffRestored(r);
 }
 
 TEST(Startup, AnOpenStartWritesNoSettings) {
@@ -321,15 +335,15 @@ TEST(Startup, RegistrationThatCannotBeWrittenIsReported) {
   WriteFile(home.root() / "data", "a file where the data folder belongs");
   const RunResult r = RunProgram(kProgram, {"-Register"}, home.root(), Display::kNone);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.Messages(), std::vector<std::string>{ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER)});
+  EXPECT_EQ(Told(r), std::vector<std::string>{ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER)});
   EXPECT_NE(r.err.find((home.root() / "data").string()), std::string::npos) << r.err;
-  ExpectImageLayerOnce(r);
+  ExpectLibtiffRestored(r);
 
   // An ordinary start says the same and goes on to open the file.
   const RunResult open = RunProgram(kProgram, {Sample(home)}, home.root(), Display::kOffscreen);
   EXPECT_EQ(open.status, 0);
   EXPECT_EQ(open.Value("main_window"), "1");
-  EXPECT_EQ(open.Messages(), std::vector<std::string>{ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER)});
+  EXPECT_EQ(Told(open), std::vector<std::string>{ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER)});
 }
 
 TEST(Startup, UnregisterLeavesOthersAlone) {

@@ -15,19 +15,40 @@
 #include <vector>
 
 #include "platform/image/image.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/tiff/page_prefetcher.h"
+#include "tests/support/decode_watch.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
 namespace {
 
+using testing::DecodeWatch;
 using testing::PageKind;
 using testing::PageSpec;
 using testing::TempPath;
 using testing::WriteTiff;
 
 constexpr std::int32_t kView = 96;  // the square every page is drawn into
+// How long the codecs here wait, after the last page was shown, before they
+// decode ahead: short, so that idle time costs the tests little.
+constexpr std::chrono::milliseconds kSettleTime{20};
+
+// An image whose TIFF codec is watched: where it decodes pages, and whether its
+// background decoder is idle.
+struct WatchedImage {
+  explicit WatchedImage(std::chrono::milliseconds settleTime = kSettleTime)
+      : watch(settleTime), image(Image::Create(watch.Opener())) {}
+
+  // Waits until the background decoder has nothing queued or running.
+  bool WaitForIdle(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+    return watch.WaitForIdle(limit);
+  }
+  // Pages decoded on the caller's thread so far.
+  std::uint32_t CallerDecodes() const { return watch.CallerDecodes(); }
+
+  DecodeWatch watch;  // first: outlives the image's codec
+  std::unique_ptr<Image> image;
+};
 
 std::vector<Argb> Drawn(Image& image) {
   Framebuffer target(kView, kView);
@@ -42,11 +63,11 @@ void Select(Image& image, std::uint32_t page) {
 // What page `page` looks like decoded cold: a fresh image whose first draw is
 // of that page, so nothing was decoded ahead.
 std::vector<Argb> ColdDraw(const std::string& path, std::uint32_t page) {
-  auto image = Image::Create(OpenImageFile);
-  EXPECT_EQ(image->Open(path), Status::Ok);
-  Select(*image, page);
-  const auto pixels = Drawn(*image);
-  EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
+  WatchedImage cold;
+  EXPECT_EQ(cold.image->Open(path), Status::Ok);
+  Select(*cold.image, page);
+  const auto pixels = Drawn(*cold.image);
+  EXPECT_EQ(cold.CallerDecodes(), 1u);
   return pixels;
 }
 
@@ -114,32 +135,52 @@ TEST(Prefetch, NeighboursAreReadyAfterIdleTimeAndEqualColdDecodes) {
     const auto count = static_cast<std::uint32_t>(file.pages.size());
     const auto cold = ColdDraws(path, count);
 
-    auto image = Image::Create(OpenImageFile);
+    WatchedImage watched;
+    auto& image = watched.image;
     ASSERT_EQ(image->Open(path), Status::Ok);
     EXPECT_EQ(Drawn(*image), cold[0]);
-    EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
+    EXPECT_EQ(watched.CallerDecodes(), 1u);
     // Forward to the last page, back to the first, each after idle time.
     std::vector<std::uint32_t> walk;
     for (std::uint32_t i = 1; i < count; ++i) walk.push_back(i);
     for (std::uint32_t i = count - 1; i-- > 0;) walk.push_back(i);
     for (const std::uint32_t page : walk) {
       SCOPED_TRACE("page " + std::to_string(page + 1));
-      ASSERT_TRUE(image->WaitForIdleForTesting());
+      ASSERT_TRUE(watched.WaitForIdle());
       Select(*image, page);
       EXPECT_EQ(Drawn(*image), cold[page]);
-      EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
+      EXPECT_EQ(watched.CallerDecodes(), 1u);
     }
     // A jump lands on a page nobody decoded ahead; its previous page is
     // decoded ahead too, so going back from there waits for nothing.
     Select(*image, count - 1);
     EXPECT_EQ(Drawn(*image), cold[count - 1]);
-    EXPECT_EQ(image->CallerThreadDecodesForTesting(), 2u);
-    ASSERT_TRUE(image->WaitForIdleForTesting());
+    EXPECT_EQ(watched.CallerDecodes(), 2u);
+    ASSERT_TRUE(watched.WaitForIdle());
     Select(*image, count - 2);
     EXPECT_EQ(Drawn(*image), cold[count - 2]);
-    EXPECT_EQ(image->CallerThreadDecodesForTesting(), 2u);
+    EXPECT_EQ(watched.CallerDecodes(), 2u);
     EXPECT_TRUE(TakeAll(*image).empty());
   }
+}
+
+// Until the settle time has passed since a page was shown, nothing is decoded
+// ahead: a page that is left at once keeps both cores for the page the user
+// turns to, which is then decoded on the spot.
+TEST(Prefetch, NothingIsDecodedAheadBeforeTheSettleTime) {
+  REQUIRE_BACKGROUND_DECODER();
+  const std::string path = TempPath("prefetch-settle.tif");
+  ASSERT_TRUE(WriteTiff(path, {Patterned(PageKind::Gray8, COMPRESSION_NONE, 1, 64),
+                               Patterned(PageKind::Gray8, COMPRESSION_NONE, 2, 64)}));
+  WatchedImage watched(std::chrono::minutes(1));
+  auto& image = watched.image;
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  Drawn(*image);
+  // Time enough to decode page 2 many times over, had the worker started.
+  EXPECT_FALSE(watched.WaitForIdle(std::chrono::milliseconds(100))) << "page 2 is not waiting";
+  Select(*image, 1);
+  Drawn(*image);
+  EXPECT_EQ(watched.CallerDecodes(), 2u) << "page 2 was decoded ahead";
 }
 
 // Pages changed faster than they decode, with and without pauses: each draw
@@ -161,7 +202,8 @@ TEST(Prefetch, RapidPageChangesAlwaysShowTheSelectedPage) {
   // pause now and then so handed-over and cancelled decodes both occur.
   const std::uint32_t sequence[] = {0, 1, 2, 3, 2, 1, 5, 4, 4, 0, 1, 2, 3, 4, 5,
                                     5, 0, 3, 2, 1, 0, 1, 5, 4, 3, 2, 1, 0, 2, 4};
-  auto image = Image::Create(OpenImageFile);
+  WatchedImage watched;
+  auto& image = watched.image;
   ASSERT_EQ(image->Open(path), Status::Ok);
   std::size_t step = 0;
   for (const std::uint32_t page : sequence) {
@@ -169,7 +211,7 @@ TEST(Prefetch, RapidPageChangesAlwaysShowTheSelectedPage) {
     Select(*image, page);
     EXPECT_EQ(Drawn(*image), cold[page]);
     if (++step % 7 == 0) {
-      ASSERT_TRUE(image->WaitForIdleForTesting());
+      ASSERT_TRUE(watched.WaitForIdle());
     }
   }
   EXPECT_TRUE(TakeAll(*image).empty());
@@ -200,21 +242,22 @@ TEST(Prefetch, PageDecodedAheadIsDrawnFromTheReducedCopyAtOnce) {
   ASSERT_TRUE(WriteTiff(path, pages));
   for (std::uint32_t page = 1; page < 3; ++page) {
     SCOPED_TRACE("page " + std::to_string(page + 1));
-    auto cold = Image::Create(OpenImageFile);
-    ASSERT_EQ(cold->Open(path), Status::Ok);
-    Select(*cold, page);
-    const auto firstDraw = Drawn(*cold);
-    const auto repaint = Drawn(*cold);
+    WatchedImage cold;
+    ASSERT_EQ(cold.image->Open(path), Status::Ok);
+    Select(*cold.image, page);
+    const auto firstDraw = Drawn(*cold.image);
+    const auto repaint = Drawn(*cold.image);
     ASSERT_NE(firstDraw, repaint) << "the copy must be told apart from the page itself";
 
-    auto image = Image::Create(OpenImageFile);
+    WatchedImage watched;
+    auto& image = watched.image;
     ASSERT_EQ(image->Open(path), Status::Ok);
     Select(*image, page - 1);
     Drawn(*image);
-    ASSERT_TRUE(image->WaitForIdleForTesting());
+    ASSERT_TRUE(watched.WaitForIdle());
     Select(*image, page);
     EXPECT_EQ(Drawn(*image), repaint);
-    EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u);
+    EXPECT_EQ(watched.CallerDecodes(), 1u);
   }
 }
 
@@ -230,12 +273,13 @@ TEST(Prefetch, DroppingTheImageDuringABackgroundDecodeIsClean) {
     for (const auto extra : {std::chrono::milliseconds(0), std::chrono::milliseconds(40)}) {
       SCOPED_TRACE("dropped after showing page " + std::to_string(page + 1) + ", " +
                    std::to_string(extra.count()) + " ms into the decode");
-      auto image = Image::Create(OpenImageFile);
+      WatchedImage watched;
+      auto& image = watched.image;
       ASSERT_EQ(image->Open(path), Status::Ok);
       Select(*image, static_cast<std::uint32_t>(page));
       Framebuffer target(kView, kView);
       EXPECT_EQ(image->DrawScaled(target, 0, 0, kView, kView), Status::Ok);
-      std::this_thread::sleep_for(PagePrefetcher::kSettleTime + extra);
+      std::this_thread::sleep_for(kSettleTime + extra);
       EXPECT_GT(OpenDescriptors(), before);
       image.reset();
       EXPECT_EQ(OpenDescriptors(), before);
@@ -275,24 +319,25 @@ TEST(Prefetch, DamagedPageIsReportedOnceWhenShownNotWhenDecodedAhead) {
   DamageStrips(path, 1, 16);
 
   // The words and pixels of the page decoded on the spot.
-  auto cold = Image::Create(OpenImageFile);
-  ASSERT_EQ(cold->Open(path), Status::Ok);
-  Select(*cold, 1);
-  const auto coldPixels = Drawn(*cold);
-  const auto coldProblems = TakeAll(*cold);
+  WatchedImage cold;
+  ASSERT_EQ(cold.image->Open(path), Status::Ok);
+  Select(*cold.image, 1);
+  const auto coldPixels = Drawn(*cold.image);
+  const auto coldProblems = TakeAll(*cold.image);
   ASSERT_EQ(coldProblems.size(), 1u);
   EXPECT_NE(coldProblems[0].message.find(path + ": page 2 is damaged"), std::string::npos)
       << coldProblems[0].message;
 
-  auto image = Image::Create(OpenImageFile);
+  WatchedImage watched;
+  auto& image = watched.image;
   ASSERT_EQ(image->Open(path), Status::Ok);
   Drawn(*image);
-  ASSERT_TRUE(image->WaitForIdleForTesting());
+  ASSERT_TRUE(watched.WaitForIdle());
   EXPECT_TRUE(TakeAll(*image).empty()) << "page 2 is not shown yet";
 
   Select(*image, 1);
   EXPECT_EQ(Drawn(*image), coldPixels);
-  EXPECT_EQ(image->CallerThreadDecodesForTesting(), 1u) << "page 2 was decoded ahead";
+  EXPECT_EQ(watched.CallerDecodes(), 1u) << "page 2 was decoded ahead";
   const auto problems = TakeAll(*image);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].status, coldProblems[0].status);
@@ -301,7 +346,7 @@ TEST(Prefetch, DamagedPageIsReportedOnceWhenShownNotWhenDecodedAhead) {
   // Drawn again, left and come back to (kept, or decoded again): not again.
   Drawn(*image);
   for (const std::uint32_t page : {2u, 1u, 0u, 1u}) {
-    ASSERT_TRUE(image->WaitForIdleForTesting());
+    ASSERT_TRUE(watched.WaitForIdle());
     Select(*image, page);
     Drawn(*image);
   }

@@ -1,0 +1,53 @@
+#include "tests/support/decode_watch.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/image/file_access.h"
+#include "platform/image/problem_text.h"
+#include "platform/tiff/tiff_codec.h"
+
+namespace tavik::testing {
+
+DecodeWatch::DecodeWatch() : DecodeWatch(TiffCodecOptions{}.settleTime) {}
+
+DecodeWatch::DecodeWatch(std::chrono::milliseconds settleTime) : settleTime_(settleTime) {}
+
+CodecOpener DecodeWatch::Opener() {
+  return [this](const std::string& path, Status* status,
+                std::string* message) -> std::unique_ptr<ImageCodec> {
+    ReadableFile file;
+    *status = OpenReadableFile(path, &file);
+    if (*status != Status::Ok) {
+      *message = FileProblemText(path, *status);
+      return nullptr;
+    }
+    TiffCodecOptions options;
+    options.settleTime = settleTime_;
+    options.decodedOnCallerThread = [this](std::uint32_t) {
+      const std::lock_guard lock(mutex_);
+      ++callerDecodes_;
+    };
+    options.backgroundIdle = [this](bool idle) {
+      {
+        const std::lock_guard lock(mutex_);
+        idle_ = idle;
+      }
+      changed_.notify_all();
+    };
+    return OpenTiffCodec(std::move(file), status, message, std::move(options));
+  };
+}
+
+bool DecodeWatch::WaitForIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, limit, [this] { return idle_; });
+}
+
+std::uint32_t DecodeWatch::CallerDecodes() const {
+  const std::lock_guard lock(mutex_);
+  return callerDecodes_;
+}
+
+}  // namespace tavik::testing
