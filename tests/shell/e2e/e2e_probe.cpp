@@ -18,8 +18,8 @@
 #include <string>
 
 #include "res/resource_ids.h"
-#include "shell/main_frame.h"
 #include "shell/app/tavik_view_app.h"
+#include "shell/main_frame.h"
 #include "shell/tavik_view_template.h"
 #include "tests/support/tiff_writer.h"
 
