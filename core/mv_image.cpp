@@ -19,6 +19,9 @@ bool mvImage::LoadFile(const std::string& path) {
   m_pImage.reset();
   m_pImage = Image::Create(m_openCodec);
   if (!m_pImage) return m_bLoaded;
+  // Not loaded until this load ends: the first page's selection below only draws,
+  // even on an object that held another file before.
+  m_bLoaded = false;
   (void)m_pImage->Open(path);
 
   // A failed query leaves its preset 0, so an undecodable file has no pages.

@@ -75,6 +75,9 @@ class mvImage {
   const CodecOpener m_openCodec;  // handed to each image LoadFile creates
 
   bool ZoomStep(double step);
+  // The rest of a zoom step once the percent is settled: sizes the active page
+  // from the percent, lays it and the bars out, and redraws.
+  void RelayoutZoomed();
   // The client area's width and height in client pixels; a failed read counts as empty.
   struct ClientExtent {
     std::int32_t width = 0;   // client pixels

@@ -3,10 +3,28 @@
 
 namespace tavik {
 
+// A page of the same corrected size is drawn into the rectangle laid out for the
+// page before it. A page of another size would be stretched into that rectangle,
+// so once a file is loaded it is laid out from its own size first: fitted again
+// when the view is fitted, or sized from the unchanged percent when zoomed.
+// LoadFile's own selection of the first page (m_bLoaded still clear) only draws.
 void mvImage::SelectPage(std::uint32_t index) {
   if (index >= m_nFrameCount) return;
   m_nCurrentFrame = index;
   if (m_pImage && m_pDimensionIDs) (void)m_pImage->SelectActiveFrame(m_pDimensionIDs[0], index);
+  if (m_bLoaded) {
+    std::int32_t width = m_nImageWidth;
+    std::int32_t height = m_nImageHeight;
+    GetImageSize(&width, &height);
+    if (width != m_nImageWidth || height != m_nImageHeight) {
+      if (m_bZoomed) {
+        RelayoutZoomed();
+      } else {
+        FitToWindow();
+      }
+      return;
+    }
+  }
   DrawPage(true);
 }
 

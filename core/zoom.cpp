@@ -31,15 +31,19 @@ bool mvImage::ZoomOut() {
 // One zoom step: the percent moves only while it stays strictly inside its bound,
 // but the page is laid out and redrawn either way.
 bool mvImage::ZoomStep(double step) {
-  m_bBusy = true;
-  m_bZoomed = true;
   const double next = m_dZoomPercent + step;
   if (step > 0 ? next < kZoomUpperBound : next > kZoomLowerBound) m_dZoomPercent = next;
+  RelayoutZoomed();
+  return true;
+}
+
+void mvImage::RelayoutZoomed() {
+  m_bBusy = true;
+  m_bZoomed = true;
   // The active page may have changed since the last layout: size it afresh.
   LayoutZoomedPage();
   m_bBusy = false;
   DrawPage(true);
-  return true;
 }
 
 bool mvImage::LayoutAxis(int bar, std::int32_t display, std::int32_t client, std::int32_t origin,

@@ -1,7 +1,10 @@
 // Page commands through the view's routing, and the rule that enables them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <tuple>
 
 #include "core/mv_image.h"
 #include "platform/tiff/open_image_file.h"
@@ -149,40 +152,191 @@ TEST(PageCommandsBeforeLoad, AreLeftEnabledAndDoNothing) {
   EXPECT_EQ(sim.window().draws(), 0);
 }
 
-// Another page is drawn into the rectangle fitted for the page before it; only
-// the next zoom lays it out from its own size.
-TEST(PageChange, KeepsTheRectangleZoomAndBars) {
-  const std::string path = TempPath("two-sizes.tif");
-  ASSERT_TRUE(WriteTiff(path, {{.width = 800,
-                                .height = 600,
-                                .kind = PageKind::Rgb8,
-                                .pixel = [](std::uint32_t, std::uint32_t) { return kRed; }},
-                               {.width = 800,
-                                .height = 1000,
-                                .kind = PageKind::Rgb8,
-                                .pixel = [](std::uint32_t, std::uint32_t) { return kBlue; }}}));
+// A file of three pages of different shapes, each one solid colour: portrait
+// 120 x 160 red, landscape 160 x 60 blue, square 100 x 100 green.
+struct MixedPage {
+  std::uint32_t width;
+  std::uint32_t height;
+  Argb colour;
+};
+constexpr MixedPage kMixed[] = {{120, 160, kRed}, {160, 60, kBlue}, {100, 100, kGreen}};
+
+std::string MixedSizesFile() {
+  std::vector<PageSpec> pages;
+  for (const MixedPage& p : kMixed)
+    pages.push_back({.width = p.width,
+                     .height = p.height,
+                     .kind = PageKind::Rgb8,
+                     .pixel = [c = p.colour](std::uint32_t, std::uint32_t) { return c; }});
+  const std::string path = TempPath("mixed.tif");
+  EXPECT_TRUE(WriteTiff(path, pages));
+  return path;
+}
+
+struct MixedCase {
+  const char* name;
+  std::uint32_t startPage;  // selected before the first fit
+  int zoomIns;              // zoom steps after that fit
+  Command command;
+  std::uint32_t page;  // shown after the command
+  // The layout the command leaves: display rectangle, percent, state and bars.
+  std::int32_t displayWidth, displayHeight, originX, originY;
+  double percent;
+  bool zoomed, hbar, vbar;
+};
+
+class PageChangeToAnotherSize : public ::testing::TestWithParam<MixedCase> {};
+
+// The new page is laid out from its own size before it is drawn: fitted again
+// when the view was fitted, sized from the unchanged percent when zoomed. It is
+// never stretched into the rectangle of the page before, and it is drawn once.
+TEST_P(PageChangeToAnotherSize, LaysTheNewPageOutFromItsOwnSize) {
+  const auto& c = GetParam();
+  HeadlessView sim(OpenImageFile, 400, 300);
+  sim.Open(MixedSizesFile());
+  mvImage& v = sim.viewer();
+  if (c.startPage != 0) {
+    v.SelectPage(c.startPage);
+    v.FitToWindow();
+  }
+  for (int i = 0; i < c.zoomIns; ++i) sim.view().ZoomIn();
+  const int draws = sim.window().draws();
+  const int clears = sim.window().clears();
+
+  Send(sim.view(), c.command);
+
+  ASSERT_EQ(v.m_nCurrentFrame, c.page);
+  const MixedPage& page = kMixed[c.page];
+  EXPECT_EQ(v.m_nImageWidth, static_cast<std::int32_t>(page.width));
+  EXPECT_EQ(v.m_nImageHeight, static_cast<std::int32_t>(page.height));
+  EXPECT_EQ(v.m_nDisplayWidth, c.displayWidth);
+  EXPECT_EQ(v.m_nDisplayHeight, c.displayHeight);
+  EXPECT_EQ(v.m_nOriginX, c.originX);
+  EXPECT_EQ(v.m_nOriginY, c.originY);
+  EXPECT_DOUBLE_EQ(v.m_dZoomPercent, c.percent);
+  EXPECT_EQ(v.m_bZoomed, c.zoomed);
+  EXPECT_EQ(v.m_bHScrollVisible, c.hbar);
+  EXPECT_EQ(v.m_bVScrollVisible, c.vbar);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).shown, c.hbar);
+  EXPECT_EQ(sim.window().bar(SB_VERT).shown, c.vbar);
+  EXPECT_FALSE(v.m_bBusy);
+  EXPECT_EQ(sim.window().draws() - draws, 1);
+  EXPECT_EQ(sim.window().clears() - clears, 1);
+
+  // Undistorted: the rectangle has the page's proportions, up to the truncation
+  // of each side to whole pixels.
+  const std::int64_t skew =
+      std::int64_t{v.m_nDisplayWidth} * page.height - std::int64_t{v.m_nDisplayHeight} * page.width;
+  EXPECT_LE(std::abs(skew), std::int64_t{page.width} + page.height);
+  // On screen: the page's colour inside its rectangle, white just outside it.
+  const Framebuffer& canvas = sim.window().Canvas();
+  const std::int32_t left = v.m_nOriginX + v.m_nScrollX;
+  const std::int32_t top = v.m_nOriginY + v.m_nScrollY;
+  const std::int32_t midX = std::clamp(left + v.m_nDisplayWidth / 2, 0, canvas.width() - 1);
+  const std::int32_t midY = std::clamp(top + v.m_nDisplayHeight / 2, 0, canvas.height() - 1);
+  EXPECT_TRUE(PixelIs(canvas, midX, midY, page.colour));
+  if (left > 0) {
+    EXPECT_TRUE(PixelIs(canvas, left - 1, midY, kOpaqueWhite));
+  }
+  if (left + v.m_nDisplayWidth < canvas.width()) {
+    EXPECT_TRUE(PixelIs(canvas, left + v.m_nDisplayWidth, midY, kOpaqueWhite));
+  }
+  if (top > 0) {
+    EXPECT_TRUE(PixelIs(canvas, midX, top - 1, kOpaqueWhite));
+  }
+  if (top + v.m_nDisplayHeight < canvas.height()) {
+    EXPECT_TRUE(PixelIs(canvas, midX, top + v.m_nDisplayHeight, kOpaqueWhite));
+  }
+}
+
+// Client area 400 x 300, bars 17 pixels thick. Fitted percents: portrait
+// 300/160 = 187.5, landscape 150/60 = 250, square 300.
+INSTANTIATE_TEST_SUITE_P(Table, PageChangeToAnotherSize,
+                         ::testing::Values(
+                             // Fitted: FitToWindow with the new page's size.
+                             MixedCase{"FittedPortraitToLandscape", 0, 0, Command::Next, 1, 400,
+                                       150, 0, 75, 250.0, false, false, false},
+                             MixedCase{"FittedLandscapeToSquare", 1, 0, Command::Next, 2, 300, 300,
+                                       50, 0, 300.0, false, false, false},
+                             MixedCase{"FittedSquareToPortrait", 2, 0, Command::First, 0, 225, 300,
+                                       87, 0, 187.5, false, false, false},
+                             MixedCase{"FittedLandscapeToPortrait", 1, 0, Command::Prev, 0, 225,
+                                       300, 87, 0, 187.5, false, false, false},
+                             // Zoomed: the percent kept, the new page sized from it and laid out.
+                             // The portrait at 197.5% (237 x 316) has the vertical bar; the
+                             // landscape at that percent (316 x 118) fits, so the bar goes.
+                             MixedCase{"ZoomedPortraitToLandscapeDropsTheBar", 0, 1, Command::Next,
+                                       1, 316, 118, 42, 91, 197.5, true, false, false},
+                             // The landscape at 260% (416 x 156) has the horizontal bar; the square
+                             // at 260% fits.
+                             MixedCase{"ZoomedLandscapeToSquareDropsTheBar", 1, 1, Command::Next, 2,
+                                       260, 260, 70, 20, 260.0, true, false, false},
+                             // The square at 310% (310 x 310) has the vertical bar; the portrait at
+                             // 310% (372 x 496) keeps it, beside a client area 383 wide.
+                             MixedCase{"ZoomedPortraitToSquareDropsTheBar", 0, 1, Command::Last, 2,
+                                       197, 197, 101, 51, 197.5, true, false, false},
+                             MixedCase{"ZoomedSquareToPortraitThroughFirst", 2, 1, Command::First,
+                                       0, 372, 496, 5, -98, 310.0, true, false, true},
+                             // The landscape at 260%, then the portrait at 260% (312 x 416): the
+                             // horizontal bar goes, the vertical one comes.
+                             MixedCase{"ZoomedLandscapeToPortraitSwapsTheBars", 1, 1, Command::Prev,
+                                       0, 312, 416, 35, -58, 260.0, true, false, true}),
+                         RowName());
+
+// A zoomed, scrolled page followed by a page of another size: the offsets are
+// clamped by the layout as in any zoom step, and hidden bars zero theirs.
+TEST(PageChangeToAnotherSize, ClampsTheOffsetsAsAZoomStepDoes) {
+  HeadlessView sim(OpenImageFile, 400, 300);
+  sim.Open(MixedSizesFile());
+  mvImage& v = sim.viewer();
+  for (int i = 0; i < 10; ++i) sim.view().ZoomIn();  // portrait at 287.5%: 345 x 460
+  ASSERT_TRUE(v.m_bVScrollVisible);
+  sim.window().SendVScroll(SB_BOTTOM, 0);
+  for (int i = 0; i < 20; ++i) sim.window().SendVScroll(SB_PAGEDOWN, 0);
+  ASSERT_LT(v.m_nScrollY, 0);
+  sim.view().PageLast();  // square at 287.5%: 287 x 287, inside the client area
+  EXPECT_EQ(v.m_nDisplayWidth, 287);
+  EXPECT_EQ(v.m_nDisplayHeight, 287);
+  EXPECT_FALSE(v.m_bVScrollVisible);
+  EXPECT_EQ(v.m_nScrollY, 0);
+  EXPECT_EQ(v.m_nOriginY, (300 - 287) / 2);
+}
+
+// Pages whose pixel counts differ but whose corrected sizes agree (the second
+// has twice the pixels across at twice the horizontal resolution) share one
+// layout: the change is one redraw into the same rectangle, as for equal pages.
+TEST(PageChange, SameCorrectedSizeKeepsTheRectangle) {
+  const std::string path = TempPath("same-corrected.tif");
+  ASSERT_TRUE(WriteTiff(
+      path,
+      {{.width = 160, .height = 60, .kind = PageKind::Bilevel},
+       {.width = 320, .height = 60, .kind = PageKind::Bilevel, .xDpi = 144.0f, .yDpi = 72.0f}}));
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(path);
   mvImage& v = sim.viewer();
-  ASSERT_EQ(v.m_nDisplayWidth, 400);
-  ASSERT_EQ(v.m_nDisplayHeight, 300);
-  EXPECT_TRUE(PixelIs(sim.window().Canvas(), 200, 150, kRed));
-
+  const auto before = std::make_tuple(v.m_nDisplayWidth, v.m_nDisplayHeight, v.m_nOriginX,
+                                      v.m_nOriginY, v.m_dZoomPercent, v.m_bZoomed);
+  const int draws = sim.window().draws();
   sim.view().PageNext();
   EXPECT_EQ(v.m_nCurrentFrame, 1u);
-  EXPECT_EQ(v.m_nDisplayWidth, 400);
-  EXPECT_EQ(v.m_nDisplayHeight, 300);
-  EXPECT_EQ(v.m_nOriginX, 0);
-  EXPECT_EQ(v.m_dZoomPercent, 50.0);
-  EXPECT_EQ(v.m_nImageHeight, 600);  // still the size of the page before
-  EXPECT_FALSE(sim.window().bar(SB_VERT).shown);
-  EXPECT_TRUE(PixelIs(sim.window().Canvas(), 200, 150, kBlue));
-  EXPECT_TRUE(PixelIs(sim.window().Canvas(), 5, 5, kBlue));  // squeezed over the whole rectangle
+  EXPECT_EQ(sim.window().draws() - draws, 1);
+  EXPECT_EQ(before, std::make_tuple(v.m_nDisplayWidth, v.m_nDisplayHeight, v.m_nOriginX,
+                                    v.m_nOriginY, v.m_dZoomPercent, v.m_bZoomed));
+}
 
-  sim.view().ZoomIn();
-  EXPECT_EQ(v.m_nImageHeight, 1000);
-  EXPECT_EQ(v.m_nDisplayWidth, 480);
-  EXPECT_EQ(v.m_nDisplayHeight, 600);
+// LoadFile's own selection of the first page only draws, also on a viewer that
+// held a file of another page size before.
+TEST(PageChange, LoadFileSelectsTheFirstPageWithoutALayout) {
+  HeadlessView sim(OpenImageFile, 400, 300);
+  sim.Open(PagesFile({{40, 30}, {40, 30}}));
+  mvImage& v = sim.viewer();
+  const auto rect = std::make_tuple(v.m_nDisplayWidth, v.m_nDisplayHeight, v.m_nOriginX,
+                                    v.m_nOriginY, v.m_nImageWidth, v.m_nImageHeight);
+  const int draws = sim.window().draws();
+  ASSERT_TRUE(v.LoadFile(MixedSizesFile()));
+  EXPECT_EQ(sim.window().draws() - draws, 1);
+  EXPECT_EQ(rect, std::make_tuple(v.m_nDisplayWidth, v.m_nDisplayHeight, v.m_nOriginX, v.m_nOriginY,
+                                  v.m_nImageWidth, v.m_nImageHeight));
 }
 
 TEST(PageChange, KeepsTheZoomAndScrollPosition) {

@@ -149,26 +149,31 @@ TEST(RenderCli, ReportsStateAfterOpenAndEachOp) {
   EXPECT_EQ(Field(lines[0], "zoom"), "54.54545454545455");
   EXPECT_EQ(Field(lines[0], "draws"), "2");
   EXPECT_EQ(Field(lines[0], "clears"), "2");
-  // Next keeps the rectangle of the page before.
+  // Next: the fax page (800 x 600 at 200 x 100 dpi, corrected 400 x 600) has
+  // another size, so it is fitted from its own: 400 x 600 at 100%.
   EXPECT_EQ(Field(lines[1], "page"), "1");
-  EXPECT_EQ(Field(lines[1], "display"), "[463,600]");
-  EXPECT_EQ(Field(lines[1], "image"), "[850,1100]");
-  // Zoom in lays the fax page out from its corrected size: 400 x 600 at 64.5...%.
+  EXPECT_EQ(Field(lines[1], "image"), "[400,600]");
+  EXPECT_EQ(Field(lines[1], "display"), "[400,600]");
+  EXPECT_EQ(Field(lines[1], "origin"), "[200,0]");
+  EXPECT_EQ(Field(lines[1], "zoom"), "100");
+  EXPECT_EQ(Field(lines[1], "zoomed"), "false");
+  // Zoom in steps from that fit: 440 x 660 at 110%.
   EXPECT_EQ(Field(lines[2], "zoomed"), "true");
   EXPECT_EQ(Field(lines[2], "image"), "[400,600]");
-  EXPECT_EQ(Field(lines[2], "zoom"), "64.54545454545455");
-  EXPECT_EQ(Field(lines[2], "display"), "[258,387]");
-  // A smaller window: only the vertical bar, which takes its width from the client.
-  EXPECT_EQ(Field(lines[3], "client"), "[283,200]");
-  EXPECT_EQ(Field(lines[3], "flags"), "[false,true]");
+  EXPECT_EQ(Field(lines[2], "zoom"), "110");
+  EXPECT_EQ(Field(lines[2], "display"), "[440,660]");
+  // A smaller window: both bars, each taking its room from the client.
+  EXPECT_EQ(Field(lines[3], "client"), "[283,183]");
+  EXPECT_EQ(Field(lines[3], "flags"), "[true,true]");
   EXPECT_EQ(Field(lines[3], "vbar"),
-            "{\"shown\":true,\"min\":0,\"max\":387,\"page\":200,\"pos\":93}");
-  EXPECT_EQ(Field(lines[3], "hbar"), "{\"shown\":false,\"min\":0,\"max\":0,\"page\":0,\"pos\":0}");
+            "{\"shown\":true,\"min\":0,\"max\":660,\"page\":183,\"pos\":238}");
+  EXPECT_EQ(Field(lines[3], "hbar"),
+            "{\"shown\":true,\"min\":0,\"max\":440,\"page\":283,\"pos\":78}");
   // Dragging the thumb to 10 puts the page's top edge at -10.
-  EXPECT_EQ(Field(lines[4], "origin"), "[12,-93]");
-  EXPECT_EQ(Field(lines[4], "scroll"), "[0,83]");
+  EXPECT_EQ(Field(lines[4], "origin"), "[-78,-238]");
+  EXPECT_EQ(Field(lines[4], "scroll"), "[0,228]");
   EXPECT_EQ(Field(lines[4], "vbar"),
-            "{\"shown\":true,\"min\":0,\"max\":387,\"page\":200,\"pos\":10}");
+            "{\"shown\":true,\"min\":0,\"max\":660,\"page\":183,\"pos\":10}");
   // Paint draws with clearing; the scroll drew without.
   const int drawsBeforeScroll = std::stoi(Field(lines[3], "draws"));
   EXPECT_EQ(std::stoi(Field(lines[4], "draws")), drawsBeforeScroll + 1);
