@@ -27,11 +27,6 @@ constexpr std::uint32_t kMaxPages = 100'000;
 // a small page budget allows for the decoded page itself.
 constexpr std::uint64_t kMinLibtiffAllocation = std::uint64_t{64} << 20;
 
-std::string WithDetail(std::string text, const std::string& detail) {
-  if (!detail.empty()) text += " (" + detail + ")";
-  return text;
-}
-
 class TiffCodec final : public ImageCodec {
  public:
   TiffCodec(std::unique_ptr<TiffHandle> handle, TiffPageLayouts pages, std::uint64_t budget,
@@ -181,9 +176,8 @@ class TiffCodec final : public ImageCodec {
   void Report(const PageOutcome& outcome) {
     if (!reported_.insert(active_).second) return;
     const bool partShown = outcome.page.has_value() || outcome.fromTiles;
-    problems_.Add({outcome.status,
-                   WithDetail(PageProblemText(handle_->path(), active_, outcome.status, partShown),
-                              outcome.detail)});
+    problems_.Add({outcome.status, PageProblemText(handle_->path(), active_, outcome.status,
+                                                   partShown, outcome.detail)});
   }
 
   std::unique_ptr<TiffHandle> handle_;
@@ -210,10 +204,10 @@ std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std
   const std::string path = file.path();
   const std::uint64_t budget = PageBudgetBytes();
   const std::uint64_t maxAllocation = std::max(budget, kMinLibtiffAllocation);
-  std::string libtiffError;
+  std::string libtiffError;  // for developers; the user is told the status alone
   auto handle = TiffHandle::Open(std::move(file), maxAllocation, status, &libtiffError);
   if (!handle) {
-    *message = WithDetail(FileProblemText(path, *status), libtiffError);
+    *message = FileProblemText(path, *status);
     return nullptr;
   }
   // Only the links between directories are read here; each page's tags are
@@ -222,8 +216,7 @@ std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std
   DirectoryOffsets chain = WalkDirectoryChain(handle->file(), kMaxPages);
   if (chain.offsets.empty() || chain.offsets.front() != TIFFCurrentDirOffset(handle->get())) {
     *status = Status::Damaged;
-    *message = WithDetail(FileProblemText(path, *status),
-                          chain.why.empty() ? handle->FirstError() : chain.why);
+    *message = FileProblemText(path, *status);
     return nullptr;
   }
   TiffPageLayouts pages(std::move(chain.offsets), ReadPageLayout(handle->get()));
@@ -231,10 +224,8 @@ std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std
   std::optional<ImageProblem> chainProblem;
   if (chain.broken) {
     chainProblem = ImageProblem{
-        Status::Damaged,
-        WithDetail(DisplayPath(path) + ": the file is damaged after page " +
-                       std::to_string(pages.size()) + "; the pages after it cannot be shown",
-                   chain.why)};
+        Status::Damaged, DisplayPath(path) + ": the file is damaged after page " +
+                             std::to_string(pages.size()) + "; the pages after it cannot be shown"};
   }
   *status = Status::Ok;
   auto codec = std::make_unique<TiffCodec>(std::move(handle), std::move(pages), budget,

@@ -9,6 +9,7 @@
 
 #include "platform/raster/orientation.h"
 #include "platform/raster/page_budget.h"
+#include "platform/tiff/layout_text.h"
 #include "platform/tiff/tiff_samples.h"
 
 namespace tavik {
@@ -160,6 +161,71 @@ struct RgbaImageEnd {
   void operator()(TIFFRGBAImage* image) const { TIFFRGBAImageEnd(image); }
 };
 
+// Reads regions of a page through libtiff's RGBA interface and packs them into
+// the compact page. The interface is told to stop at a strip or tile it cannot
+// read; left to go on, it would draw whatever its buffer held before (the block
+// above, repeated) in the failed block's place.
+class RgbaRegions {
+ public:
+  RgbaRegions(TIFFRGBAImage& image, const SampleLayout& s, DecodedPage& page, bool grey)
+      : image_(image), s_(s), page_(page), grey_(grey) {}
+
+  // Rows y0 to y0 + rows, whole width: true when every block in them was read.
+  // A band that fails is read again block by block, so only the blocks that
+  // cannot be read stay white.
+  bool ReadBand(std::uint32_t y0, std::uint32_t rows) {
+    if (Read(0, y0, s_.width, rows)) return true;
+    const std::uint32_t blockHeight = std::max<std::uint32_t>(s_.blockHeight, 1);
+    const std::uint32_t blockWidth =
+        s_.tiled ? std::max<std::uint32_t>(s_.blockWidth, 1) : s_.width;
+    for (std::uint32_t y = y0; y < y0 + rows;) {
+      const std::uint32_t height = std::min(blockHeight - y % blockHeight, y0 + rows - y);
+      for (std::uint32_t x = 0; x < s_.width;) {
+        const std::uint32_t width = std::min(blockWidth, s_.width - x);
+        Read(x, y, width, height);
+        x += width;
+      }
+      y += height;
+    }
+    return false;
+  }
+
+  bool opaque() const { return opaque_; }
+
+ private:
+  bool Read(std::uint32_t x0, std::uint32_t y0, std::uint32_t width, std::uint32_t rows) {
+    raster_.assign(static_cast<std::size_t>(width) * rows, 0u);  // transparent: white if unread
+    image_.row_offset = static_cast<int>(y0);
+    image_.col_offset = static_cast<int>(x0);
+    const bool read = TIFFRGBAImageGet(&image_, raster_.data(), width, rows) != 0;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+      const std::uint32_t* in = raster_.data() + static_cast<std::size_t>(r) * width;
+      std::uint8_t* out = page_.row(y0 + r);
+      for (std::uint32_t x = 0; x < width; ++x) {
+        const std::uint32_t p = in[x];
+        const std::uint32_t a = TIFFGetA(p);
+        if (grey_) {
+          // Over white: a premultiplied grey of coverage a.
+          out[x0 + x] =
+              static_cast<std::uint8_t>(std::min<std::uint32_t>(255, TIFFGetR(p) + 255 - a));
+        } else {
+          opaque_ = opaque_ && a == 255;
+          StoreWord(out + (std::size_t{x0} + x) * 4,
+                    PackArgb(a, TIFFGetR(p), TIFFGetG(p), TIFFGetB(p)));
+        }
+      }
+    }
+    return read;
+  }
+
+  TIFFRGBAImage& image_;
+  const SampleLayout& s_;
+  DecodedPage& page_;
+  const bool grey_;
+  bool opaque_ = true;
+  std::vector<std::uint32_t> raster_;
+};
+
 // Everything else: libtiff's RGBA interface, a band of rows at a time, read in
 // stored row order (the requested orientation is the file's own, so libtiff
 // flips nothing) and packed into the compact form.
@@ -167,15 +233,12 @@ PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64
                                    const std::atomic<bool>* cancel) {
   PageDecodeResult result;
   char message[1024] = {};
-  if (!TIFFRGBAImageOK(tif, message)) {
-    result.status = Status::UnknownFormat;
-    result.reason = message;
-    return result;
-  }
   TIFFRGBAImage image{};
-  if (!TIFFRGBAImageBegin(&image, tif, 0, message)) {
-    result.status = Status::Damaged;
-    result.reason = message;
+  // A layout the interface refuses, or has no way to draw (16-bit palette or
+  // CMYK, say), is valid but not one TavikView can show.
+  if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 1, message)) {
+    result.status = Status::UnknownFormat;
+    result.reason = LayoutText(s);
     return result;
   }
   std::unique_ptr<TIFFRGBAImage, RgbaImageEnd> end(&image);
@@ -195,38 +258,18 @@ PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64
   if (rasterRow * bandRows > budget) return TooLarge(rasterRow * bandRows, budget);
 
   DecodedPage page = WhitePage(format, s.width, s.height);
-  std::vector<std::uint32_t> raster(static_cast<std::size_t>(s.width * bandRows));
+  RgbaRegions regions(image, s, page, grey);
   bool allRead = true;
-  bool opaque = true;
   for (std::uint32_t y0 = 0; y0 < s.height;) {
     if (Raised(cancel)) {
       result.cancelled = true;
       return result;
     }
     const auto rows = static_cast<std::uint32_t>(std::min<std::uint64_t>(bandRows, s.height - y0));
-    std::fill(raster.begin(), raster.end(), 0u);  // transparent: shows white if not decoded
-    image.row_offset = static_cast<int>(y0);
-    image.col_offset = 0;
-    if (!TIFFRGBAImageGet(&image, raster.data(), s.width, rows)) allRead = false;
-    for (std::uint32_t r = 0; r < rows; ++r) {
-      const std::uint32_t* in = raster.data() + static_cast<std::size_t>(r) * s.width;
-      std::uint8_t* out = page.row(y0 + r);
-      for (std::uint32_t x = 0; x < s.width; ++x) {
-        const std::uint32_t p = in[x];
-        const std::uint32_t a = TIFFGetA(p);
-        if (grey) {
-          // Over white: a premultiplied grey of coverage a.
-          out[x] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, TIFFGetR(p) + 255 - a));
-        } else {
-          opaque = opaque && a == 255;
-          StoreWord(out + static_cast<std::size_t>(x) * 4,
-                    PackArgb(a, TIFFGetR(p), TIFFGetG(p), TIFFGetB(p)));
-        }
-      }
-    }
+    if (!regions.ReadBand(y0, rows)) allRead = false;
     y0 += rows;
   }
-  if (!grey && opaque) page.format = PixelFormat::Rgb32;
+  if (!grey && regions.opaque()) page.format = PixelFormat::Rgb32;
   result.page = std::move(page);
   if (!allRead) result.status = Status::Damaged;
   return result;
@@ -241,7 +284,12 @@ PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
     const SampleLayout s = ReadSampleLayout(tif);
     if (s.width == 0 || s.height == 0) {
       result.status = Status::Damaged;
-      result.reason = "the page has no pixels";
+      return result;
+    }
+    // Compressed in a way this libtiff was built without: valid, but unreadable here.
+    if (!TIFFIsCODECConfigured(s.compression)) {
+      result.status = Status::UnknownFormat;
+      result.reason = LayoutText(s) + " compressed with " + CompressionText(s.compression);
       return result;
     }
     // row_offset of the RGBA interface is an int.

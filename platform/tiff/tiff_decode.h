@@ -17,11 +17,13 @@ struct PageDecodeResult {
   // What could be decoded, upright; absent when nothing could be. Parts a
   // damaged page did not yield are white.
   std::optional<DecodedPage> page;
-  // Ok; Damaged (part or all of the page failed), TooLarge (over the budget,
-  // nothing decoded), UnknownFormat (a sample layout libtiff cannot convert),
-  // OutOfMemory.
+  // Ok; Damaged (part or all of the page's data could not be read),
+  // TooLarge (over the budget, nothing decoded), UnknownFormat (a valid layout
+  // or compression that cannot be read here), OutOfMemory.
   Status status = Status::Ok;
-  std::string reason;  // why, for the user, when status is not Ok; may be empty
+  // Why, in the user's words, when status is not Ok: the layout in words for
+  // UnknownFormat, the sizes for TooLarge; empty for Damaged.
+  std::string reason;
   // The decode was abandoned because `cancel` was raised; nothing else is set.
   bool cancelled = false;
 };

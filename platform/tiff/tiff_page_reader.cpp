@@ -24,9 +24,8 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t o
   }
   if (result.page) outcome.page.emplace(std::move(*result.page));
   outcome.status = result.status;
-  if (outcome.status != Status::Ok) {
-    outcome.detail = result.reason.empty() ? handle.FirstError() : std::move(result.reason);
-  }
+  // The decoder's own words only: libtiff's messages are not for the user.
+  if (outcome.status != Status::Ok) outcome.detail = std::move(result.reason);
   return outcome;
 }
 

@@ -22,8 +22,8 @@ namespace tavik {
 struct PageOutcome {
   std::optional<PagePyramid> page;  // absent when nothing could be decoded
   Status status = Status::Ok;
-  std::string detail;        // why it failed (the decoder's reason or libtiff's first error)
-  FileStamp stamp;           // the file as it was when the decode began
+  std::string detail;  // why it failed, in the user's words (see PageProblemText); may be empty
+  FileStamp stamp;     // the file as it was when the decode began
   std::uint64_t budget = 0;  // the byte budget the decode was held to
   // A huge tiled page (see TiledPage): not decoded here, but drawn from its
   // tiles through the codec's own handle.

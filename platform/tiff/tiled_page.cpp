@@ -79,6 +79,8 @@ bool TiledPage::Describe() {
   layout_ = s;
   directory_ = TIFFCurrentDirOffset(tif_);
   if (!s.tiled || s.width == 0 || s.height == 0) return false;
+  // A compression libtiff cannot read is for the whole-page decoder to report.
+  if (!TIFFIsCODECConfigured(s.compression)) return false;
   if (s.orientation != ORIENTATION_TOPLEFT) return false;
   if (s.blockWidth == 0 || s.blockHeight == 0 || s.blockWidth % 8 != 0 || s.blockHeight % 8 != 0) {
     return false;

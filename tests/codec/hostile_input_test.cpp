@@ -23,6 +23,7 @@
 #include "platform/raster/page_budget.h"
 #include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
+#include "tests/support/damaged_tiff.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -668,6 +669,93 @@ TEST(HostileInput, HugeTiledPageShowsAroundItsDamagedTile) {
   EXPECT_EQ(image->DrawScaled(second, 0, 0, 320, 320), Status::Ok);
   EXPECT_EQ(second.pixel(48, 48) | 0x0F0F0Fu, kOpaqueBlack | 0x0F0F0Fu);
   EXPECT_TRUE(TakeAll(*image).empty());
+}
+
+// A 16-bit RGBA LZW page, which libtiff's RGBA interface decodes, with 40,000
+// bytes of its strips overwritten: the strips that cannot be read stay white
+// (not the strip above drawn again in their place), every other strip shows,
+// and the user is told once, in words of their own, that the page is damaged.
+TEST(HostileInput, DamagedStripsReadThroughTheRgbaInterfaceAreReportedAndLeftWhite) {
+  const std::string path = TempPath("damaged-rgba16.tif");
+  const auto damaged = testing::WriteDamagedRgba16(path);
+  ASSERT_TRUE(damaged.has_value());
+  ASSERT_LT(damaged->firstBadRow, damaged->endBadRow);
+
+  auto image = Image::Create(OpenImageFile);
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  const auto w = static_cast<std::int32_t>(damaged->width);
+  const auto h = static_cast<std::int32_t>(damaged->height);
+  Framebuffer target(w, h);
+  image->DrawScaled(target, 0, 0, w, h);
+  int wrong = 0;
+  for (std::int32_t y = 0; y < h; ++y) {
+    const bool bad = static_cast<std::uint32_t>(y) >= damaged->firstBadRow &&
+                     static_cast<std::uint32_t>(y) < damaged->endBadRow;
+    for (std::int32_t x = 0; x < w; ++x) {
+      const Argb want = bad ? kOpaqueWhite
+                            : testing::DamagedPagePixel(static_cast<std::uint32_t>(x),
+                                                        static_cast<std::uint32_t>(y));
+      if (target.pixel(x, y) != want && wrong++ < 3) {
+        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << target.pixel(x, y)
+                      << ", expected " << want << (bad ? " (an unreadable strip)" : "");
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  const auto problems = TakeAll(*image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].status, Status::Damaged);
+  EXPECT_EQ(problems[0].message, path + ": page 1 is damaged; only part of it could be shown");
+}
+
+// Valid pages stored in a way no decoder here reads are named as such, with
+// their layout in words, and never called damaged. The layouts are ones no
+// viewer could show as a picture, or a compression libtiff was built without.
+TEST(HostileInput, ValidPagesThatCannotBeShownNameTheirLayout) {
+  struct Case {
+    const char* name;
+    std::uint16_t bits;
+    std::uint16_t sampleFormat;
+    std::uint16_t compression;  // patched into the directory after writing
+    const char* layout;
+  };
+  const Case cases[] = {
+      {"complex-int", 32, SAMPLEFORMAT_COMPLEXINT, COMPRESSION_NONE, "32-bit complex samples"},
+      {"complex-float", 64, SAMPLEFORMAT_COMPLEXIEEEFP, COMPRESSION_NONE,
+       "64-bit complex floating-point samples"},
+      {"jpeg2000", 8, SAMPLEFORMAT_UINT, 34712, "8-bit grey compressed with JPEG 2000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = TempPath(std::string(c.name) + ".tif");
+    {
+      TIFF* tif = TIFFOpen(path.c_str(), "w");
+      ASSERT_NE(tif, nullptr);
+      TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 8u);
+      TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 4u);
+      TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, c.bits);
+      TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+      TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, c.sampleFormat);
+      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+      TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+      TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4u);
+      const std::vector<std::uint8_t> strip(8u * 4u * c.bits / 8u, 0x40);
+      ASSERT_GE(TIFFWriteEncodedStrip(tif, 0, const_cast<std::uint8_t*>(strip.data()),
+                                      static_cast<tmsize_t>(strip.size())),
+                0);
+      TIFFClose(tif);
+    }
+    if (c.compression != COMPRESSION_NONE) {
+      PatchTag(path, DirectoryOffsets(path)[0], TIFFTAG_COMPRESSION, c.compression);
+    }
+    const ShownInViewer shown = ShowInViewer(path);
+    EXPECT_EQ(shown.pages, 1u);
+    EXPECT_TRUE(shown.white);
+    ASSERT_EQ(shown.problems.size(), 1u);
+    EXPECT_EQ(shown.problems[0].status, Status::UnknownFormat);
+    EXPECT_EQ(shown.problems[0].message,
+              path + ": page 1 is stored in a way TavikView cannot show: " + c.layout);
+  }
 }
 
 }  // namespace

@@ -88,10 +88,12 @@ ReferencePage ReadPage(TIFF* tif, std::uint64_t maxPixels) {
   const std::uint64_t pixels = std::uint64_t{storedWidth} * storedHeight;
   if (pixels == 0 || pixels > maxPixels) return page;
   // Asking for the file's own orientation makes libtiff flip nothing: the
-  // raster comes back in stored row order, top row first.
+  // raster comes back in stored row order, top row first. Stopping at the
+  // first strip or tile that cannot be read: told to go on, libtiff draws what
+  // its buffer held before in that block's place, which is no reference.
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(pixels), 0);
   page.pixelsRead =
-      TIFFReadRGBAImageOriented(tif, storedWidth, storedHeight, raster.data(), orientation, 0) != 0;
+      TIFFReadRGBAImageOriented(tif, storedWidth, storedHeight, raster.data(), orientation, 1) != 0;
   if (!page.pixelsRead) return page;
 
   const Placement placement = PlacementFor(orientation);

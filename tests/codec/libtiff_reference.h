@@ -21,7 +21,7 @@ struct ReferencePage {
   std::uint16_t bitsPerSample = 0;
   std::uint16_t samplesPerPixel = 0;
   std::uint16_t extraSamples = 0;
-  bool pixelsRead = false;                   // libtiff's RGBA reading succeeded
+  bool pixelsRead = false;                   // libtiff's RGBA reading read every block
   bool translucent = false;                  // some pixel has alpha below 255
   std::vector<std::uint32_t> overWhite;      // upright, row by row, 0xFFRRGGBB
   std::vector<std::uint32_t> premultiplied;  // upright, row by row, 0xAARRGGBB as libtiff gives it

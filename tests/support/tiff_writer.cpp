@@ -29,6 +29,7 @@ std::uint16_t SamplesPerPixel(PageKind kind) {
       return 3;
     case PageKind::Rgba8:
     case PageKind::RgbaAssociated8:
+    case PageKind::Rgba16:
       return 4;
   }
   return 1;
@@ -76,6 +77,13 @@ void PackRow(const PageSpec& page, std::uint32_t y, std::uint32_t x0, std::uint3
         out[i * 4 + 2] = b;
         out[i * 4 + 3] = a;
         break;
+      case PageKind::Rgba16: {
+        const std::uint16_t samples[] = {
+            static_cast<std::uint16_t>(r * 257), static_cast<std::uint16_t>(g * 257),
+            static_cast<std::uint16_t>(b * 257), static_cast<std::uint16_t>(a * 257)};
+        std::memcpy(&out[i * 8], samples, sizeof samples);
+        break;
+      }
     }
   }
 }
@@ -87,6 +95,7 @@ bool IsBilevel(PageKind kind) {
 std::size_t RowBytes(PageKind kind, std::uint32_t count) {
   if (IsBilevel(kind)) return (count + 7) / 8;
   if (kind == PageKind::Gray16) return static_cast<std::size_t>(count) * 2;
+  if (kind == PageKind::Rgba16) return static_cast<std::size_t>(count) * 8;
   return static_cast<std::size_t>(count) * SamplesPerPixel(kind);
 }
 
@@ -95,9 +104,9 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
   TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, SamplesPerPixel(page.kind));
   TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE,
-               IsBilevel(page.kind)            ? 1
-               : page.kind == PageKind::Gray16 ? 16
-                                               : 8);
+               IsBilevel(page.kind)                                             ? 1
+               : page.kind == PageKind::Gray16 || page.kind == PageKind::Rgba16 ? 16
+                                                                                : 8);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
   TIFFSetField(tif, TIFFTAG_COMPRESSION, page.compression);
   TIFFSetField(tif, TIFFTAG_ORIENTATION, page.orientation);
@@ -137,7 +146,8 @@ bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16
     case PageKind::Rgb8:
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
       break;
-    case PageKind::Rgba8: {
+    case PageKind::Rgba8:
+    case PageKind::Rgba16: {
       TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
       const std::uint16_t extra = EXTRASAMPLE_UNASSALPHA;
       TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);

@@ -20,6 +20,7 @@ enum class PageKind {
   RgbaAssociated8,    // 8-bit RGB with associated (premultiplied) alpha, written as given
   Gray16,             // 16-bit min-is-black; the level is the green channel times 257
   YCbCr8,             // 8-bit colour stored as YCbCr 4:2:0; JPEG compression only
+  Rgba16,             // 16-bit RGB with unassociated alpha; each channel times 257
 };
 
 // The colour map of Palette8 pages: index i is this 0xFFRRGGBB colour.

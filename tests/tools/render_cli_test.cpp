@@ -4,12 +4,14 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/damaged_tiff.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -247,14 +249,22 @@ TEST(RenderCli, PngShowsTheClientAreaAsTheWindowShowsIt) {
   EXPECT_EQ(grown.height, 700u);
 }
 
-TEST(RenderCli, UndecodableFileShowsAWhitePage) {
+// A file that cannot be shown: a white page in the outputs, which are written
+// all the same, the reason on standard error, and status 3.
+TEST(RenderCli, UndecodableFileShowsAWhitePageAndEndsWithThree) {
   const std::string text = testing::TempPath("not-an-image.tif");
   std::ofstream(text) << "this is not a TIFF file\n";
-  for (const std::string& file : {text, testing::TempPath("does-not-exist.tif")}) {
-    SCOPED_TRACE(file);
+  const struct {
+    std::string file;
+    const char* reason;
+  } cases[] = {{text, "not an image TavikView can read"},
+               {testing::TempPath("does-not-exist.tif"), "the file does not exist"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     const std::string png = testing::TempPath("white.png");
-    const RunResult r = RunRender({"--state", "-", "--png", png, "--do", "next,zoomin", file});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const RunResult r = RunRender({"--state", "-", "--png", png, "--do", "next,zoomin", c.file});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.err, "tavikview-render: " + c.file + ": " + c.reason + "\n");
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(Field(lines[0], "pages"), "0");
@@ -268,6 +278,62 @@ TEST(RenderCli, UndecodableFileShowsAWhitePage) {
         allWhite = allWhite && white.at(x, y) == 0xFFFFFFu;
     }
     EXPECT_TRUE(allWhite);
+  }
+}
+
+// The damaged 16-bit RGBA LZW page: the one problem on standard error as one
+// line, status 3, and the state and the picture of what could be read written.
+TEST(RenderCli, DamagedPageIsToldAndEndsWithThree) {
+  const std::string file = testing::TempPath("damaged-rgba16.tif");
+  const auto damaged = testing::WriteDamagedRgba16(file);
+  ASSERT_TRUE(damaged.has_value());
+  const std::string png = testing::TempPath("damaged.png");
+  const std::string state = testing::TempPath("damaged.jsonl");
+  const RunResult r =
+      RunRender({"--client", "512x400", "--state", state, "--png", png, "--do", "paint", file});
+  EXPECT_EQ(r.exitCode, 3);
+  EXPECT_EQ(r.err,
+            "tavikview-render: " + file + ": page 1 is damaged; only part of it could be shown\n");
+  std::ifstream stateFile(state);
+  std::stringstream stateText;
+  stateText << stateFile.rdbuf();
+  EXPECT_EQ(Lines(stateText.str()).size(), 2u);
+  const Png picture = ReadPng(png);
+  ASSERT_EQ(picture.width, 512u);
+  ASSERT_EQ(picture.height, 400u);
+  // At 100% the page fills the client area: intact strips show the page, the
+  // strips that could not be read are white.
+  EXPECT_EQ(picture.at(7, 5), testing::DamagedPagePixel(7, 5) & 0xFFFFFFu);
+  EXPECT_EQ(picture.at(7, damaged->firstBadRow), 0xFFFFFFu);
+  EXPECT_EQ(picture.at(7, damaged->height - 1),
+            testing::DamagedPagePixel(7, damaged->height - 1) & 0xFFFFFFu);
+}
+
+// Pages of different shapes are each laid out from their own size: fitted and
+// zoomed, every page's rectangle has its proportions.
+TEST(RenderCli, PagesOfDifferentSizesAreShownUndistorted) {
+  const std::string file = testing::TempPath("mixed.tif");
+  ASSERT_TRUE(testing::WriteTiff(
+      file, {{.width = 1200, .height = 1600, .kind = testing::PageKind::Bilevel},
+             {.width = 1600, .height = 600, .kind = testing::PageKind::Bilevel},
+             {.width = 1000, .height = 1000, .kind = testing::PageKind::Bilevel}}));
+  const RunResult r =
+      RunRender({"--state", "-", "--do", "next,next,zoomin,prev,prev,last,fit,first", file});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 9u);
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line);
+    int imageW = 0, imageH = 0, displayW = 0, displayH = 0;
+    ASSERT_EQ(std::sscanf(Field(line, "image").c_str(), "[%d,%d]", &imageW, &imageH), 2);
+    ASSERT_EQ(std::sscanf(Field(line, "display").c_str(), "[%d,%d]", &displayW, &displayH), 2);
+    const int page = std::stoi(Field(line, "page"));
+    const int sizes[][2] = {{1200, 1600}, {1600, 600}, {1000, 1000}};
+    EXPECT_EQ(imageW, sizes[page][0]);
+    EXPECT_EQ(imageH, sizes[page][1]);
+    // The display rectangle keeps the page's proportions, up to whole pixels.
+    EXPECT_LE(std::abs(static_cast<long>(displayW) * imageH - static_cast<long>(displayH) * imageW),
+              static_cast<long>(imageW) + imageH);
   }
 }
 

@@ -13,13 +13,11 @@
 #include "tools/headless/headless_view.h"
 #include "tools/render/apply_op.h"
 #include "tools/render/lazy_qt_codec.h"
+#include "tools/render/problem_report.h"
 #include "tools/render/render_args.h"
 #include "tools/render/state_json.h"
 
 namespace {
-
-constexpr int kExitFailure = 1;  // an output could not be written
-constexpr int kExitUsage = 2;
 
 struct FileCloser {
   void operator()(std::FILE* file) const {
@@ -47,10 +45,14 @@ int Run(const tavik::render::RenderOptions& options) {
     const std::string line = StateLine(op, session.viewer(), session.window()) + "\n";
     std::fputs(line.c_str(), state.get());
   };
+  ProblemReport problems;
+  auto image = [&session] { return session.viewer().m_pImage.get(); };
   session.Open(options.file);
+  problems.Take(image());
   report("open");
   for (const RenderOp& op : options.ops) {
     ApplyOp(session, op);
+    problems.Take(image());
     report(op.text);
   }
   if (state && std::fflush(state.get()) != 0) {
@@ -60,7 +62,7 @@ int Run(const tavik::render::RenderOptions& options) {
     const tavik::PngResult png = tavik::WritePng(session.window().Canvas(), *options.pngPath);
     if (!png.ok) return Fail(png.message, kExitFailure);
   }
-  return 0;
+  return problems.ExitStatus();
 }
 
 }  // namespace
