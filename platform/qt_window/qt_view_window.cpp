@@ -12,7 +12,7 @@
 
 namespace tavik {
 
-// The client area: shows the canvas, takes no input.
+// The client area: shows the canvas, one canvas pixel on each device pixel.
 class QtViewWindow::ClientArea final : public QWidget {
  public:
   explicit ClientArea(QtViewWindow* owner) : QWidget(owner), owner_(owner) {
@@ -21,17 +21,19 @@ class QtViewWindow::ClientArea final : public QWidget {
   }
 
  protected:
-  void paintEvent(QPaintEvent* event) override {
+  void paintEvent(QPaintEvent* /*event*/) override {
     owner_->BeforeClientPaint();
     const Framebuffer& canvas = owner_->canvas_;
     if (canvas.width() <= 0 || canvas.height() <= 0) return;
     // Wraps the canvas without copying; 0xAARRGGBB words are Format_RGB32's layout.
-    const QImage image(reinterpret_cast<const uchar*>(canvas.data()), canvas.width(),
-                       canvas.height(), static_cast<qsizetype>(canvas.stride() * sizeof(Argb)),
-                       QImage::Format_RGB32);
+    // At the canvas's own pixel ratio the painter maps it pixel for pixel onto
+    // the device, fractional ratios included, and clips it to the paint region.
+    QImage image(reinterpret_cast<const uchar*>(canvas.data()), canvas.width(), canvas.height(),
+                 static_cast<qsizetype>(canvas.stride() * sizeof(Argb)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(owner_->canvasRatio_);
     {
       QPainter painter(this);
-      painter.drawImage(event->rect(), image, event->rect());
+      painter.drawImage(QPointF(0, 0), image);
     }
     owner_->AfterClientPaint();
   }
@@ -145,6 +147,17 @@ void QtViewWindow::showEvent(QShowEvent* event) {
   LayOut();
 }
 
+bool QtViewWindow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::ScreenChangeInternal) LayOut();
+  return handled;
+}
+
+QSize QtViewWindow::DeviceSize(QSize logical) const {
+  // As Qt scales a widget's rectangle to the device: each side rounded.
+  return logical * devicePixelRatio();
+}
+
 void QtViewWindow::LayOut() {
   const int barExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
   const int outerWidth = width();    // window pixels
@@ -158,14 +171,23 @@ void QtViewWindow::LayOut() {
   hbar_->setVisible(hbarShown_);
   vbar_->setVisible(vbarShown_);
 
-  if (clientWidth == canvas_.width() && clientHeight == canvas_.height()) return;
-  canvas_.Resize(clientWidth, clientHeight);
+  // The viewer measures and draws in device pixels: at a scale of 2 a page
+  // shown at 100% puts one page pixel on each screen pixel.
+  const QSize device = DeviceSize(QSize(clientWidth, clientHeight));
+  canvasRatio_ = devicePixelRatio();
+  if (device.width() == canvas_.width() && device.height() == canvas_.height()) return;
+  canvas_.Resize(device.width(), device.height());
   contentValid_ = false;
   client_->update();
-  if (target_ != nullptr) target_->OnSize(clientWidth, clientHeight);
+  if (target_ != nullptr) target_->OnSize(device.width(), device.height());
 }
 
 void QtViewWindow::BeforeClientPaint() {
+  // A window moved to a screen of another pixel ratio keeps its logical size.
+  if (DeviceSize(client_->size()) != QSize(canvas_.width(), canvas_.height()) ||
+      devicePixelRatio() != canvasRatio_) {
+    LayOut();
+  }
   if (contentValid_ || target_ == nullptr) return;
   // Valid from here on whether or not the view draws: an unready view leaves white.
   contentValid_ = true;

@@ -2,6 +2,11 @@
 // two scroll bars, laid out here so that showing or hiding a bar changes the client
 // rectangle at once and the view hears of it before ShowScrollBar returns.
 //
+// The client area is measured in device pixels, as a program that knows the
+// screen's scale measures it: GetClientRect and the canvas count the screen's
+// own pixels, and the canvas is shown one pixel on each, at any pixel ratio
+// (1.25 and 1.5 included). The bars and everything else follow Qt's scaling.
+//
 // The client area shows the framebuffer the viewer draws into. The view is asked
 // to paint only when that content is invalid (nothing drawn yet, a change of
 // client size); the viewer's own drawing (Present) only repaints from the
@@ -55,11 +60,14 @@ class QtViewWindow final : public QWidget, public Window {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   class ClientArea;
   friend class ClientArea;
 
+  // `logical` in device pixels, as Qt scales a widget's size to the screen.
+  QSize DeviceSize(QSize logical) const;
   // Places the client area and the bars for the current size and bar states; when
   // the client size changed, resizes the canvas and sends the size message.
   void LayOut();
@@ -76,7 +84,8 @@ class QtViewWindow final : public QWidget, public Window {
   ViewScrollBar* vbar_;  // owned by this widget
   bool hbarShown_ = false;
   bool vbarShown_ = false;
-  Framebuffer canvas_;                     // client pixels; always the client rectangle's size
+  Framebuffer canvas_;                     // device pixels; always the client rectangle's size
+  qreal canvasRatio_ = 1.0;                // device pixels per window pixel of the canvas
   bool contentValid_ = false;              // the canvas holds what the view last drew for this size
   bool painting_ = false;                  // the view is drawing in reply to a paint message
   std::function<void()> afterShownPaint_;  // see CallAfterNextShownPaint; empty when none

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -26,8 +27,21 @@
 namespace tavik::afx {
 namespace {
 
-constexpr int kDefaultWidth = 800;   // screen pixels, the frame's first size
-constexpr int kDefaultHeight = 600;  // screen pixels
+constexpr int kDefaultWidth = 800;   // window pixels, the frame's first size
+constexpr int kDefaultHeight = 600;  // window pixels
+// Of the screen's free area, the most the first size takes: the rest is left
+// for the window manager's frame around it.
+constexpr double kMostOfTheScreen = 0.9;
+
+// The first size: the default, made smaller where the screen's free area (less
+// panels and docks, in window pixels at the screen's scale) is too small for it.
+QSize FirstSize(const QWidget& frame) {
+  QSize size(kDefaultWidth, kDefaultHeight);
+  if (const QScreen* screen = frame.screen()) {
+    size = size.boundedTo(screen->availableGeometry().size() * kMostOfTheScreen);
+  }
+  return size;
+}
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -79,7 +93,7 @@ bool CFrameWnd::LoadFrame(unsigned resourceId, const CCreateContext& context) {
     SetMenu(bar);
   }
   context_ = context;
-  resize(kDefaultWidth, kDefaultHeight);
+  resize(FirstSize(*this));
   return OnCreate() != -1;
 }
 
