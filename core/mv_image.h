@@ -22,6 +22,8 @@ class mvImage {
  public:
   // Room for this many frame-dimension identifiers (16 bytes each).
   static constexpr std::uint32_t kMaxDimensions = 2000;
+  // Client pixels one line step of a scroll bar moves the page, both directions.
+  static constexpr std::int32_t kLineStep = 30;
 
   // `hWnd`: the view window it draws into. `openCodec`: finds the decoder for
   // each file LoadFile opens.

@@ -4,12 +4,6 @@
 #include "core/mv_image.h"
 
 namespace tavik {
-namespace {
-
-constexpr std::int64_t kLineStep = 30;  // pixels per arrow click, both directions
-
-}  // namespace
-
 void mvImage::ScrollHorz(std::uint32_t code, std::int32_t pos) {
   ScrollAxis(SB_HORZ, code, pos);
 }

@@ -62,6 +62,10 @@ void ViewDriver::ZoomOut() {
   if (Ready()) m_pMvImage->ZoomOut();
 }
 
+void ViewDriver::FitToWindow() {
+  if (Ready()) m_pMvImage->FitToWindow();
+}
+
 // The enable rules compare the page count and index as signed 32-bit values.
 std::optional<bool> ViewDriver::UpdatePageFirstPrev() const {
   if (!Ready()) return std::nullopt;

@@ -38,6 +38,9 @@ class ViewDriver {
   void PageLast();
   void ZoomIn();
   void ZoomOut();
+  // Fits the page to the window again, ending a zoom (the fit the initial
+  // update runs, behind the same check).
+  void FitToWindow();
 
   // Update handlers: the enabled state to set, or nullopt to leave it alone.
   std::optional<bool> UpdatePageFirstPrev() const;

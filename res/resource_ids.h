@@ -12,6 +12,8 @@ constexpr unsigned ID_PAGE_LAST = 32774;
 constexpr unsigned ID_PAGE_NEXT = 32775;
 constexpr unsigned ID_ZOOM_IN = 32777;
 constexpr unsigned ID_ZOOM_OUT = 32778;
+// Fit to window, from the keyboard; handled by the view.
+constexpr unsigned ID_ZOOM_FIT = 32779;
 
 // Application commands.
 constexpr unsigned ID_APP_ABOUT = 57664;

@@ -28,6 +28,7 @@ constexpr std::array kStrings{
     StringEntry{ID_PAGE_NEXT, "Go to next page.\nNext"},
     StringEntry{ID_ZOOM_IN, "Zoom in on page.\nZoom In"},
     StringEntry{ID_ZOOM_OUT, "Zoom out on page.\nZoom Out"},
+    StringEntry{ID_ZOOM_FIT, "Fit the page to the window.\nFit to Window"},
     StringEntry{AFX_IDS_APP_TITLE, "TavikView"},
     StringEntry{AFX_IDS_IDLEMESSAGE, "Ready"},
     StringEntry{AFX_IDS_APP_TITLE_EMBEDDING, "%1 in %2"},

@@ -1,13 +1,16 @@
 #include "shell/tavik_view_view.h"
 
+#include <QKeyEvent>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
 #include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
+#include "shell/framework/frame_wnd.h"
 #include "shell/framework/message_box.h"
 #include "shell/tavik_view_doc.h"
+#include "shell/view_keys.h"
 
 namespace tavik {
 
@@ -24,6 +27,7 @@ CTavikViewView::CTavikViewView() {
   MapUpdateCommandUI(ID_ZOOM_IN, [this](afx::CCmdUI* ui) { OnUpdateZoomIn(ui); });
   MapCommand(ID_ZOOM_OUT, [this] { OnZoomOut(); });
   MapUpdateCommandUI(ID_ZOOM_OUT, [this](afx::CCmdUI* ui) { OnUpdateZoomOut(ui); });
+  MapCommand(ID_ZOOM_FIT, [this] { OnZoomFit(); });
 }
 
 CTavikViewDoc* CTavikViewView::GetDocument() const {
@@ -90,6 +94,85 @@ void CTavikViewView::OnZoomIn() {
 void CTavikViewView::OnZoomOut() {
   m_driver.ZoomOut();
   ReportProblems();
+}
+
+void CTavikViewView::OnZoomFit() {
+  m_driver.FitToWindow();
+  ReportProblems();
+}
+
+bool CTavikViewView::OnKeyDown(const QKeyEvent& event) {
+  const auto action = KeyActionFor(event.keyCombination());
+  if (!action) return false;
+  switch (action->kind) {
+    case KeyAction::Kind::Command:
+      RunCommand(action->id);
+      break;
+    case KeyAction::Kind::SysCommand:
+      if (auto* frame = Frame()) frame->OnSysCommand(action->id, 0);
+      break;
+    case KeyAction::Kind::Scroll:
+      // A key works a bar as its arrows do, and only a bar that is shown.
+      if (m_hWnd != nullptr && m_hWnd->barShown(action->bar)) {
+        Scroll(action->bar, action->code, 0);
+        Scroll(action->bar, SB_ENDSCROLL, 0);
+      }
+      break;
+  }
+  return true;
+}
+
+void CTavikViewView::OnMouseWheel(const QWheelEvent& event) {
+  if (PageInput* input = Input()) input->Wheel(event);
+}
+
+void CTavikViewView::OnMouseDown(const QMouseEvent& event) {
+  if (PageInput* input = Input()) input->Press(event);
+}
+
+void CTavikViewView::OnMouseMove(const QMouseEvent& event) {
+  if (PageInput* input = Input()) input->Move(event);
+}
+
+void CTavikViewView::OnMouseUp(const QMouseEvent& event) {
+  if (PageInput* input = Input()) input->Release(event);
+}
+
+void CTavikViewView::OnContextMenu(const QPoint& globalPos) {
+  if (auto* frame = Frame()) frame->ShowSystemMenu(globalPos);
+}
+
+afx::CFrameWnd* CTavikViewView::Frame() const {
+  return m_hWnd != nullptr ? dynamic_cast<afx::CFrameWnd*>(m_hWnd->window()) : nullptr;
+}
+
+void CTavikViewView::RunCommand(unsigned id) {
+  afx::CFrameWnd* frame = Frame();
+  if (frame == nullptr) return;
+  bool enabled = true;
+  afx::CCmdUI ui(id, [&enabled](bool on) { enabled = on; });
+  ui.DoUpdate(frame, true);
+  if (enabled) frame->SendCommand(id);
+}
+
+void CTavikViewView::Scroll(int bar, std::uint32_t code, std::int32_t pos) {
+  if (bar == SB_HORZ) {
+    OnHScroll(code, pos);
+  } else {
+    OnVScroll(code, pos);
+  }
+}
+
+PageInput* CTavikViewView::Input() {
+  if (m_hWnd == nullptr) return nullptr;
+  if (!m_input) {
+    m_input = std::make_unique<PageInput>(
+        *m_hWnd, PageInput::Target{[this](int bar, std::uint32_t code, std::int32_t pos) {
+                                     Scroll(bar, code, pos);
+                                   },
+                                   [this](unsigned id) { RunCommand(id); }});
+  }
+  return m_input.get();
 }
 
 void CTavikViewView::OnUpdatePageFirstPrev(afx::CCmdUI* ui) {

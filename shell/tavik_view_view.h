@@ -2,19 +2,28 @@
 // update and hands it every paint, size and scroll message and the six viewer
 // commands, through the view driver's ready checks. It draws nothing itself.
 //
+// Keys, the wheel and the mouse on the page become the same commands and scroll
+// requests (see view_keys.h and page_input.h); a right click opens the frame's
+// system menu.
+//
 // A file that cannot be shown still gives the white page and inert commands; the
-// user is also told once, in a message box, which file and why.
+// user is also told, in the window's message box, which file and why.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/view_driver.h"
 #include "platform/tiff/open_image_file.h"
 #include "shell/framework/view.h"
+#include "shell/page_input.h"
 
 namespace tavik {
 
 class CTavikViewDoc;
+namespace afx {
+class CFrameWnd;
+}
 
 class CTavikViewView : public afx::CView {
  public:
@@ -27,6 +36,12 @@ class CTavikViewView : public afx::CView {
   void OnSize(unsigned type, int cx, int cy) override;
   void OnHScroll(std::uint32_t code, std::int32_t pos) override;
   void OnVScroll(std::uint32_t code, std::int32_t pos) override;
+  bool OnKeyDown(const QKeyEvent& event) override;
+  void OnMouseWheel(const QWheelEvent& event) override;
+  void OnMouseDown(const QMouseEvent& event) override;
+  void OnMouseMove(const QMouseEvent& event) override;
+  void OnMouseUp(const QMouseEvent& event) override;
+  void OnContextMenu(const QPoint& globalPos) override;
 
   void OnPageFirst();
   void OnPagePrev();
@@ -34,6 +49,8 @@ class CTavikViewView : public afx::CView {
   void OnPageLast();
   void OnZoomIn();
   void OnZoomOut();
+  // Fit to window (the keyboard's): ends a zoom as a resize never does.
+  void OnZoomFit();
   void OnUpdatePageFirstPrev(afx::CCmdUI* ui);
   void OnUpdatePageNextLast(afx::CCmdUI* ui);
   // Leave the state alone: with a handler present the command stays enabled.
@@ -49,10 +66,19 @@ class CTavikViewView : public afx::CView {
   // Takes the problems the image found (not found, unreadable, not decodable,
   // damaged page) and reports them after the current message is done.
   void ReportProblems();
+  // The frame around the view's window; null before the window exists.
+  afx::CFrameWnd* Frame() const;
+  // Runs a command as its button would: only while its update leaves it enabled.
+  void RunCommand(unsigned id);
+  // A scroll request on one bar, through the handler the bar's own requests reach.
+  void Scroll(int bar, std::uint32_t code, std::int32_t pos);
+  // The wheel and the mouse on the page; made with the window.
+  PageInput* Input();
 
   // Owns the viewer object (m_pMvImage); files open through the TIFF codec and
   // the codecs registered at start-up.
   ViewDriver m_driver{OpenImageFile};
+  std::unique_ptr<PageInput> m_input;
 };
 
 }  // namespace tavik

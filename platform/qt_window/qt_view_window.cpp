@@ -1,13 +1,18 @@
 #include "platform/qt_window/qt_view_window.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt_window/view_input.h"
 #include "platform/qt_window/view_scroll_bar.h"
 
 namespace tavik {
@@ -21,6 +26,25 @@ class QtViewWindow::ClientArea final : public QWidget {
   }
 
  protected:
+  // The pointer and the wheel over the page go to the window's input target.
+  void mousePressEvent(QMouseEvent* event) override {
+    if (ViewInput* input = owner_->input_) input->OnMouseDown(*event);
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (ViewInput* input = owner_->input_) input->OnMouseMove(*event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (ViewInput* input = owner_->input_) input->OnMouseUp(*event);
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    if (ViewInput* input = owner_->input_) input->OnMouseWheel(*event);
+    event->accept();
+  }
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    if (ViewInput* input = owner_->input_) input->OnContextMenu(event->globalPos());
+    event->accept();
+  }
+
   void paintEvent(QPaintEvent* /*event*/) override {
     owner_->BeforeClientPaint();
     const Framebuffer& canvas = owner_->canvas_;
@@ -47,7 +71,8 @@ QtViewWindow::QtViewWindow(QWidget* parent)
       client_(new ClientArea(this)),
       hbar_(new ViewScrollBar(Qt::Horizontal, this)),
       vbar_(new ViewScrollBar(Qt::Vertical, this)) {
-  setFocusPolicy(Qt::NoFocus);
+  // Keys for the page come here; the bars and the client area take no focus.
+  setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);  // the corner between two shown bars
   hbar_->hide();
   vbar_->hide();
@@ -133,6 +158,14 @@ void QtViewWindow::Present() {
 void QtViewWindow::Invalidate() {
   contentValid_ = false;
   client_->update();
+}
+
+void QtViewWindow::keyPressEvent(QKeyEvent* event) {
+  if (input_ != nullptr && input_->OnKeyDown(*event)) {
+    event->accept();
+  } else {
+    QWidget::keyPressEvent(event);  // ignored: the windows around get it
+  }
 }
 
 void QtViewWindow::resizeEvent(QResizeEvent* event) {

@@ -11,7 +11,8 @@
 // to paint only when that content is invalid (nothing drawn yet, a change of
 // client size); the viewer's own drawing (Present) only repaints from the
 // framebuffer, also when it happened before the window was first shown.
-// The client area takes no key, mouse or wheel input; the bars keep their own.
+// Keys (the window takes the focus), the wheel and the mouse over the client
+// area go to an input target; the bars keep their own and send scroll requests.
 #pragma once
 
 #include <QWidget>
@@ -23,6 +24,7 @@
 
 namespace tavik {
 
+class ViewInput;
 class ViewScrollBar;
 
 class QtViewWindow final : public QWidget, public Window {
@@ -31,6 +33,8 @@ class QtViewWindow final : public QWidget, public Window {
   ~QtViewWindow() override;
 
   void SetMessageTarget(WindowMessages* target) override { target_ = target; }
+  // Who hears of keys, the wheel and the mouse on the page; null for nobody.
+  void SetInputTarget(ViewInput* input) { input_ = input; }
   bool GetClientRect(RECT* rect) const override;
   bool ShowScrollBar(int bar, bool show) override;
   int SetScrollInfo(int bar, const SCROLLINFO& info, bool redraw) override;
@@ -58,6 +62,7 @@ class QtViewWindow final : public QWidget, public Window {
   bool barShown(int bar) const;
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
@@ -79,6 +84,7 @@ class QtViewWindow final : public QWidget, public Window {
   void AfterClientPaint();
 
   WindowMessages* target_ = nullptr;
+  ViewInput* input_ = nullptr;
   ClientArea* client_;   // owned by this widget
   ViewScrollBar* hbar_;  // owned by this widget
   ViewScrollBar* vbar_;  // owned by this widget

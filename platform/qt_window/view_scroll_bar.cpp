@@ -11,12 +11,6 @@
 #include "platform/window/win_types.h"
 
 namespace tavik {
-namespace {
-
-constexpr int kWheelNotch = 120;  // angle delta of one wheel notch
-
-}  // namespace
-
 ViewScrollBar::ViewScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -123,9 +117,8 @@ void ViewScrollBar::mouseReleaseEvent(QMouseEvent* event) {
 // A wheel over a bar moves by lines, the system's number of lines per notch.
 void ViewScrollBar::wheelEvent(QWheelEvent* event) {
   const QPoint delta = event->angleDelta();
-  wheelRemainder_ += std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x();
-  const int notches = wheelRemainder_ / kWheelNotch;
-  wheelRemainder_ -= notches * kWheelNotch;
+  const int notches =
+      wheelNotches_.Add(std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x());
   const int lines = std::abs(notches) * QApplication::wheelScrollLines();
   // Turning the wheel away from the user (positive delta) scrolls toward the start.
   const std::uint32_t code = notches > 0 ? SB_LINEUP : SB_LINEDOWN;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/qt_window/wheel_steps.h"
+
 namespace tavik {
 
 class ViewScrollBar final : public QScrollBar {
@@ -45,7 +47,7 @@ class ViewScrollBar final : public QScrollBar {
   std::int32_t pos_ = 0;
   std::int32_t trackPos_ = 0;       // last position sent while dragging
   bool steppedSincePress_ = false;  // an arrow or trough step ran during this press
-  int wheelRemainder_ = 0;          // wheel delta not yet turned into line steps (1/8 degree units)
+  WheelSteps wheelNotches_{120};    // a notch of the wheel is 120
 };
 
 }  // namespace tavik

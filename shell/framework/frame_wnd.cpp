@@ -108,6 +108,8 @@ bool CFrameWnd::OnCreateClient() {
   view->SetDocument(context_.currentDocument);
   if (!view->Create(this)) return false;
   layout_->addWidget(view->GetWindow(), 1);
+  // The frame's focus is the page's: keys reach the view when the window is active.
+  setFocusProxy(view->GetWindow());
   view_ = std::move(view);
   return true;
 }
@@ -207,6 +209,8 @@ void CFrameWnd::InitialUpdateFrame(CDocument* /*document*/, bool makeVisible) {
     raise();
     activateWindow();
   }
+  // Keys go to the page, whatever had the focus before.
+  if (view_ && view_->GetWindow() != nullptr) view_->GetWindow()->setFocus(Qt::OtherFocusReason);
   OnUpdateFrameTitle();
 }
 

@@ -31,6 +31,7 @@ const QuotedString kQuoted[] = {
     {32775, "Go to next page.\nNext"},
     {32777, "Zoom in on page.\nZoom In"},
     {32778, "Zoom out on page.\nZoom Out"},
+    {32779, "Fit the page to the window.\nFit to Window"},
     {57344, "TavikView"},
     {57345, "Ready"},
     {57347, "%1 in %2"},

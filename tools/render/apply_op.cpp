@@ -25,9 +25,7 @@ void ApplyOp(HeadlessView& session, const RenderOp& op) {
       view.ZoomOut();
       break;
     case OpKind::Fit:
-      // The view has no fit command of its own; this is the fit its initial
-      // update runs, behind the same ready check.
-      if (view.Ready()) view.viewer()->FitToWindow();
+      view.FitToWindow();
       break;
     case OpKind::Resize:
       window.Resize(op.size.width, op.size.height);

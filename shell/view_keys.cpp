@@ -1,0 +1,71 @@
+#include "shell/view_keys.h"
+
+#include <array>
+
+#include "platform/window/win_types.h"
+#include "res/resource_ids.h"
+
+namespace tavik {
+namespace {
+
+constexpr KeyAction Command(unsigned id) {
+  return {KeyAction::Kind::Command, id, 0, 0};
+}
+constexpr KeyAction SysCommand(unsigned id) {
+  return {KeyAction::Kind::SysCommand, id, 0, 0};
+}
+constexpr KeyAction Scroll(int bar, std::uint32_t code) {
+  return {KeyAction::Kind::Scroll, 0, bar, code};
+}
+
+struct KeyRow {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers;  // held exactly, apart from those in `either`
+  Qt::KeyboardModifiers either;     // may be held or not
+  KeyAction action;
+};
+
+// In the order menus look keys up: the first key of an action is the one shown.
+const std::array kKeys{
+    KeyRow{Qt::Key_PageDown, Qt::NoModifier, Qt::NoModifier, Command(ID_PAGE_NEXT)},
+    KeyRow{Qt::Key_PageUp, Qt::NoModifier, Qt::NoModifier, Command(ID_PAGE_PREV)},
+    KeyRow{Qt::Key_Home, Qt::NoModifier, Qt::NoModifier, Command(ID_PAGE_FIRST)},
+    KeyRow{Qt::Key_End, Qt::NoModifier, Qt::NoModifier, Command(ID_PAGE_LAST)},
+    KeyRow{Qt::Key_Home, Qt::ControlModifier, Qt::NoModifier, Command(ID_PAGE_FIRST)},
+    KeyRow{Qt::Key_End, Qt::ControlModifier, Qt::NoModifier, Command(ID_PAGE_LAST)},
+    KeyRow{Qt::Key_Left, Qt::NoModifier, Qt::NoModifier, Scroll(SB_HORZ, SB_LINELEFT)},
+    KeyRow{Qt::Key_Right, Qt::NoModifier, Qt::NoModifier, Scroll(SB_HORZ, SB_LINERIGHT)},
+    KeyRow{Qt::Key_Up, Qt::NoModifier, Qt::NoModifier, Scroll(SB_VERT, SB_LINEUP)},
+    KeyRow{Qt::Key_Down, Qt::NoModifier, Qt::NoModifier, Scroll(SB_VERT, SB_LINEDOWN)},
+    KeyRow{Qt::Key_Space, Qt::NoModifier, Qt::NoModifier, Scroll(SB_VERT, SB_PAGEDOWN)},
+    KeyRow{Qt::Key_Space, Qt::ShiftModifier, Qt::NoModifier, Scroll(SB_VERT, SB_PAGEUP)},
+    // "+" is a shifted key on many layouts; "=" is the same key unshifted.
+    KeyRow{Qt::Key_Plus, Qt::NoModifier, Qt::ControlModifier | Qt::ShiftModifier,
+           Command(ID_ZOOM_IN)},
+    KeyRow{Qt::Key_Equal, Qt::NoModifier, Qt::ControlModifier, Command(ID_ZOOM_IN)},
+    KeyRow{Qt::Key_Minus, Qt::NoModifier, Qt::ControlModifier, Command(ID_ZOOM_OUT)},
+    KeyRow{Qt::Key_0, Qt::ControlModifier, Qt::NoModifier, Command(ID_ZOOM_FIT)},
+    KeyRow{Qt::Key_F, Qt::NoModifier, Qt::NoModifier, Command(ID_ZOOM_FIT)},
+    KeyRow{Qt::Key_F1, Qt::NoModifier, Qt::NoModifier, Command(ID_APP_ABOUT)},
+    KeyRow{Qt::Key_W, Qt::ControlModifier, Qt::NoModifier, SysCommand(SC_CLOSE)},
+    KeyRow{Qt::Key_Q, Qt::ControlModifier, Qt::NoModifier, Command(ID_APP_EXIT)},
+};
+
+}  // namespace
+
+std::optional<KeyAction> KeyActionFor(QKeyCombination key) {
+  const Qt::KeyboardModifiers held = key.keyboardModifiers() & ~Qt::KeypadModifier;
+  for (const KeyRow& row : kKeys) {
+    if (row.key == key.key() && (held & ~row.either) == row.modifiers) return row.action;
+  }
+  return std::nullopt;
+}
+
+QKeySequence KeyFor(const KeyAction& action) {
+  for (const KeyRow& row : kKeys) {
+    if (row.action == action) return QKeySequence(QKeyCombination(row.modifiers, row.key));
+  }
+  return {};
+}
+
+}  // namespace tavik
