@@ -4,8 +4,6 @@
 #   cd build && cpack -G DEB
 include(GNUInstallDirs)
 
-set(TAVIK_APP_ID com.halvorind.TavikView)
-
 foreach(program tavikview tavikview-render)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

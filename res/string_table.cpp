@@ -41,7 +41,7 @@ constexpr std::array kStrings{
     StringEntry{AFX_IDP_UNREG_FAILURE,
                 "The registration of TavikView could not be removed from this system."},
     StringEntry{AFX_IDP_FAILED_TO_AUTO_REGISTER,
-                "Failed to update the system registry.\nPlease try using REGEDIT."},
+                "TavikView could not register itself with the desktop for this user:"},
 };
 
 static_assert(std::is_sorted(kStrings.begin(), kStrings.end(),

@@ -1,9 +1,6 @@
 #include "shell/tavik_view_view.h"
 
 #include <QKeyEvent>
-#include <QPointer>
-#include <QStringList>
-#include <QTimer>
 
 #include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
@@ -186,14 +183,9 @@ void CTavikViewView::OnUpdatePageNextLast(afx::CCmdUI* ui) {
 void CTavikViewView::ReportProblems() {
   mvImage* viewer = m_driver.viewer();
   if (viewer == nullptr || !viewer->m_pImage || m_hWnd == nullptr) return;
-  QStringList lines;
+  // The box comes once the current message is done, with every problem told by then.
   while (auto problem = viewer->m_pImage->TakeProblem())
-    lines << QString::fromStdString(problem->message);
-  if (lines.isEmpty()) return;
-  // Shown once the current message is done, so no modal loop runs inside a paint
-  // or a layout pass; dropped if the window goes first.
-  QTimer::singleShot(0, m_hWnd,
-                     [text = lines.join(QLatin1Char('\n'))] { afx::AfxMessageBox(text); });
+    afx::AfxMessageBox(QString::fromStdString(problem->message));
 }
 
 }  // namespace tavik

@@ -34,6 +34,8 @@ class Fd {
   int fd_;
 };
 
+// "path: what: reason"; a failure with the file written beside `path` first is
+// told as one with `path` itself, the file the user knows.
 bool Fail(std::string* error, const std::filesystem::path& path, const std::string& what, int err) {
   if (error) *error = path.string() + ": " + what + ": " + std::strerror(err);
   return false;
@@ -74,9 +76,9 @@ bool WriteFileAtomically(const std::filesystem::path& requested, const std::stri
     temp = path;
     temp += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return Fail(error, temp, "cannot create", errno);
+    if (fd < 0 && errno != EEXIST) return Fail(error, path, "cannot write", errno);
   }
-  if (fd < 0) return Fail(error, temp, "cannot create", EEXIST);
+  if (fd < 0) return Fail(error, path, "cannot write", EEXIST);
   Fd file(fd);
 
   auto discard = [&temp] {
@@ -91,7 +93,7 @@ bool WriteFileAtomically(const std::filesystem::path& requested, const std::stri
     if (n <= 0) {
       const int err = n < 0 ? errno : EIO;
       discard();
-      return Fail(error, temp, "cannot write", err);
+      return Fail(error, path, "cannot write", err);
     }
     data += n;
     left -= static_cast<std::size_t>(n);
@@ -99,12 +101,12 @@ bool WriteFileAtomically(const std::filesystem::path& requested, const std::stri
   if (::fsync(file.get()) != 0) {
     const int err = errno;
     discard();
-    return Fail(error, temp, "cannot write", err);
+    return Fail(error, path, "cannot write", err);
   }
   if (::close(file.release()) != 0) {
     const int err = errno;
     discard();
-    return Fail(error, temp, "cannot write", err);
+    return Fail(error, path, "cannot write", err);
   }
   if (::rename(temp.c_str(), path.c_str()) != 0) {
     const int err = errno;

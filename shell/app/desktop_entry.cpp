@@ -31,6 +31,57 @@ std::optional<std::string> ExecValueForFile(std::string_view executable) {
   return EscapeKeyFileValue(QuoteExecArgument(executable)) + " %f";
 }
 
+std::optional<std::string> ExecProgram(std::string_view raw_exec) {
+  // The key file's escapes first.
+  std::string value;
+  for (std::size_t i = 0; i < raw_exec.size(); ++i) {
+    if (raw_exec[i] != '\\') {
+      value += raw_exec[i];
+      continue;
+    }
+    if (++i == raw_exec.size()) return std::nullopt;
+    switch (raw_exec[i]) {
+      case 's':
+        value += ' ';
+        break;
+      case 'n':
+        value += '\n';
+        break;
+      case 't':
+        value += '\t';
+        break;
+      case 'r':
+        value += '\r';
+        break;
+      case '\\':
+        value += '\\';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  // Then the first argument: a quoted one up to its closing quote, with '"',
+  // '`', '$' and '\' escaped inside; a plain one up to the first space.
+  std::size_t i = value.find_first_not_of(' ');
+  if (i == std::string::npos) return std::nullopt;
+  // A literal '%' is written doubled.
+  auto percents = [](std::string text) {
+    for (std::size_t at = text.find("%%"); at != std::string::npos; at = text.find("%%", at + 1))
+      text.erase(at, 1);
+    return text;
+  };
+  std::string program;
+  if (value[i] != '"') return percents(value.substr(i, value.find(' ', i) - i));
+  for (++i; i < value.size(); ++i) {
+    if (value[i] == '"') return percents(program);
+    if (value[i] == '\\') {
+      if (++i == value.size()) return std::nullopt;
+    }
+    program += value[i];
+  }
+  return std::nullopt;  // no closing quote
+}
+
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {

@@ -18,6 +18,11 @@ std::string QuoteExecArgument(std::string_view argument);
 // entry cannot hold.
 std::optional<std::string> ExecValueForFile(std::string_view executable);
 
+// The program an Exec value runs: its first argument, with the key file's
+// escapes and the quoting rules undone. Nothing when the value is empty or
+// breaks a rule.
+std::optional<std::string> ExecProgram(std::string_view raw_exec);
+
 bool IsValidUtf8(std::string_view text);
 
 }  // namespace tavik

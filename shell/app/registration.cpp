@@ -1,5 +1,8 @@
 #include "shell/app/registration.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <system_error>
 
 #include "shell/app/atomic_file.h"
@@ -40,6 +43,25 @@ std::vector<std::string> SplitList(std::string_view value) {
   return items;
 }
 
+// A program named in an Exec value: a path as it stands, a bare name looked up
+// on PATH as the desktop's launcher would.
+std::optional<std::filesystem::path> FindProgram(const std::string& program) {
+  if (program.find('/') != std::string::npos) return std::filesystem::path(program);
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (!folders.empty()) {
+    const auto end = folders.find(':');
+    const std::string_view folder = folders.substr(0, end);
+    folders = end == std::string_view::npos ? std::string_view() : folders.substr(end + 1);
+    if (folder.empty()) continue;
+    const std::filesystem::path candidate = std::filesystem::path(folder) / program;
+    std::error_code ec;
+    if (::access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate, ec))
+      return candidate;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 DocTemplateStrings DocTemplateStrings::Parse(std::string_view text) {
@@ -58,11 +80,13 @@ DocTemplateStrings DocTemplateStrings::Parse(std::string_view text) {
 }
 
 DesktopRegistration::DesktopRegistration(XdgHomes homes, DocTemplateStrings doc,
-                                         std::string organisation, std::string application)
+                                         std::string organisation, std::string application,
+                                         std::string installed_id)
     : homes_(std::move(homes)),
       doc_(std::move(doc)),
       organisation_(std::move(organisation)),
-      application_(std::move(application)) {}
+      application_(std::move(application)),
+      installed_id_(std::move(installed_id)) {}
 
 std::string DesktopRegistration::DesktopFileId() const {
   return doc_.reg_type_id + ".desktop";
@@ -95,6 +119,25 @@ std::filesystem::path DesktopRegistration::SettingsPath() const {
   return homes_.config_home / organisation_ / (application_ + ".conf");
 }
 
+std::optional<std::filesystem::path> DesktopRegistration::InstalledEntryFor(
+    const std::string& executable) const {
+  if (installed_id_.empty()) return std::nullopt;
+  for (const auto& folder : homes_.data_dirs) {
+    const auto path = folder / "applications" / installed_id_;
+    const auto text = ReadWholeFile(path);
+    if (!text) continue;
+    // The first entry of that id on the search path is the one the desktop uses.
+    const auto exec = KeyFile::Parse(*text).Get(kEntryGroup, "Exec");
+    const auto program = exec ? ExecProgram(*exec) : std::nullopt;
+    if (!program || program->empty()) return std::nullopt;
+    const auto found = FindProgram(*program);
+    std::error_code ec;
+    if (found && std::filesystem::equivalent(*found, executable, ec)) return path;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 bool DesktopRegistration::RegisterShellFileTypes(const std::string& executable,
                                                  const std::vector<IconImage>& icons,
                                                  std::string* error) {
@@ -114,7 +157,10 @@ bool DesktopRegistration::RegisterShellFileTypes(const std::string& executable,
   set("Comment", doc_.filter_name);
   entry.Set(kEntryGroup, "Exec", *exec);
   set("Icon", IconName());
-  set("MimeType", MimeType() + ";");
+  // Where the installed entry runs this program, it offers it for the type; a
+  // second entry offering it would have "Open With" list the program twice.
+  const bool installed = InstalledEntryFor(executable).has_value();
+  if (!installed) set("MimeType", MimeType() + ";");
   set("Terminal", "false");
   // The entry is the document type's association, not a launcher: without a
   // file the application ends at once, so it stays out of the menus.
@@ -147,7 +193,7 @@ bool DesktopRegistration::RegisterShellFileTypes(const std::string& executable,
   KeyFile list = list_text ? KeyFile::Parse(*list_text) : KeyFile();
   const auto current = list.Get(kDefaultsGroup, MimeType());
   if (!current || SplitList(*current).empty()) {
-    list.Set(kDefaultsGroup, MimeType(), DesktopFileId() + ";");
+    list.Set(kDefaultsGroup, MimeType(), (installed ? installed_id_ : DesktopFileId()) + ";");
     if (!WriteFileAtomically(MimeAppsPath(), list.Text(), &message)) {
       AddError(error, message);
       ok = false;
@@ -193,6 +239,8 @@ bool DesktopRegistration::UnregisterShellFileTypes(std::string* error) {
       std::vector<std::string> items = SplitList(*value);
       const auto before = items.size();
       std::erase(items, DesktopFileId());
+      // The installed entry too, which a registration beside it names instead.
+      if (!installed_id_.empty()) std::erase(items, installed_id_);
       if (items.size() != before) {
         if (items.empty()) {
           list.Remove(kDefaultsGroup, MimeType());

@@ -6,9 +6,15 @@
 // default in $XDG_CONFIG_HOME/mimeapps.list. The object server's registration
 // (class id, type names, document-object server) is kept as X-TavikView-* keys
 // of that entry. Unregistering removes exactly these, and the settings file.
+//
+// Where the installed desktop entry runs this very program, it offers the
+// program for the type already: the user's entry then names no MIME type (so
+// "Open With" lists the program once) and the default, if one is written,
+// names the installed entry.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,9 +49,10 @@ inline constexpr int kDocumentIconSizes[] = {256, 48, 32, 24, 16};
 class DesktopRegistration {
  public:
   // `organisation` and `application` name the settings file
-  // ($XDG_CONFIG_HOME/<organisation>/<application>.conf).
+  // ($XDG_CONFIG_HOME/<organisation>/<application>.conf). `installed_id`: the
+  // desktop file id of the entry a package installs ("<name>.desktop").
   DesktopRegistration(XdgHomes homes, DocTemplateStrings doc, std::string organisation,
-                      std::string application);
+                      std::string application, std::string installed_id);
 
   std::string DesktopFileId() const;  // "<type id>.desktop"
   std::string IconName() const;       // "<type id>"
@@ -54,6 +61,9 @@ class DesktopRegistration {
   std::filesystem::path IconPath(int size) const;
   std::filesystem::path MimeAppsPath() const;
   std::filesystem::path SettingsPath() const;
+  // The installed entry in the system's data folders when it runs `executable`
+  // (its Exec program, looked up on PATH when a bare name, is that very file).
+  std::optional<std::filesystem::path> InstalledEntryFor(const std::string& executable) const;
 
   // Writes the desktop entry that opens a file with `executable` (keeping the
   // object server's keys already in it), installs `icons`, and makes the entry
@@ -74,6 +84,7 @@ class DesktopRegistration {
   DocTemplateStrings doc_;
   std::string organisation_;
   std::string application_;
+  std::string installed_id_;
 };
 
 }  // namespace tavik

@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
@@ -80,8 +81,12 @@ StartReport::StartReport(std::string path)
   Watch* watch = watch_.get();
   if (auto* app = QCoreApplication::instance()) app->installEventFilter(&watch->showWatcher);
   watch->previousBox =
-      afx::SetMessageBoxFunction([this](QWidget*, const QString&, const QString& text) {
+      afx::SetMessageBoxFunction([this](QWidget* owner, const QString&, const QString& text) {
         entries_.emplace_back("message", OneLine(text.toStdString()));
+        // Whose box it is: the main window's (centred on it) or a box of its own.
+        afx::CWinApp* app = afx::AfxGetApp();
+        const bool main = owner != nullptr && app != nullptr && owner == app->m_pMainWnd;
+        entries_.emplace_back("message_owner", main ? "main_window" : "none");
       });
   // The first time the event loop waits with a main window there, the start is
   // over: what the user sees is recorded and the window closed, ending the run.
@@ -94,6 +99,7 @@ StartReport::StartReport(std::string path)
       entries_.emplace_back("main_window", frame->isVisible() ? "1" : "0");
       entries_.emplace_back("accepts_drops", frame->acceptDrops() ? "1" : "0");
       entries_.emplace_back("libtiff_quiet", LibtiffHandlers::Current().Quiet() ? "1" : "0");
+      entries_.emplace_back("desktop_file_name", QGuiApplication::desktopFileName().toStdString());
       QTimer::singleShot(0, frame, [frame] { frame->close(); });
     });
   }

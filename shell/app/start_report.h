@@ -2,8 +2,8 @@
 //
 // When TAVIK_START_REPORT names a file, main() puts this observer around the
 // application's run. It watches from outside the application object: the
-// top-level windows shown; message boxes, caught as lines instead of waiting
-// for a click; the main window when the event loop first goes idle, which it
+// top-level windows shown; message boxes, caught as lines (with whose box each
+// is) instead of waiting for a click; the main window when the event loop first goes idle, which it
 // then closes to end the run; and libtiff's process-wide handlers, quiet at
 // that moment and back as they were once the run is over. Without the variable
 // none of this exists.

@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@
 #include "platform/tiff/image_library.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
+#include "res/version_info.h"
 #include "shell/app/display.h"
 #include "shell/app/first_paint_exit.h"
 #include "shell/app/registration.h"
@@ -81,6 +84,12 @@ bool CTavikViewApp::InitInstance() {
   // list, and no setting of the application's own.
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisation));
   QCoreApplication::setApplicationName(QString::fromStdString(ResString(AFX_IDS_APP_TITLE)));
+  // The desktop matches windows to the installed entry by this name: the app id
+  // on Wayland, the instance part of WM_CLASS on X11 (unless the user set one).
+  const QString desktopName =
+      QString::fromUtf8(kDesktopFileName.data(), static_cast<qsizetype>(kDesktopFileName.size()));
+  QGuiApplication::setDesktopFileName(desktopName);
+  if (qEnvironmentVariableIsEmpty("RESOURCE_NAME")) qputenv("RESOURCE_NAME", desktopName.toUtf8());
 
   // The single-document template of string 128, with its server information.
   auto doc_template = NewTavikViewTemplate();
@@ -104,7 +113,7 @@ bool CTavikViewApp::InitInstance() {
   std::string registration_error;
   if (const auto homes = XdgHomes::FromEnvironment()) {
     registration.emplace(*homes, DocTemplateStrings::Parse(ResString(IDR_MAINFRAME)), kOrganisation,
-                         ResString(AFX_IDS_APP_TITLE));
+                         ResString(AFX_IDS_APP_TITLE), std::string(kDesktopFileName) + ".desktop");
   } else {
     registration_error = "no home folder is known (HOME is unset)";
   }
@@ -130,12 +139,20 @@ bool CTavikViewApp::InitInstance() {
       m_server.UpdateRegistry(*registration, OAT_DOC_OBJECT_SERVER, false, nullptr);
     }
   } else {
-    registered = registered && m_server.UpdateRegistry(*registration, OAT_DOC_OBJECT_SERVER, true,
-                                                       &registration_error);
+    // The object server's keys live in the desktop entry: written whenever the
+    // entry is there, whatever else of the registration failed.
+    std::error_code ec;
+    if (registration && std::filesystem::exists(registration->DesktopEntryPath(), ec)) {
+      registered = m_server.UpdateRegistry(*registration, OAT_DOC_OBJECT_SERVER, true,
+                                           &registration_error) &&
+                   registered;
+    } else {
+      registered = false;
+    }
     if (!registered) {
-      // The registration could not be written: say so, and go on with the start.
-      TellUserString(AFX_IDP_FAILED_TO_AUTO_REGISTER);
-      PrintError(registration_error);
+      // Say what could not be written and where, and go on with the start.
+      TellUser(ResString(AFX_IDP_FAILED_TO_AUTO_REGISTER) + "\n" + registration_error);
+      if (HasGui()) PrintError(registration_error);
       if (info.shell_command == ShellCommand::kAppRegister) m_nExitCode = kExitFailure;
     }
   }

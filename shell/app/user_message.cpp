@@ -10,7 +10,15 @@
 namespace tavik {
 
 void PrintError(std::string_view text) {
-  std::cerr << "tavikview: " << text << std::endl;
+  // One line each, so every line says whose it is.
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    auto end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::cerr << "tavikview: " << text.substr(pos, end - pos) << "\n";
+    pos = end + 1;
+  }
+  std::cerr << std::flush;
 }
 
 void TellUser(std::string_view text) {

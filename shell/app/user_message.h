@@ -9,7 +9,7 @@ namespace tavik {
 void TellUser(std::string_view text);
 // The string table's text `id` (nothing when the table lacks it).
 void TellUserString(unsigned id);
-// A line on standard error only, prefixed with the program's name.
+// Standard error only, each line prefixed with the program's name.
 void PrintError(std::string_view text);
 
 }  // namespace tavik

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -30,13 +31,30 @@ std::optional<std::filesystem::path> XdgFolder(const char* variable, const char*
   return *home / fallback;
 }
 
+// The absolute folders of a ":"-separated list, in order; relative ones are ignored.
+std::vector<std::filesystem::path> FolderList(std::string_view list) {
+  std::vector<std::filesystem::path> folders;
+  std::size_t pos = 0;
+  while (pos <= list.size()) {
+    auto end = list.find(':', pos);
+    if (end == std::string_view::npos) end = list.size();
+    const std::string_view item = list.substr(pos, end - pos);
+    if (!item.empty() && item.front() == '/') folders.emplace_back(item);
+    pos = end + 1;
+  }
+  return folders;
+}
+
 }  // namespace
 
 std::optional<XdgHomes> XdgHomes::FromEnvironment() {
   auto data = XdgFolder("XDG_DATA_HOME", ".local/share");
   auto config = XdgFolder("XDG_CONFIG_HOME", ".config");
   if (!data || !config) return std::nullopt;
-  return XdgHomes{std::move(*data), std::move(*config)};
+  const char* dirs = std::getenv("XDG_DATA_DIRS");
+  std::vector<std::filesystem::path> dataDirs = FolderList(dirs != nullptr ? dirs : "");
+  if (dataDirs.empty()) dataDirs = {"/usr/local/share", "/usr/share"};
+  return XdgHomes{std::move(*data), std::move(*config), std::move(dataDirs)};
 }
 
 std::optional<std::string> RunningExecutablePath() {

@@ -6,6 +6,7 @@
 #include "res/resource_ids.h"
 #include "shell/framework/doc_template.h"
 #include "shell/framework/frame_wnd.h"
+#include "shell/framework/message_box.h"
 
 namespace tavik::afx {
 namespace {
@@ -47,7 +48,12 @@ int CWinApp::Run(int argc, char** argv) {
     idleHook_ = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
                                  [this] { OnIdle(0); });
 
-  if (InitInstance() && (m_pMainWnd != nullptr || m_bRunWithoutWindow)) QApplication::exec();
+  if (InitInstance() && (m_pMainWnd != nullptr || m_bRunWithoutWindow)) {
+    QApplication::exec();
+  } else {
+    // A start that ends here still tells the user what it has to tell.
+    ShowWaitingMessages();
+  }
   CloseAllDocuments();
   const int exitCode = ExitInstance();
   QObject::disconnect(idleHook_);

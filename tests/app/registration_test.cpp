@@ -25,10 +25,11 @@ const char kTemplate[] =
     "Tavik View\n\nTavikView\nTavikView Files (*.tif)\n.tif\nTavikView.Document\n"
     "TavikView.Document";
 const char kClassId[] = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
+const char kInstalledId[] = "com.halvorind.TavikView.desktop";
 
 DesktopRegistration MakeRegistration(const TempHome& home) {
   return DesktopRegistration(home.homes(), DocTemplateStrings::Parse(kTemplate), "Halvorind",
-                             "TavikView");
+                             "TavikView", kInstalledId);
 }
 
 std::vector<IconImage> Icons() {
@@ -258,6 +259,76 @@ TEST(Registration, AddsDefaultBesideOtherTypesKeepingTheRest) {
             "[Added Associations]\nimage/tiff=eog.desktop;\n\n"
             "[Default Applications]\nimage/png=gimp.desktop;\n"
             "image/tiff=TavikView.Document.desktop;\n# note\n");
+}
+
+// An installed entry of the same name that runs this very program (named by
+// its path, or by a bare name found on PATH) already offers it for TIFF files:
+// the user's entry then names no MIME type, so "Open With" lists the program
+// once, and a default written names the installed entry. An installed entry
+// that runs another program (a packaged version beside a build) changes nothing.
+TEST(Registration, BesideTheInstalledEntryOfThisProgramNothingIsOfferedTwice) {
+  struct Case {
+    const char* name;
+    std::string exec;  // the installed entry's Exec; "{bin}" is the test's bin folder
+    bool same;
+  };
+  const Case cases[] = {
+      {"by path", "\"{bin}/tavikview\" %f", true},
+      {"on PATH", "tavikview %f", true},
+      {"another program", "\"{bin}/other\" %f", false},
+      {"not on PATH", "nowhere-to-be-found %f", false},
+  };
+  const char* oldPath = std::getenv("PATH");
+  const std::string savedPath = oldPath != nullptr ? oldPath : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempHome home;
+    const auto bin = home.root() / "bin";
+    for (const char* program : {"tavikview", "other"}) {
+      WriteFile(bin / program, "#!/bin/sh\n");
+      ::chmod((bin / program).c_str(), 0755);
+    }
+    ::setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    std::string exec = c.exec;
+    if (const auto at = exec.find("{bin}"); at != std::string::npos)
+      exec.replace(at, 5, bin.string());
+    WriteFile(home.root() / "system/applications" / kInstalledId,
+              "[Desktop Entry]\nType=Application\nName=Tavik View\nExec=" + exec +
+                  "\nMimeType=image/tiff;\n");
+    auto reg = MakeRegistration(home);
+    std::string error;
+    ASSERT_TRUE(reg.RegisterShellFileTypes((bin / "tavikview").string(), Icons(), &error)) << error;
+    ASSERT_TRUE(reg.UpdateRegistry(kClassId, true, &error)) << error;
+    const KeyFile entry = KeyFile::Parse(ReadFile(reg.DesktopEntryPath()));
+    EXPECT_EQ(entry.Get("Desktop Entry", "MimeType").has_value(), !c.same);
+    EXPECT_TRUE(entry.Get("Desktop Entry", "X-TavikView-ClassId").has_value());
+    EXPECT_EQ(ReadFile(reg.MimeAppsPath()),
+              std::string("[Default Applications]\nimage/tiff=") +
+                  (c.same ? kInstalledId : "TavikView.Document.desktop") + ";\n");
+    // Unregistering takes the default it wrote away again.
+    ASSERT_TRUE(reg.UnregisterShellFileTypes(&error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(reg.MimeAppsPath()));
+  }
+  ::setenv("PATH", savedPath.c_str(), 1);
+}
+
+TEST(DesktopExec, TheProgramOfAnExecValue) {
+  const struct {
+    const char* raw;
+    std::optional<std::string> program;
+  } cases[] = {
+      {"tavikview %f", "tavikview"},
+      {"/usr/bin/tavikview", "/usr/bin/tavikview"},
+      {"\"/opt/my apps/tavik view\" %f", "/opt/my apps/tavik view"},
+      {"\"/a/\\\\\"q\\\\\" 100%%\" %f", "/a/\"q\" 100%"},
+      {"\\s\\sspaced %f", "spaced"},
+      {"\"/no/closing/quote %f", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExecProgram(c.raw), c.program) << c.raw;
+  // What ExecValueForFile writes reads back as the path it was given.
+  const std::string path = "/home/u/my \"apps\" $HOME `x` \\ 100%/tavik view";
+  EXPECT_EQ(ExecProgram(*ExecValueForFile(path)), path);
 }
 
 TEST(Registration, ServerKeysAreWrittenOnlyWhenAskedAndSurviveShellRewrites) {

@@ -49,8 +49,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   // The environment: ours without anything that says where a display or the
   // user's folders are, then the test's own.
   static const char* const kDropped[] = {
-      "DISPLAY",       "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "HOME",
-      "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "TAVIK_START_REPORT"};
+      "DISPLAY",       "WAYLAND_DISPLAY",   "QT_QPA_PLATFORM", "HOME",
+      "XDG_DATA_HOME", "XDG_CONFIG_HOME",   "XDG_DATA_DIRS",   "XDG_RUNTIME_DIR",
+      "RESOURCE_NAME", "TAVIK_START_REPORT"};
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -63,6 +64,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   env.push_back("HOME=" + home.string());
   env.push_back("XDG_DATA_HOME=" + (home / "data").string());
   env.push_back("XDG_CONFIG_HOME=" + (home / "config").string());
+  // Where a package would have installed its desktop entry.
+  env.push_back("XDG_DATA_DIRS=" + (home / "system").string());
   env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
   env.push_back("TAVIK_START_REPORT=" + report.string());
   if (display == Display::kOffscreen) env.push_back("QT_QPA_PLATFORM=offscreen");

@@ -17,7 +17,7 @@ TEST(SettingsPath, MatchesQtSettings) {
   ::setenv("XDG_CONFIG_HOME", (home.root() / "config").c_str(), 1);
   const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "Halvorind", "TavikView");
   const DesktopRegistration registration(home.homes(), DocTemplateStrings{}, "Halvorind",
-                                         "TavikView");
+                                         "TavikView", "com.halvorind.TavikView.desktop");
   EXPECT_EQ(settings.fileName().toStdString(), registration.SettingsPath().string());
 }
 

@@ -299,6 +299,24 @@ TEST(Startup, AFileThatCannotBeShownStillOpensTheWindowAndSaysWhy) {
   ExpectLibtiffRestored(r);
 }
 
+// The desktop matches the window to the installed entry by its desktop file
+// name; beside that entry, when it runs this very program, the registration
+// adds no second entry offering the program for TIFF files.
+TEST(Startup, TheWindowCarriesTheInstalledEntrysNameAndNoSecondEntryIsOffered) {
+  TempHome home;
+  WriteFile(home.root() / "system/applications/com.halvorind.TavikView.desktop",
+            "[Desktop Entry]\nType=Application\nName=Tavik View\nExec=\"" + kProgram +
+                "\" %f\nMimeType=image/tiff;\n");
+  const RunResult r = RunProgram(kProgram, {Sample(home)}, home.root(), Display::kOffscreen);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.Value("desktop_file_name"), "com.halvorind.TavikView");
+  ASSERT_TRUE(std::filesystem::exists(Entry(home)));
+  EXPECT_FALSE(EntryKey(home, "MimeType").has_value());
+  EXPECT_TRUE(EntryKey(home, "X-TavikView-ClassId").has_value());
+  EXPECT_EQ(ReadFile(home.root() / "config/mimeapps.list"),
+            "[Default Applications]\nimage/tiff=com.halvorind.TavikView.desktop;\n");
+}
+
 TEST(Startup, AnOpenStartWritesNoSettings) {
   TempHome home;
   const RunResult r = RunProgram(kProgram, {Sample(home)}, home.root(), Display::kOffscreen);
@@ -330,20 +348,46 @@ TEST(Startup, RegistersTheProgramWhereverItLies) {
       << *exec;
 }
 
+// What could not be written, and where, in one message; the rest is written.
 TEST(Startup, RegistrationThatCannotBeWrittenIsReported) {
   TempHome home;
   WriteFile(home.root() / "data", "a file where the data folder belongs");
   const RunResult r = RunProgram(kProgram, {"-Register"}, home.root(), Display::kNone);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(Told(r), std::vector<std::string>{ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER)});
-  EXPECT_NE(r.err.find((home.root() / "data").string()), std::string::npos) << r.err;
+  const std::string header = "tavikview: " + Res(AFX_IDP_FAILED_TO_AUTO_REGISTER) + "\n";
+  ASSERT_EQ(r.err.rfind(header, 0), 0u) << r.err;
+  // Each file or folder on a line of its own, in the system's words.
+  const std::string entryFolder = (home.root() / "data/applications").string();
+  EXPECT_NE(r.err.find("tavikview: " + entryFolder + ": cannot create folder: Not a directory\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("REGEDIT"), std::string::npos);
   ExpectLibtiffRestored(r);
 
-  // An ordinary start says the same and goes on to open the file.
+  // An ordinary start says the same, in one box over the main window, and goes
+  // on to open the file.
   const RunResult open = RunProgram(kProgram, {Sample(home)}, home.root(), Display::kOffscreen);
   EXPECT_EQ(open.status, 0);
   EXPECT_EQ(open.Value("main_window"), "1");
-  EXPECT_EQ(Told(open), std::vector<std::string>{ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER)});
+  ASSERT_EQ(open.Boxes().size(), 1u);
+  EXPECT_EQ(open.Boxes()[0].rfind(ReportLine(AFX_IDP_FAILED_TO_AUTO_REGISTER), 0), 0u);
+  EXPECT_NE(open.Boxes()[0].find(entryFolder), std::string::npos) << open.Boxes()[0];
+  EXPECT_EQ(open.Value("message_owner"), "main_window");
+}
+
+// A registration that fails in part writes the rest: with the icons' folder
+// blocked, the entry, its object-server keys and the default are still written.
+TEST(Startup, RegistrationWritesWhatItCan) {
+  TempHome home;
+  WriteFile(home.root() / "data/icons", "a file where the icons' folder belongs");
+  const RunResult r = RunProgram(kProgram, {"-Register"}, home.root(), Display::kNone);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find((home.root() / "data/icons/hicolor/48x48/apps").string()), std::string::npos)
+      << r.err;
+  ASSERT_TRUE(std::filesystem::exists(Entry(home)));
+  EXPECT_TRUE(EntryKey(home, "X-TavikView-ClassId").has_value());
+  EXPECT_EQ(ReadFile(home.root() / "config/mimeapps.list"),
+            "[Default Applications]\nimage/tiff=TavikView.Document.desktop;\n");
 }
 
 TEST(Startup, UnregisterLeavesOthersAlone) {

@@ -25,7 +25,8 @@ class TempHome {
   TempHome& operator=(const TempHome&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
-  XdgHomes homes() const { return {root_ / "data", root_ / "config"}; }
+  // Its system data folder (where a package would install) is "system" in it.
+  XdgHomes homes() const { return {root_ / "data", root_ / "config", {root_ / "system"}}; }
 
   // Every regular file under the home, by relative path, with its bytes.
   std::map<std::string, std::string> Files() const;

@@ -39,7 +39,7 @@ const QuotedString kQuoted[] = {
     {57664, "Display program information, version number and copyright\nAbout"},
     {57665, "Quit the application; prompts to save documents\nExit"},
     {61700, "Failed to create empty document."},
-    {61834, "Failed to update the system registry.\nPlease try using REGEDIT."},
+    {61834, "TavikView could not register itself with the desktop for this user:"},
 };
 
 TEST(StringTable, HoldsEveryQuotedStringVerbatim) {
