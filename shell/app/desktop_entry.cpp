@@ -33,33 +33,9 @@ std::optional<std::string> ExecValueForFile(std::string_view executable) {
 
 std::optional<std::string> ExecProgram(std::string_view raw_exec) {
   // The key file's escapes first.
-  std::string value;
-  for (std::size_t i = 0; i < raw_exec.size(); ++i) {
-    if (raw_exec[i] != '\\') {
-      value += raw_exec[i];
-      continue;
-    }
-    if (++i == raw_exec.size()) return std::nullopt;
-    switch (raw_exec[i]) {
-      case 's':
-        value += ' ';
-        break;
-      case 'n':
-        value += '\n';
-        break;
-      case 't':
-        value += '\t';
-        break;
-      case 'r':
-        value += '\r';
-        break;
-      case '\\':
-        value += '\\';
-        break;
-      default:
-        return std::nullopt;
-    }
-  }
+  const std::optional<std::string> unescaped = UnescapeKeyFileValue(raw_exec);
+  if (!unescaped) return std::nullopt;
+  const std::string& value = *unescaped;
   // Then the first argument: a quoted one up to its closing quote, with '"',
   // '`', '$' and '\' escaped inside; a plain one up to the first space.
   std::size_t i = value.find_first_not_of(' ');

@@ -128,4 +128,35 @@ std::string EscapeKeyFileValue(std::string_view value) {
   return out;
 }
 
+std::optional<std::string> UnescapeKeyFileValue(std::string_view raw) {
+  std::string value;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '\\') {
+      value += raw[i];
+      continue;
+    }
+    if (++i == raw.size()) return std::nullopt;
+    switch (raw[i]) {
+      case 's':
+        value += ' ';
+        break;
+      case 'n':
+        value += '\n';
+        break;
+      case 't':
+        value += '\t';
+        break;
+      case 'r':
+        value += '\r';
+        break;
+      case '\\':
+        value += '\\';
+        break;
+      default:
+        return std::nullopt;
+    }
+  }
+  return value;
+}
+
 }  // namespace tavik

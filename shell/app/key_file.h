@@ -44,5 +44,8 @@ class KeyFile {
 // The key-file escapes of a string value: backslash, newline, tab, carriage return,
 // and a leading space.
 std::string EscapeKeyFileValue(std::string_view value);
+// A raw value with those escapes undone; nothing when it holds an unknown escape
+// or ends in a lone backslash.
+std::optional<std::string> UnescapeKeyFileValue(std::string_view raw);
 
 }  // namespace tavik

@@ -41,33 +41,9 @@ std::vector<IconImage> Icons() {
 // Reads an Exec value back as a desktop launcher does: the key file's escapes
 // first, then the quoting rules. Nothing when the value breaks a rule.
 std::optional<std::vector<std::string>> SplitExec(std::string_view raw) {
-  std::string value;
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] != '\\') {
-      value += raw[i];
-      continue;
-    }
-    if (++i == raw.size()) return std::nullopt;
-    switch (raw[i]) {
-      case 's':
-        value += ' ';
-        break;
-      case 'n':
-        value += '\n';
-        break;
-      case 't':
-        value += '\t';
-        break;
-      case 'r':
-        value += '\r';
-        break;
-      case '\\':
-        value += '\\';
-        break;
-      default:
-        return std::nullopt;
-    }
-  }
+  const std::optional<std::string> unescaped = UnescapeKeyFileValue(raw);
+  if (!unescaped) return std::nullopt;
+  const std::string& value = *unescaped;
   std::vector<std::string> args;
   std::string current;
   bool in_arg = false;
