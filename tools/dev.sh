@@ -19,7 +19,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick
+  xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils appstream file groff-base
 )
 

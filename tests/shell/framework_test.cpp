@@ -189,7 +189,7 @@ TEST(Framework, AFrameThatFailsToCreateIsDestroyedAndTheUserTold) {
   EXPECT_EQ(app.m_pMainWnd, nullptr);
   EXPECT_EQ(app.GetDocTemplate()->GetFrame(), nullptr);
   EXPECT_EQ(app.GetDocTemplate()->GetDocument(), nullptr);
-  EXPECT_TRUE(log.empty());  // the document was never asked to open
+  EXPECT_TRUE(log.empty());       // the document was never asked to open
   QApplication::processEvents();  // the box comes once the current message is done
   EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("Failed to create empty document.")}));
   SetMessageBoxFunction(std::move(previous));

@@ -1,12 +1,21 @@
-// Helper of the end-to-end test on a real X server:
+// Helper of the end-to-end tests on a real X server:
 //   e2e_probe sample OUT                 writes the three-page test file
 //   e2e_probe buttons FILE               prints where the toolbar buttons and the band
-//                                        lie in a main window opened on FILE (window pixels)
+//                                        lie in a main window opened on FILE (window
+//                                        pixels)
 //   e2e_probe expect SHOT X Y W H PAGE STATE
 //                                        checks a screenshot of the main window at
 //                                        (X, Y, W, H): page PAGE (1..3) is shown, and
 //                                        STATE is "fitted" (fitted and centred, no bars),
 //                                        "vbar" (vertical bar only) or "bars" (both)
+//   e2e_probe where SHOT X Y W H         prints which page is shown, its box and where
+//                                        its marker lines are (window pixels; -1 when
+//                                        out of view), as shell variables
+//   e2e_probe checker OUT W H            writes a one-page file of W x H pixels in a
+//                                        checkerboard of single black and white pixels
+//   e2e_probe checked SHOT X Y W H PW PH checks that the window shows that page one
+//                                        page pixel on each screen pixel: a PW x PH
+//                                        checkerboard, no pixel doubled or blurred
 // Exits 0 when the check holds, 1 with a reason otherwise.
 #include <QApplication>
 #include <QImage>
@@ -17,18 +26,27 @@
 #include <cstring>
 #include <string>
 
+#include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
 #include "shell/app/tavik_view_app.h"
 #include "shell/main_frame.h"
 #include "shell/tavik_view_template.h"
+#include "shell/tavik_view_view.h"
 #include "tests/support/tiff_writer.h"
 
 namespace {
 
-// The test file: three portrait pages of one solid colour each, 850 x 1100 at 100 dpi.
+// The test file: three portrait pages of one solid colour each, 850 x 1100 at 100 dpi,
+// crossed near its middle by a magenta marker: a horizontal line at rows 520 to 523
+// and a vertical one at columns 400 to 403, by which a scrolled page's movement is
+// measured.
 constexpr std::uint32_t kPageWidth = 850;
 constexpr std::uint32_t kPageHeight = 1100;
 constexpr QRgb kPageColours[] = {0xFF2060C0u, 0xFFC05020u, 0xFF30A040u};
+constexpr QRgb kMarker = 0xFFFF00FFu;
+constexpr std::uint32_t kMarkerRow = 520;
+constexpr std::uint32_t kMarkerColumn = 400;
+constexpr std::uint32_t kMarkerWidth = 4;
 
 int Fail(const std::string& why) {
   std::fprintf(stderr, "e2e_probe: %s\n", why.c_str());
@@ -41,7 +59,11 @@ int WriteSample(const char* out) {
     tavik::testing::PageSpec page{.width = kPageWidth, .height = kPageHeight};
     page.xDpi = 100.0f;
     page.yDpi = 100.0f;
-    page.pixel = [colour](std::uint32_t, std::uint32_t) { return colour; };
+    page.pixel = [colour](std::uint32_t x, std::uint32_t y) {
+      const bool marker = (y >= kMarkerRow && y < kMarkerRow + kMarkerWidth) ||
+                          (x >= kMarkerColumn && x < kMarkerColumn + kMarkerWidth);
+      return marker ? kMarker : colour;
+    };
     pages.push_back(page);
   }
   return tavik::testing::WriteTiff(out, pages) ? 0 : Fail("cannot write the sample");
@@ -134,11 +156,117 @@ int Expect(char** argv) {
   return Fail("unknown state " + state);
 }
 
+// Which page is shown, its box, and the first row and column of its marker lines
+// that show (-1 for a line out of view).
+int Where(char** argv) {
+  QImage shot(QString::fromLocal8Bit(argv[2]));
+  if (shot.isNull()) return Fail("cannot read the screenshot");
+  const QImage view = shot.copy(
+      QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])));
+  int page = 0;
+  int left = view.width(), top = view.height(), right = -1, bottom = -1;
+  for (int candidate = 1; candidate <= 3 && page == 0; ++candidate) {
+    for (int y = 0; y < view.height(); ++y)
+      for (int x = 0; x < view.width(); ++x)
+        if (Near(view.pixel(x, y), kPageColours[candidate - 1])) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    if (right >= 0) page = candidate;
+  }
+  if (page == 0) return Fail("no page is shown");
+  // A marker line is where at least half the page box's extent is magenta.
+  int markerX = -1, markerY = -1;
+  for (int x = left; x <= right && markerX < 0; ++x) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y) count += Near(view.pixel(x, y), kMarker) ? 1 : 0;
+    if (count * 2 >= bottom - top + 1) markerX = x;
+  }
+  for (int y = top; y <= bottom && markerY < 0; ++y) {
+    int count = 0;
+    for (int x = left; x <= right; ++x) count += Near(view.pixel(x, y), kMarker) ? 1 : 0;
+    if (count * 2 >= right - left + 1) markerY = y;
+  }
+  std::printf("page=%d\nleft=%d\ntop=%d\nwidth=%d\nheight=%d\nmarker_x=%d\nmarker_y=%d\n", page,
+              left, top, right - left + 1, bottom - top + 1, markerX, markerY);
+  return 0;
+}
+
+int WriteChecker(char** argv) {
+  const int width = std::atoi(argv[3]);
+  const int height = std::atoi(argv[4]);
+  if (width <= 0 || height <= 0) return Fail("the size must be positive");
+  tavik::testing::PageSpec page{.width = static_cast<std::uint32_t>(width),
+                                .height = static_cast<std::uint32_t>(height),
+                                .kind = tavik::testing::PageKind::Bilevel};
+  page.pixel = [](std::uint32_t x, std::uint32_t y) {
+    return (x + y) % 2 ? 0xFF000000u : 0xFFFFFFFFu;
+  };
+  return tavik::testing::WriteTiff(argv[2], {page}) ? 0 : Fail("cannot write the page");
+}
+
+// The checkerboard page shown one page pixel on each screen pixel: a PW x PH
+// rectangle of pure black and white pixels, each unlike its neighbours.
+int Checked(char** argv) {
+  QImage shot(QString::fromLocal8Bit(argv[2]));
+  if (shot.isNull()) return Fail("cannot read the screenshot");
+  const QImage view = shot.copy(
+      QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])));
+  const int pageWidth = std::atoi(argv[7]);
+  const int pageHeight = std::atoi(argv[8]);
+  auto black = [&](int x, int y) { return qGray(view.pixel(x, y)) < 16; };
+  auto white = [&](int x, int y) { return qGray(view.pixel(x, y)) > 239; };
+  // The page's rows and columns are those where black is a third or more of the pixels.
+  int top = -1, bottom = -1, left = -1, right = -1;
+  for (int y = 0; y < view.height(); ++y) {
+    int count = 0;
+    for (int x = 0; x < view.width(); ++x) count += black(x, y) ? 1 : 0;
+    if (count * 3 >= pageWidth && count > 8) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  for (int x = 0; x < view.width(); ++x) {
+    int count = 0;
+    for (int y = 0; y < view.height(); ++y) count += black(x, y) ? 1 : 0;
+    if (count * 3 >= pageHeight && count > 8) {
+      if (left < 0) left = x;
+      right = x;
+    }
+  }
+  if (top < 0 || left < 0) return Fail("no checkerboard is shown (the page is blurred)");
+  const int width = right - left + 1;
+  const int height = bottom - top + 1;
+  long checked = 0, wrong = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
+      ++checked;
+      const bool b = black(x, y);
+      const bool ok = (b || white(x, y)) && (x == right || black(x + 1, y) != b) &&
+                      (y == bottom || black(x, y + 1) != b);
+      wrong += ok ? 0 : 1;
+    }
+  }
+  std::printf("checkerboard %dx%d at %d,%d: %ld of %ld pixels wrong\n", width, height, left, top,
+              wrong, checked);
+  if (width != pageWidth || height != pageHeight)
+    return Fail("the page is shown " + std::to_string(width) + "x" + std::to_string(height) +
+                ", not " + std::to_string(pageWidth) + "x" + std::to_string(pageHeight));
+  return wrong == 0 ? 0 : Fail("pixels are doubled or blurred");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "sample") == 0) return WriteSample(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "buttons") == 0) return PrintButtons(argc, argv);
   if (argc == 9 && std::strcmp(argv[1], "expect") == 0) return Expect(argv);
-  return Fail("usage: sample OUT | buttons FILE | expect SHOT X Y W H PAGE STATE");
+  if (argc == 7 && std::strcmp(argv[1], "where") == 0) return Where(argv);
+  if (argc == 5 && std::strcmp(argv[1], "checker") == 0) return WriteChecker(argv);
+  if (argc == 9 && std::strcmp(argv[1], "checked") == 0) return Checked(argv);
+  return Fail(
+      "usage: sample OUT | buttons FILE | expect SHOT X Y W H PAGE STATE | where SHOT X Y W H | "
+      "checker OUT W H | checked SHOT X Y W H PW PH");
 }

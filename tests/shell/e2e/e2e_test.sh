@@ -11,24 +11,15 @@ set -euo pipefail
 tavikview="$1"
 probe="$2"
 work="$3"
-
-skip() {
-  echo "SKIPPED: $*"
-  exit 77
-}
+. "$(dirname "$0")/lib.sh"
 
 if [ -z "${TAVIK_E2E_INNER:-}" ]; then
-  for tool in xvfb-run Xvfb xauth xdotool import; do
-    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/dev.sh deps installs it)"
-  done
-  xvfb-run -a -s "-screen 0 1024x768x24" true >/dev/null 2>&1 || skip "Xvfb cannot start here"
+  require_x 1024x768
   export TAVIK_E2E_INNER=1
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
-export QT_QPA_PLATFORM=xcb
-# For sanitizer builds: leaks inside system libraries are not reported.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+e2e_environment
 mkdir -p "$work"
 sample="$work/three-pages.tif"
 "$probe" sample "$sample"
@@ -52,6 +43,12 @@ trap 'kill "$app" 2>/dev/null || true' EXIT
 wid=$(xdotool search --sync --onlyvisible --name "three-pages.tif - Tavik View" | head -n 1)
 eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
 echo "main window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
+# The desktop file name is the window's WM_CLASS instance, so docks find the entry.
+wm_class=$(xprop -id "$wid" WM_CLASS)
+case "$wm_class" in
+  *'"com.halvorind.TavikView", "TavikView"'*) echo "ok: $wm_class" ;;
+  *) echo "FAILED: $wm_class"; exit 1 ;;
+esac
 
 # Takes screenshots until the check passes (the program draws on its own time),
 # giving up after a while; the last screenshot is kept as NAME.png.
@@ -88,10 +85,10 @@ expect_screen zoomed-more 2 bars
 # the one above the separator before it is Close.
 open_system_menu() {
   local at=($band) before
-  before=$(xdotool search --onlyvisible --classname tavikview | wc -l)
+  before=$(xdotool search --onlyvisible --classname '^com.halvorind.TavikView$' | wc -l)
   xdotool mousemove --sync $((X + at[0])) $((Y + at[1])) click 3
   for _ in $(seq 1 40); do
-    [ "$(xdotool search --onlyvisible --classname tavikview | wc -l)" -gt "$before" ] && return 0
+    [ "$(xdotool search --onlyvisible --classname '^com.halvorind.TavikView$' | wc -l)" -gt "$before" ] && return 0
     sleep 0.25
   done
   echo "FAILED: the system menu did not open"

@@ -1,0 +1,46 @@
+# What the end-to-end scripts share; sourced, not run.
+
+# The test cannot run here: CTest counts status 77 as skipped.
+skip() {
+  echo "SKIPPED: $*"
+  exit 77
+}
+
+# require_x SCREEN: skips unless the X tools the scripts use are installed and
+# Xvfb starts with a screen of SCREEN (e.g. 1024x768).
+require_x() {
+  for tool in xvfb-run Xvfb xauth xdotool xprop xwininfo import; do
+    command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/dev.sh deps installs it)"
+  done
+  xvfb-run -a -s "-screen 0 $1x24" true >/dev/null 2>&1 || skip "Xvfb cannot start here"
+}
+
+# The environment of a run on the X server: Qt's X11 platform, and for
+# sanitizer builds no reports of leaks inside system libraries.
+e2e_environment() {
+  export QT_QPA_PLATFORM=xcb
+  export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+}
+
+# start_window_manager: openbox, when installed, managing the screen before this
+# returns. Its process id is added to the array `pids`.
+start_window_manager() {
+  command -v openbox >/dev/null 2>&1 || { echo "no window manager (openbox is not installed)"; return 0; }
+  openbox --sm-disable >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 1 40); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    sleep 0.25
+  done
+  echo "under openbox"
+}
+
+# client_geometry WID: sets X, Y, WIDTH and HEIGHT (device pixels) to the
+# window's own place and size. xwininfo, because xdotool counts the frame of a
+# reparenting window manager in twice.
+client_geometry() {
+  eval "$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *\(-*[0-9]*\)/X=\1/p
+    s/^ *Absolute upper-left Y: *\(-*[0-9]*\)/Y=\1/p
+    s/^ *Width: *\([0-9]*\)/WIDTH=\1/p
+    s/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
+}
