@@ -16,6 +16,7 @@
 #include "platform/image/problem_text.h"
 #include "platform/qt_codec/image_sniff.h"
 #include "platform/qt_codec/readable_file_device.h"
+#include "platform/qt_codec/reader_warnings.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/page_budget.h"
 #include "platform/raster/scaler.h"
@@ -213,20 +214,30 @@ class QtImageCodec final : public ImageCodec {
 
   Status EnsureDecoded() const {
     if (!decodeStatus_) {
-      decodeStatus_ = Decode();
-      if (*decodeStatus_ != Status::Ok) Report(*decodeStatus_);
+      bool partial = false;
+      decodeStatus_ = Decode(&partial);
+      if (*decodeStatus_ != Status::Ok) Report(*decodeStatus_, false);
+      // What the reader could read is shown; the user hears the rest is missing.
+      if (*decodeStatus_ == Status::Ok && partial) Report(Status::Damaged, true);
     }
     return *decodeStatus_;
   }
 
-  Status Decode() const {
+  // *partial: the reader warned while it read the frame, which it hands back
+  // with what it could not read filled in.
+  Status Decode(bool* partial) const {
     // Every frame of an animation has its size, and reaching one reads those before.
     if (animated_ && !WithinBudget(firstSize_)) return Status::TooLarge;
     QImageReader* reader = ReaderAt(active_);
     if (reader == nullptr) return Status::Damaged;
     if (!WithinBudget(reader->size())) return Status::TooLarge;
     QImage image;
-    const bool read = reader->read(&image);
+    bool read = false;
+    {
+      const ReaderWarnings warnings;
+      read = reader->read(&image);
+      *partial = warnings.any();
+    }
     ++nextFrame_;
     if (!read || image.isNull()) {
       reader_.reset();
@@ -243,9 +254,9 @@ class QtImageCodec final : public ImageCodec {
   }
 
   // Each frame's failure is told once, however often it is drawn or selected.
-  void Report(Status status) const {
+  void Report(Status status, bool partShown) const {
     if (!reported_.insert(active_).second) return;
-    problems_.Add({status, PageProblemText(file_->path(), active_, status, false)});
+    problems_.Add({status, PageProblemText(file_->path(), active_, status, partShown)});
   }
 
   const std::shared_ptr<const ReadableFile> file_;

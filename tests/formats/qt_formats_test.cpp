@@ -379,6 +379,45 @@ TEST_F(QtFormats, TruncatedPngPageIsReportedDamagedOnce) {
   EXPECT_FALSE(file.image->TakeProblem().has_value());
 }
 
+// A JPEG cut short is handed back by Qt's reader with its missing part filled
+// in, and only a warning said so: the part read is shown, the page is reported
+// as damaged, once, and the reader's warning goes nowhere near the user.
+TEST_F(QtFormats, TruncatedJpegShowsWhatWasReadAndIsReportedDamaged) {
+  QImage source(64, 64, QImage::Format_RGB32);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) source.setPixel(x, y, qRgb(x * 4, y * 4, (x ^ y) * 4));
+  QByteArray bytes = testing::EncodeQtImage(source, "jpeg");
+  const QImage whole = QImage::fromData(bytes, "jpeg");
+  bytes.truncate(bytes.size() * 2 / 3);
+  const std::string path = TempPath("truncated.jpg");
+  ASSERT_TRUE(testing::WriteFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+
+  static int logged = 0;
+  logged = 0;
+  const QtMessageHandler before = qInstallMessageHandler(
+      [](QtMsgType, const QMessageLogContext&, const QString&) { ++logged; });
+  Opened file = OpenFile(path);
+  ASSERT_EQ(file.status, Status::Ok);
+  const Framebuffer drawn = DrawnAt100(*file.image);
+  qInstallMessageHandler(before);
+  EXPECT_EQ(logged, 0);
+  EXPECT_LE(ChannelDistance(drawn.pixel(5, 2), whole.pixel(5, 2)), 2);  // the top was read
+  const auto problem = file.image->TakeProblem();
+  ASSERT_TRUE(problem.has_value());
+  EXPECT_EQ(problem->status, Status::Damaged);
+  EXPECT_EQ(problem->message, path + ": page 1 is damaged; only part of it could be shown");
+  DrawnAt100(*file.image);  // drawn again: not told again
+  EXPECT_FALSE(file.image->TakeProblem().has_value());
+
+  // The whole file reads without a word.
+  const std::string wholePath = TempPath("whole.jpg");
+  const QByteArray all = testing::EncodeQtImage(source, "jpeg");
+  ASSERT_TRUE(testing::WriteFile(wholePath, std::vector<std::uint8_t>(all.begin(), all.end())));
+  Opened good = OpenFile(wholePath);
+  DrawnAt100(*good.image);
+  EXPECT_FALSE(good.image->TakeProblem().has_value());
+}
+
 // Frames are read from the file that was opened, through its descriptor, when
 // first needed: a file cut short on disk meanwhile gives a damaged page (not a
 // crash), and a file put in its place is not the one read.
