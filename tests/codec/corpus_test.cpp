@@ -43,14 +43,19 @@ TEST(Corpus, EveryPageMatchesLibtiff) {
       testing::CheckAgainstLibtiff(path, &tally);
     }
   }
+  // Every page, shown or refused and why.
+  for (const std::string& line : tally.pageLines) std::printf("%s\n", line.c_str());
   std::printf(
-      "corpus: %d files, %d pages: %d exact, %d within tolerance, %d pages refused by libtiff "
-      "(%d of them shown by the direct reading, equal to libtiff's mapped reading), "
-      "%d files refused by libtiff\n",
-      tally.files, tally.pages, tally.exact, tally.withinTolerance, tally.refusedPages,
-      tally.readBeyondLibtiff, tally.refusedFiles);
+      "corpus: %d files, %d pages: %d shown as libtiff's RGBA interface reads them (%d exact, %d "
+      "within tolerance, %d of them read beyond it, equal to its mapped reading), %d shown by our "
+      "own sample conversion, %d refused (libtiff cannot read their samples); %d files refused by "
+      "libtiff\n",
+      tally.files, tally.pages, tally.exact + tally.withinTolerance, tally.exact,
+      tally.withinTolerance, tally.readBeyondLibtiff, tally.ownConversion, tally.unreadable,
+      tally.refusedFiles);
   EXPECT_GT(tally.exact, 0);
-  EXPECT_EQ(tally.exact + tally.withinTolerance + tally.refusedPages, tally.pages);
+  EXPECT_EQ(tally.exact + tally.withinTolerance + tally.ownConversion + tally.unreadable,
+            tally.pages);
 }
 
 // Pages are kept in their smallest form: 1-bit grey as 1 bit, other grey
@@ -69,9 +74,12 @@ TEST(Corpus, PagesAreDecodedToTheirSmallestForm) {
         if (page.pixelsRead) {
           const PageDecodeResult decoded = DecodeTiffPage(tif, std::uint64_t{1} << 30);
           ASSERT_TRUE(decoded.page.has_value());
-          const bool grey = (page.photometric == PHOTOMETRIC_MINISWHITE ||
-                             page.photometric == PHOTOMETRIC_MINISBLACK) &&
-                            page.samplesPerPixel == 1;
+          // Signed pages go through the codec's own conversion, which reads a
+          // grey page's first sample whatever follows it.
+          const bool grey =
+              (page.photometric == PHOTOMETRIC_MINISWHITE ||
+               page.photometric == PHOTOMETRIC_MINISBLACK) &&
+              (page.samplesPerPixel == 1 || (page.signedSamples && page.extraSamples == 0));
           if (grey && page.bitsPerSample == 1) {
             EXPECT_EQ(decoded.page->format, PixelFormat::Bilevel);
           } else if (grey) {
