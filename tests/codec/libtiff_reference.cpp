@@ -135,10 +135,10 @@ ReferencePage ReadPage(TIFF* tif, std::uint64_t maxPixels) {
 
 }  // namespace
 
-bool SamplesReadable(const std::string& path, std::uint32_t index) {
+bool SamplesReadable(const std::string& path, std::uint32_t index, bool mapped) {
   TIFFSetErrorHandler(nullptr);
   TIFFSetWarningHandler(nullptr);
-  TIFF* tif = TIFFOpen(path.c_str(), "rm");
+  TIFF* tif = TIFFOpen(path.c_str(), mapped ? "r" : "rm");
   if (tif == nullptr) return false;
   bool readable = TIFFSetDirectory(tif, static_cast<tdir_t>(index)) != 0;
   if (readable) {

@@ -38,8 +38,9 @@ struct ReferenceFile {
 // reads through a memory map instead, as a second opinion: libtiff accepts some
 // strips and tiles with an oversized byte count only that way.
 // Whether libtiff decodes every strip or tile of page `index` (from 0) of the
-// file, without a memory map; false also when the page's directory cannot be read.
-bool SamplesReadable(const std::string& path, std::uint32_t index);
+// file, without a memory map unless `mapped`; false also when the page's
+// directory cannot be read.
+bool SamplesReadable(const std::string& path, std::uint32_t index, bool mapped = false);
 
 ReferenceFile ReadReference(const std::string& path, bool mapped = false,
                             std::uint64_t maxPixels = 1u << 26);
