@@ -73,7 +73,7 @@ fuzz_smoke() {
     echo "Fuzzing $target for ${seconds}s"
     # The time-out is generous for a busy machine: a hang never ends at all.
     "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-      -max_len=131072 -print_final_stats=1 -artifact_prefix="$dir/ci-artifacts/$target-" \
+      -max_len=409600 -print_final_stats=1 -artifact_prefix="$dir/ci-artifacts/$target-" \
       "$corpus" "${seeds[@]}" 2>"$dir/$target.log" || {
       tail -n 60 "$dir/$target.log"
       echo "$target failed; the input is in $dir/ci-artifacts/" >&2
