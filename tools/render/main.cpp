@@ -15,6 +15,7 @@
 #include "tools/render/lazy_qt_codec.h"
 #include "tools/render/render_args.h"
 #include "tools/render/state_json.h"
+#include "tools/render/thumbnail.h"
 
 namespace {
 
@@ -77,6 +78,10 @@ int main(int argc, char** argv) {
   // PNG, JPEG, BMP, GIF, WebP and ICO besides TIFF, through Qt loaded when needed.
   RegisterLazyQtImageCodec();
   try {
+    if (parsed.options.thumbnail) {
+      return WriteThumbnail(tavik::OpenImageFile, parsed.options.file, *parsed.options.thumbnail,
+                            *parsed.options.pngPath);
+    }
     return Run(parsed.options);
   } catch (const std::bad_alloc&) {
     return Fail("out of memory", kExitFailure);

@@ -1,0 +1,85 @@
+#include "tools/render/thumbnail.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/raster/framebuffer.h"
+#include "platform/raster/png_writer.h"
+#include "tools/headless/headless_view.h"
+
+namespace tavik::render {
+namespace {
+
+constexpr Argb kOpaqueBlack = 0xFF000000u;
+
+// Straight-alpha pixels from the same draw over white and over black: the
+// black one holds the premultiplied colour, the difference the coverage.
+// Returns whether any pixel is translucent.
+bool Unblend(const Framebuffer& overWhite, Framebuffer& overBlack) {
+  bool translucent = false;
+  for (std::int32_t y = 0; y < overBlack.height(); ++y) {
+    const Argb* white = overWhite.row(y);
+    Argb* black = overBlack.row(y);
+    for (std::int32_t x = 0; x < overBlack.width(); ++x) {
+      std::uint32_t uncovered = 0;
+      for (int shift = 0; shift <= 16; shift += 8) {
+        const std::uint32_t w = (white[x] >> shift) & 0xFF;
+        const std::uint32_t b = (black[x] >> shift) & 0xFF;
+        uncovered = std::max(uncovered, w > b ? w - b : 0u);
+      }
+      const std::uint32_t alpha = 255 - uncovered;
+      if (alpha == 255) continue;
+      translucent = true;
+      Argb straight = alpha << 24;
+      for (int shift = 0; alpha > 0 && shift <= 16; shift += 8) {
+        const std::uint32_t b = (black[x] >> shift) & 0xFF;
+        straight |= std::min<std::uint32_t>(255, (b * 255 + alpha / 2) / alpha) << shift;
+      }
+      black[x] = straight;
+    }
+  }
+  return translucent;
+}
+
+// Reports every problem the image has queued; true when there was one.
+bool ReportProblems(Image& image) {
+  bool any = false;
+  while (auto problem = image.TakeProblem()) {
+    std::fprintf(stderr, "tavikview-render: %s\n", problem->message.c_str());
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
+int WriteThumbnail(CodecOpener openCodec, const std::string& file, std::int32_t side,
+                   const std::string& png) {
+  HeadlessView session(std::move(openCodec), side, side);
+  session.Open(file);
+  mvImage& viewer = session.viewer();
+  const bool problems = viewer.m_pImage && ReportProblems(*viewer.m_pImage);
+  const std::int32_t width = viewer.m_nDisplayWidth;
+  const std::int32_t height = viewer.m_nDisplayHeight;
+  if (problems || !viewer.m_bLoaded || viewer.m_nFrameCount == 0 || width <= 0 || height <= 0) {
+    if (!problems) std::fprintf(stderr, "tavikview-render: %s: nothing to show\n", file.c_str());
+    return kExitNotShown;
+  }
+  // The fitted page drawn again, over white and over black, the same way both
+  // times (the viewer's own first draw may have read the page by another road).
+  Framebuffer overWhite(width, height);
+  Framebuffer pixels(width, height, kOpaqueBlack);
+  Status drawn = viewer.m_pImage->DrawScaled(overWhite, 0, 0, width, height);
+  if (drawn == Status::Ok) drawn = viewer.m_pImage->DrawScaled(pixels, 0, 0, width, height);
+  if (ReportProblems(*viewer.m_pImage) || drawn != Status::Ok) return kExitNotShown;
+  const bool translucent = Unblend(overWhite, pixels);
+  const PngResult written = WritePng(translucent ? pixels : overWhite, png,
+                                     translucent ? PngAlpha::Straight : PngAlpha::None);
+  if (!written.ok) {
+    std::fprintf(stderr, "tavikview-render: %s\n", written.message.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace tavik::render
