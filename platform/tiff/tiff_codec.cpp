@@ -120,7 +120,8 @@ class TiffCodec final : public ImageCodec {
     // Pixels decoded before the file was rewritten or cut are not the file's.
     if (outcome && outcome->stamp != handle_->file().Stamp()) outcome.reset();
     if (!outcome) {
-      outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_);
+      outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_, nullptr,
+                                  options_.largestDraw);
       if (options_.decodedOnCallerThread) options_.decodedOnCallerThread(active_);
     }
     shown_ = std::move(outcome);

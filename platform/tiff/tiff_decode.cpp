@@ -9,6 +9,8 @@
 
 #include "platform/raster/orientation.h"
 #include "platform/raster/page_budget.h"
+#include "platform/raster/page_pyramid.h"
+#include "platform/tiff/jpeg_page.h"
 #include "platform/tiff/pixel_words.h"
 #include "platform/tiff/row_conversion.h"
 #include "platform/tiff/stored_block.h"
@@ -32,6 +34,18 @@ PageDecodeResult TooLarge(std::uint64_t needed, std::uint64_t budget) {
   result.reason = "its decoded pixels need " + MegabytesText(needed) + ", more than the " +
                   MegabytesText(budget) + " allowed (TAVIKVIEW_MAX_PAGE_MB)";
   return result;
+}
+
+// Flips every bit of `bytes` bytes, eight bytes at a time.
+void Invert(std::uint8_t* data, std::size_t bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    word = ~word;
+    std::memcpy(data + i, &word, 8);
+  }
+  for (; i < bytes; ++i) data[i] = static_cast<std::uint8_t>(~data[i]);
 }
 
 enum class DirectOutcome { Complete, Partial, BlockTooLarge, NotDirect, Cancelled };
@@ -99,10 +113,7 @@ class DirectReader {
                                                 static_cast<tmsize_t>(bytes));
       allRead = allRead && got >= 0;
       // The page keeps 1 (or 255) for white; min-is-white files store 0.
-      if (minIsWhite) {
-        for (std::size_t i = 0; i < bytes; ++i)
-          rowsStart[i] = static_cast<std::uint8_t>(~rowsStart[i]);
-      }
+      if (minIsWhite) Invert(rowsStart, bytes);
       if (s_.height - y0 <= s_.blockHeight) break;  // no wrap past 2^32
     }
     return allRead ? DirectOutcome::Complete : DirectOutcome::Partial;
@@ -191,10 +202,23 @@ PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64
   return result;
 }
 
+// The page reduced by the largest power of two that keeps it at least `side`
+// pixels on each axis (each pixel the mean of its block, as the pyramid's
+// levels are), so a page only ever drawn small is kept small.
+DecodedPage ReducedFor(DecodedPage page, std::uint32_t side) {
+  unsigned shift = 0;
+  while (shift < 16 && (page.width >> (shift + 1)) >= side &&
+         (page.height >> (shift + 1)) >= side) {
+    ++shift;
+  }
+  if (shift == 0) return page;
+  return BuildReducedLevel(page, page.width, page.height, 0, shift);
+}
+
 }  // namespace
 
 PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel, std::uint32_t largestDraw) {
   PageDecodeResult result;
   try {
     const SampleLayout s = ReadSampleLayout(tif);
@@ -206,6 +230,17 @@ PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
     // row_offset of the RGBA interface is an int.
     if (s.height > static_cast<std::uint32_t>(INT32_MAX)) return TooLarge(UINT64_MAX, budgetBytes);
 
+    if (largestDraw > 0 && !s.tiled && JpegColourOf(s)) {
+      const unsigned reduction = JpegReductionFor(s, largestDraw);
+      if (reduction > 1) {
+        if (auto reduced = DecodeReducedJpegStrips(tif, s, reduction, budgetBytes)) {
+          result = std::move(*reduced);
+          if (result.page) result.page = ReducedFor(std::move(*result.page), largestDraw);
+          if (result.page) result.page = MakeUpright(std::move(*result.page), s.orientation);
+          return result;
+        }
+      }
+    }
     bool decoded = false;
     if (const auto conversion = RowConversion::For(tif, s)) {
       const PixelFormat format = conversion->format();
@@ -235,6 +270,8 @@ PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
     }
     if (!decoded) result = DecodeThroughRgba(tif, s, budgetBytes, cancel);
     if (result.cancelled) return PageDecodeResult{.cancelled = true};
+    if (result.page && largestDraw > 0)
+      result.page = ReducedFor(std::move(*result.page), largestDraw);
     if (result.page) result.page = MakeUpright(std::move(*result.page), s.orientation);
   } catch (const std::bad_alloc&) {
     result = PageDecodeResult{};

@@ -9,6 +9,7 @@
 #include "platform/raster/page_budget.h"
 #include "platform/raster/page_pyramid.h"
 #include "platform/raster/scaler.h"
+#include "platform/tiff/jpeg_page.h"
 
 namespace tavik {
 namespace {
@@ -97,23 +98,9 @@ bool TiledPage::Describe() {
       conversion_.reset();
     }
   }
-  if (s.compression == COMPRESSION_JPEG && s.bitsPerSample == 8 && s.extraCount == 0 &&
-      s.planar == PLANARCONFIG_CONTIG && s.sampleFormat == SAMPLEFORMAT_UINT) {
-    if (s.samplesPerPixel == 3 && s.photometric == PHOTOMETRIC_YCBCR) {
-      jpegColour_ = JpegTileColour::YCbCrToRgb;
-    } else if (s.samplesPerPixel == 3 && s.photometric == PHOTOMETRIC_RGB) {
-      jpegColour_ = JpegTileColour::Rgb;
-    } else if (s.samplesPerPixel == 1 && IsGrey(s)) {
-      jpegColour_ = JpegTileColour::Grey;
-    }
-  }
+  jpegColour_ = JpegColourOf(s);
   if (jpegColour_) {
-    std::uint32_t count = 0;
-    void* tables = nullptr;
-    if (TIFFGetField(tif_, TIFFTAG_JPEGTABLES, &count, &tables) && tables != nullptr) {
-      const auto* bytes = static_cast<const std::uint8_t*>(tables);
-      jpegTables_.assign(bytes, bytes + count);
-    }
+    jpegTables_ = JpegTablesOf(tif_);
     format_ = *jpegColour_ == JpegTileColour::Grey ? PixelFormat::Gray8 : PixelFormat::Rgb32;
     return true;
   }

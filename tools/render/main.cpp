@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
   RegisterLazyQtImageCodec();
   try {
     if (parsed.options.thumbnail) {
-      return WriteThumbnail(tavik::OpenImageFile, parsed.options.file, *parsed.options.thumbnail,
-                            *parsed.options.pngPath);
+      return WriteThumbnail(
+          tavik::SmallViewOpener(static_cast<std::uint32_t>(*parsed.options.thumbnail)),
+          parsed.options.file, *parsed.options.thumbnail, *parsed.options.pngPath);
     }
     return Run(parsed.options);
   } catch (const std::bad_alloc&) {
