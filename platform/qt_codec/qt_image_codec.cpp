@@ -181,6 +181,7 @@ class QtImageCodec final : public ImageCodec {
       info->height = decoded_->height;
       info->xDpi = resolution_.xDpi;
       info->yDpi = resolution_.yDpi;
+      info->opaque = decoded_->format != PixelFormat::Argb32;
       return Status::Ok;
     }
     // Undecodable: the size its header gives, so the page keeps its place.

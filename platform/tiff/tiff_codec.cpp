@@ -77,6 +77,9 @@ class TiffCodec final : public ImageCodec {
     const TiffPageLayout* layout = pages_.Find(active_);
     if (layout == nullptr) return Status::Damaged;
     *info = UprightFrameInfo(*layout);
+    if (shown_ && shown_->page) info->opaque = shown_->page->page().format != PixelFormat::Argb32;
+    if (shown_ && shown_->fromTiles && tiles_)
+      info->opaque = tiles_->format() != PixelFormat::Argb32;
     return Status::Ok;
   }
 

@@ -41,6 +41,13 @@ bool Unblend(const Framebuffer& overWhite, Framebuffer& overBlack) {
   return translucent;
 }
 
+// The exit status for a PNG written or not.
+int Written(const PngResult& result) {
+  if (result.ok) return 0;
+  std::fprintf(stderr, "tavikview-render: %s\n", result.message.c_str());
+  return 1;
+}
+
 // Reports every problem the image has queued; true when there was one.
 bool ReportProblems(Image& image) {
   bool any = false;
@@ -65,21 +72,32 @@ int WriteThumbnail(CodecOpener openCodec, const std::string& file, std::int32_t 
     if (!problems) std::fprintf(stderr, "tavikview-render: %s: nothing to show\n", file.c_str());
     return kExitNotShown;
   }
-  // The fitted page drawn again, over white and over black, the same way both
-  // times (the viewer's own first draw may have read the page by another road).
+  // The fitted page as the viewer drew it over its white client area; a page
+  // that may be translucent is drawn again, over white and over black, the same
+  // way both times (the viewer's own first draw may have read the page by
+  // another road), for its alpha.
+  bool opaque = false;
+  viewer.m_pImage->GetOpaque(&opaque);
+  const Framebuffer& canvas = session.window().Canvas();
+  const std::int32_t left = std::clamp(viewer.m_nOriginX, 0, canvas.width());
+  const std::int32_t top = std::clamp(viewer.m_nOriginY, 0, canvas.height());
+  const std::int32_t shownWidth = std::min(width, canvas.width() - left);
+  const std::int32_t shownHeight = std::min(height, canvas.height() - top);
+  if (opaque && shownWidth == width && shownHeight == height) {
+    Framebuffer shown(width, height);
+    for (std::int32_t y = 0; y < height; ++y) {
+      std::copy_n(canvas.row(top + y) + left, width, shown.row(y));
+    }
+    return Written(WritePng(shown, png));
+  }
   Framebuffer overWhite(width, height);
   Framebuffer pixels(width, height, kOpaqueBlack);
   Status drawn = viewer.m_pImage->DrawScaled(overWhite, 0, 0, width, height);
   if (drawn == Status::Ok) drawn = viewer.m_pImage->DrawScaled(pixels, 0, 0, width, height);
   if (ReportProblems(*viewer.m_pImage) || drawn != Status::Ok) return kExitNotShown;
   const bool translucent = Unblend(overWhite, pixels);
-  const PngResult written = WritePng(translucent ? pixels : overWhite, png,
-                                     translucent ? PngAlpha::Straight : PngAlpha::None);
-  if (!written.ok) {
-    std::fprintf(stderr, "tavikview-render: %s\n", written.message.c_str());
-    return 1;
-  }
-  return 0;
+  return Written(WritePng(translucent ? pixels : overWhite, png,
+                          translucent ? PngAlpha::Straight : PngAlpha::None));
 }
 
 }  // namespace tavik::render
