@@ -85,6 +85,7 @@ TEST_F(Thumbnailer, FaxPageComesOutInItsTrueProportions) {
   const testing::Png png = testing::ReadPng(out);
   EXPECT_EQ(png.height, 256u);
   EXPECT_NEAR(static_cast<double>(png.width), 256.0 * 830 / 1143, 1.0);
+  EXPECT_FALSE(png.alpha) << "an opaque page has no alpha channel";
   // The circle is the only ink in the lower left quarter: its bounding box.
   std::uint32_t left = png.width, right = 0, top = png.height, bottom = 0;
   for (std::uint32_t y = png.height / 2; y < png.height; ++y) {
