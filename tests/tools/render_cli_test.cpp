@@ -284,6 +284,16 @@ TEST(RenderCli, ThumbnailIsTheFittedPageWithItsAlpha) {
   EXPECT_EQ(thumb.alphaAt(40, 12), 255);
   EXPECT_EQ(thumb.at(40, 12), 0x0000FFu);
 
+  // A sliver of a page, which fits to no rows, keeps one.
+  const std::string sliver = testing::TempPath("sliver.tif");
+  ASSERT_TRUE(
+      testing::WriteTiff(sliver, {{.width = 256, .height = 1, .kind = testing::PageKind::Gray8}}));
+  const std::string sliverPng = testing::TempPath("sliver.png");
+  ASSERT_EQ(RunRender({"--thumbnail", "64", "--png", sliverPng, sliver}).exitCode, 0);
+  const Png thin = ReadPng(sliverPng);
+  EXPECT_EQ(thin.width, 64u);
+  EXPECT_EQ(thin.height, 1u);
+
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--thumbnail", "0", "--png", png, tiff},
         {"--thumbnail", "64", tiff},

@@ -66,9 +66,11 @@ int WriteThumbnail(CodecOpener openCodec, const std::string& file, std::int32_t 
   session.Open(file);
   mvImage& viewer = session.viewer();
   const bool problems = viewer.m_pImage && ReportProblems(*viewer.m_pImage);
-  const std::int32_t width = viewer.m_nDisplayWidth;
-  const std::int32_t height = viewer.m_nDisplayHeight;
-  if (problems || !viewer.m_bLoaded || viewer.m_nFrameCount == 0 || width <= 0 || height <= 0) {
+  // A sliver of a page (1 x 65537, say) fits to no pixels across; its
+  // thumbnail keeps one.
+  const std::int32_t width = std::max(viewer.m_nDisplayWidth, 1);
+  const std::int32_t height = std::max(viewer.m_nDisplayHeight, 1);
+  if (problems || !viewer.m_bLoaded || viewer.m_nFrameCount == 0) {
     if (!problems) std::fprintf(stderr, "tavikview-render: %s: nothing to show\n", file.c_str());
     return kExitNotShown;
   }
@@ -83,7 +85,8 @@ int WriteThumbnail(CodecOpener openCodec, const std::string& file, std::int32_t 
   const std::int32_t top = std::clamp(viewer.m_nOriginY, 0, canvas.height());
   const std::int32_t shownWidth = std::min(width, canvas.width() - left);
   const std::int32_t shownHeight = std::min(height, canvas.height() - top);
-  if (opaque && shownWidth == width && shownHeight == height) {
+  if (opaque && shownWidth == width && shownHeight == height && viewer.m_nDisplayWidth == width &&
+      viewer.m_nDisplayHeight == height) {
     Framebuffer shown(width, height);
     for (std::int32_t y = 0; y < height; ++y) {
       std::copy_n(canvas.row(top + y) + left, width, shown.row(y));
