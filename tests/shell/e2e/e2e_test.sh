@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# End-to-end test on a real X server: checks that the benchmarks' hook ends a start
-# after its first paint; then starts tavikview on a three-page file under Xvfb,
+# End-to-end test on a real X server (Xvfb): checks that the benchmarks' hook ends
+# a start after its first paint; then starts tavikview on a three-page file,
 # checks screenshots of the page fitted and centred, clicks Next and Zoom In on
 # the real toolbar with xdotool, and checks the second page and the scroll bars.
-# Then opens the About box and closes the program through the system menu on the
-# toolbar band. Exits 77 (skipped) only when no X server can be started here.
+# Then opens the About box through the system menu on the toolbar band, closes it
+# with Escape, and closes the program through the same menu, which must exit 0.
+# Exits 77 (skipped) when a tool it needs is missing or no X server can be started.
 #   e2e_test.sh TAVIKVIEW PROBE WORKDIR
 set -euo pipefail
 
@@ -27,8 +28,9 @@ if [ -z "${TAVIK_E2E_INNER:-}" ]; then
 fi
 
 export QT_QPA_PLATFORM=xcb
-# For sanitizer builds: leaks inside system libraries are not reported.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# For sanitizer builds: leaks that Qt and the system libraries keep are not
+# reported (the tests' one suppressions file).
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")/../.." && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$work"
 sample="$work/three-pages.tif"
 "$probe" sample "$sample"
