@@ -8,6 +8,7 @@ packages=(
   libtiff-tools   # tiffinfo: checks the page count of each corpus file
   imagemagick     # convert: synthetic page content
   libvips-tools   # vips, vipsthumbnail: the tiled page and the anchor thumbnailer
+  libgdk-pixbuf2.0-bin  # gdk-pixbuf-thumbnailer: the file manager's usual thumbnailer
   libbenchmark-dev
   hyperfine
   time            # /usr/bin/time -f %M: peak resident memory

@@ -44,6 +44,10 @@ FLIP_RATIO_MAX = 2.0
 A4_RSS_MB_MAX = 40
 TILED_RSS_MB_MAX = 400
 MANY_PAGE_DECODED_MB = 640 * 480 * 4 / 1e6  # one decoded page of the 1000-page file, 32-bit
+# Thumbnailer (tavikview-render --thumbnail 256): at most this times the floor of
+# page 1, and the G4 page under this much memory.
+THUMB_FLOOR_MAX = {"g4-a4": 1.5, "rgb-jpeg": 0.5}
+THUMB_RSS_MB_MAX = {"g4-a4": 16}
 
 
 def load_json(path):
@@ -210,6 +214,44 @@ def main(out):
               f"<= {allowed:.0f} MB (2 pages + cache)", t.check(held <= allowed))
     else:
         t.add("memory: 100 flips", "1000-page LZW", "-")
+
+    # Thumbnailer: page 1 as a 256-pixel thumbnail.
+    for name in THUMB_FLOOR_MAX:
+        path = os.path.join(out, f"thumb-{name}.json")
+        if not os.path.exists(path):
+            continue
+        label = f"{FILES.get(name, name)} p1"
+        m = hyperfine_medians(path)
+        cpu = hyperfine_cpu(path)
+        ours, floor, gdk = ms(m.get("ours")), ms(m.get("floor")), ms(m.get("gdk"))
+
+        def thumb_cpu(anchor):
+            a, b = cpu.get("ours"), cpu.get(anchor)
+            return a / b if a and b else None
+
+        limit = THUMB_FLOOR_MAX[name]
+        if ours is not None and floor:
+            r = ours / floor
+            t.add("thumbnail: vs floor", label, fmt(ours, "ms"), f"floor {fmt(floor, 'ms')}", r,
+                  f"<= {limit}x", t.check(r <= limit), thumb_cpu("floor"))
+        else:
+            t.add("thumbnail: vs floor", label, "-", f"floor {fmt(floor, 'ms')}")
+        if ours is not None and gdk:
+            t.add("thumbnail: vs gdk-pixbuf", label, fmt(ours, "ms"), f"gdk {fmt(gdk, 'ms')}",
+                  ours / gdk, "", None, thumb_cpu("gdk"))
+        else:
+            t.add("thumbnail: vs gdk-pixbuf", label, fmt(ours, "ms"), "gdk not installed")
+        mem = rss_mb(os.path.join(out, f"rss-thumb-{name}-ours.txt"))
+        anchor = (f"floor {fmt(rss_mb(os.path.join(out, f'rss-thumb-{name}-floor.txt')), 'MB')}, "
+                  f"gdk {fmt(rss_mb(os.path.join(out, f'rss-thumb-{name}-gdk.txt')), 'MB')}")
+        mem_limit = THUMB_RSS_MB_MAX.get(name)
+        if mem is None:
+            t.add("thumbnail: peak memory", label, "-", anchor)
+        elif mem_limit is not None:
+            t.add("thumbnail: peak memory", label, fmt(mem, "MB"), anchor, None,
+                  f"< {mem_limit} MB", t.check(mem < mem_limit))
+        else:
+            t.add("thumbnail: peak memory", label, fmt(mem, "MB"), anchor)
 
     # In-process figures.
     g = bench_medians(os.path.join(out, "view.json"))

@@ -6,6 +6,8 @@
 #   - showing page 1 and the last page fitted to 800x600 as a whole process:
 #     tavikview-render vs the libtiff floor vs vipsthumbnail (hyperfine), and the
 #     peak resident memory of each (/usr/bin/time -f %M);
+#   - page 1 as a 256-pixel thumbnail (tavikview-render --thumbnail) vs the floor and
+#     gdk-pixbuf-thumbnailer, with peak memory;
 #   - the in-process figures (Google Benchmark, tavik-bench-view);
 #   - the window path (start to first paint under xvfb-run), when the viewer exists.
 # Raw results go to the out folder (default build-bench/results); the table is
@@ -146,6 +148,33 @@ if [ "$have_render" -eq 1 ]; then
     peak_rss "$out/rss-lzw-1000-flip100-ours.txt" "$render" --client "$client" --do "${ops%,}" \
       --png "$out/img/lzw-1000-flip100.png" "$corpus/lzw-1000.tif"
   fi
+fi
+
+# --- Thumbnailer ------------------------------------------------------------------
+# tavikview-render --thumbnail 256 (what the installed .thumbnailer runs) on page 1,
+# side by side with the libtiff floor of that page and, where installed, the
+# gdk-pixbuf thumbnailer at the same size; and the peak memory of each.
+thumb_size=256
+if [ "$have_render" -eq 1 ]; then
+  for name in g4-a4 rgb-jpeg; do
+    file="$corpus/$name.tif"
+    [ -e "$file" ] || continue
+    ours=("$render" --thumbnail "$thumb_size" --png "$out/img/thumb-$name-ours.png" "$file")
+    flr=("$floor" "$file" 1)
+    cmds=(-n ours "${ours[*]}" -n floor "${flr[*]}")
+    gdk=()
+    if command -v gdk-pixbuf-thumbnailer >/dev/null; then
+      gdk=(gdk-pixbuf-thumbnailer -s "$thumb_size" "$file" "$out/img/thumb-$name-gdk.png")
+      cmds+=(-n gdk "${gdk[*]}")
+    fi
+    log "thumbnail $name"
+    nice -n "$nice_level" hyperfine -N "${runs[@]}" --style basic \
+      --export-json "$out/thumb-$name.json" "${cmds[@]}" >"$out/thumb-$name.log" 2>&1 ||
+      log "hyperfine failed for thumbnail $name (see $out/thumb-$name.log)"
+    peak_rss "$out/rss-thumb-$name-ours.txt" "${ours[@]}"
+    peak_rss "$out/rss-thumb-$name-floor.txt" "${flr[@]}"
+    [ ${#gdk[@]} -eq 0 ] || peak_rss "$out/rss-thumb-$name-gdk.txt" "${gdk[@]}"
+  done
 fi
 
 # --- In-process figures ----------------------------------------------------------

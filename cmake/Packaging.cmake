@@ -17,6 +17,12 @@ endif()
 install(FILES res/desktop/${TAVIK_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# File managers thumbnail the formats the viewer reads through tavikview-render.
+if(TARGET tavikview-render)
+  install(FILES res/desktop/${TAVIK_APP_ID}.thumbnailer
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+endif()
+
 configure_file(res/desktop/${TAVIK_APP_ID}.metainfo.xml.in
                ${PROJECT_BINARY_DIR}/${TAVIK_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/${TAVIK_APP_ID}.metainfo.xml

@@ -26,6 +26,8 @@ expected+=(
   share/metainfo/$app.metainfo.xml
   share/man/man1/tavikview.1.gz
 )
+thumbnailer=share/thumbnailers/$app.thumbnailer
+for p in "${programs[@]}"; do [ "$p" = tavikview-render ] && expected+=("$thumbnailer"); done
 for size in 256 48 32 24 16; do
   expected+=("share/icons/hicolor/${size}x${size}/apps/$app.png")
 done
@@ -40,6 +42,19 @@ desktop="$root/share/applications/$app.desktop"
 if [ -e "$desktop" ]; then
   desktop-file-validate "$desktop" || problem "desktop-file-validate failed"
   grep -qx 'Exec=tavikview %f' "$desktop" || problem "the system entry's Exec is not 'tavikview %f'"
+fi
+
+# The thumbnailer: its program is one installed here, and its Exec takes the
+# size, the input and the output.
+if [ -e "$root/$thumbnailer" ]; then
+  grep -qx '\[Thumbnailer Entry\]' "$root/$thumbnailer" || problem "thumbnailer lacks its group"
+  grep -qx 'TryExec=tavikview-render' "$root/$thumbnailer" || problem "thumbnailer TryExec is wrong"
+  exec_line="$(sed -n 's/^Exec=//p' "$root/$thumbnailer")"
+  for field in %s %i %o; do
+    [[ " $exec_line " == *" $field "* ]] || problem "thumbnailer Exec lacks $field: $exec_line"
+  done
+  [ -x "$root/bin/${exec_line%% *}" ] || problem "thumbnailer Exec runs ${exec_line%% *}, not installed"
+  grep -q '^MimeType=image/tiff;' "$root/$thumbnailer" || problem "thumbnailer is not for image/tiff"
 fi
 
 metainfo="$root/share/metainfo/$app.metainfo.xml"

@@ -36,6 +36,8 @@ done
 contents="$(dpkg-deb -c "$deb")"
 files=()
 for p in "${programs[@]}"; do files+=("./usr/bin/$p"); done
+[[ " ${programs[*]} " == *" tavikview-render "* ]] &&
+  files+=(./usr/share/thumbnailers/com.halvorind.TavikView.thumbnailer)
 for f in "${files[@]}" \
     ./usr/share/applications/com.halvorind.TavikView.desktop \
     ./usr/share/metainfo/com.halvorind.TavikView.metainfo.xml \

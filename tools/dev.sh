@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # One entry point for setting up, building, testing and running TavikView.
-#   tools/dev.sh run [FILE]   install what is missing, build, open the viewer on FILE (default: the bundled sample)
-#   tools/dev.sh test         install what is missing, build, run the whole test suite, then the
-#                             same tests under ASan+UBSan (build-asan/) and a 60 s fuzz smoke (build-fuzz/)
-#   tools/dev.sh deps         install what is missing only
-#   tools/dev.sh build        configure and build (build/)
+#   tools/dev.sh run [FILE]     install what is missing, build, open the viewer on FILE (default: the bundled sample)
+#   tools/dev.sh test           install what is missing, check the C++ style, build with warnings as errors,
+#                               run the whole test suite, then the tests under ASan+UBSan with the desktop
+#                               application (build-asan/), the threaded codec tests under TSan (build-tsan/)
+#                               and a 60 s fuzz smoke (build-fuzz/)
+#   tools/dev.sh deps           install what is missing only
+#   tools/dev.sh build          configure and build (build/), warnings as errors (TAVIK_WERROR=OFF to relax)
+#   tools/dev.sh format-check   fail when a C++ file differs from what clang-format writes
+#   tools/dev.sh format         rewrite the C++ files as clang-format writes them
 #   tools/dev.sh package [--install]  build the .deb and check it (--install: also install, run, remove)
-#   tools/dev.sh fuzz [SECS]  build the fuzz targets and run each for SECS seconds (default 60)
+#   tools/dev.sh fuzz [SECS]    build the fuzz targets and run each for SECS seconds (default 60)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -18,14 +22,16 @@ packages=(
   libtiff-dev libjpeg-dev libpng-dev libtiff-tools
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils appstream file groff-base
 )
 
+# Installs the packages named, or all of the above.
 deps() {
-  local missing=()
-  for p in "${packages[@]}"; do
+  local want=("$@") missing=()
+  [ $# -gt 0 ] || want=("${packages[@]}")
+  for p in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -36,36 +42,82 @@ deps() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The C++ sources of the tree; the data folders are left out (the tree holds no
+# third-party sources).
+cpp_files() {
+  git -C "$here" ls-files -z -- '*.cpp' '*.h' '*.c' \
+    ':(exclude)tests/data/' ':(exclude)fuzz/seeds/' ':(exclude)res/samples/'
+}
+
+# Debian 12's clang-format 14 decides the style (.clang-format); other versions
+# may lay out the same file differently.
+clang_format() {
+  command -v clang-format-14 >/dev/null 2>&1 && echo clang-format-14 || echo clang-format
+}
+
+format_check() {
+  local cf
+  cf="$(clang_format)"
+  echo "Style check ($("$cf" --version))"
+  (cd "$here" && cpp_files | xargs -0 -r "$cf" --dry-run --Werror) || {
+    echo "These files are not formatted; tools/dev.sh format rewrites them." >&2
+    return 1
+  }
+}
+
+format() {
+  (cd "$here" && cpp_files | xargs -0 -r "$(clang_format)" -i)
+}
+
+# Warnings fail the build; TAVIK_WERROR=OFF in the environment relaxes that for
+# work in progress.
 build() {
-  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DTAVIK_WERROR="${TAVIK_WERROR:-ON}" >/dev/null
   cmake --build "$build"
 }
 
-# The tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer. The
-# desktop application is left out: its tests run in the normal build, and Qt's
-# widget stack would only add third-party leak reports here.
+# The whole suite again, desktop application included, built with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Leaks that Qt and the system
+# libraries under it keep for the life of the process are suppressed by
+# tests/lsan.supp, which names only third-party frames.
 sanitizer_tests() {
   local dir="$here/build-asan"
+  # The shell is named, not left to the default: an older build-asan/ may have it
+  # cached off.
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVIK_SANITIZE=ON \
-    -DTAVIK_BUILD_SHELL=OFF >/dev/null
+    -DTAVIK_BUILD_SHELL=ON >/dev/null
   cmake --build "$dir"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
     ctest --test-dir "$dir" --output-on-failure
 }
 
-# Each libFuzzer target for a while on the seed files (the test corpus, the fuzz
-# seeds and the regression files); any crash, leak, timeout or memory blow-up
-# fails the run and leaves the input under build-fuzz/ci-artifacts/.
+# The tests that drive the codec's background decoder (directly, and through the
+# viewer core) and tiled pages, built with ThreadSanitizer; the first report of a
+# race fails the run. Only these test programs are built.
+tsan_tests() {
+  local dir="$here/build-tsan"
+  local tests=(codec/codec_tests core/core_tests platform/platform_tiled_tests)
+  cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_TSAN=ON \
+    -DTAVIK_BUILD_SHELL=OFF >/dev/null
+  cmake --build "$dir" --target "${tests[@]#*/}"
+  for t in "${tests[@]}"; do
+    echo "ThreadSanitizer: ${t#*/}"
+    TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" "$dir/tests/$t" --gtest_brief=1
+  done
+}
+
+# Each libFuzzer target for a while on the seed files (the test corpus and the
+# fuzz seeds); any crash, leak, timeout or memory blow-up fails the run and
+# leaves the input under build-fuzz/ci-artifacts/.
 fuzz_smoke() {
   local seconds="${1:-60}"
   local dir="$here/build-fuzz"
   CC=clang CXX=clang++ cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTAVIK_FUZZ=ON -DTAVIK_BUILD_SHELL=OFF >/dev/null
   cmake --build "$dir" --target fuzz_codec fuzz_render
-  local seeds=()
-  for d in tests/data/corpus fuzz/seeds tests/data/regressions; do
-    [ -d "$here/$d" ] && seeds+=("$here/$d")
-  done
+  local seeds=("$here/tests/data/corpus" "$here/fuzz/seeds")
   mkdir -p "$dir/ci-artifacts"
   for target in fuzz_codec fuzz_render; do
     local corpus="$dir/ci-corpus-$target"
@@ -73,7 +125,7 @@ fuzz_smoke() {
     echo "Fuzzing $target for ${seconds}s"
     # The time-out is generous for a busy machine: a hang never ends at all.
     "$dir/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
-      -max_len=131072 -print_final_stats=1 -artifact_prefix="$dir/ci-artifacts/$target-" \
+      -max_len=409600 -print_final_stats=1 -artifact_prefix="$dir/ci-artifacts/$target-" \
       "$corpus" "${seeds[@]}" 2>"$dir/$target.log" || {
       tail -n 60 "$dir/$target.log"
       echo "$target failed; the input is in $dir/ci-artifacts/" >&2
@@ -83,15 +135,35 @@ fuzz_smoke() {
   done
 }
 
+# One step of the test command, with the time it took and the processor time it
+# used (on a shared machine the second says more).
+step() {
+  local name="$1"
+  shift
+  echo "== $name"
+  local TIMEFORMAT="== $name: %0R s (processor: %0U s user, %0S s system)"
+  time "$@"
+}
+
 case "${1:-}" in
   deps) deps ;;
   build) deps; build ;;
+  format-check)
+    deps git clang-format
+    format_check
+    ;;
+  format)
+    deps git clang-format
+    format
+    ;;
   test)
     deps
-    build
-    ctest --test-dir "$build" --output-on-failure
-    sanitizer_tests
-    fuzz_smoke 60
+    step "style check" format_check
+    step "build" build
+    step "tests" ctest --test-dir "$build" --output-on-failure
+    step "tests under ASan+UBSan" sanitizer_tests
+    step "threaded tests under TSan" tsan_tests
+    step "fuzz smoke" fuzz_smoke 60
     ;;
   fuzz)
     deps
@@ -113,7 +185,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    sed -n '2,8p' "$0"
+    sed -n '2,13p' "$0"
     exit 2
     ;;
 esac

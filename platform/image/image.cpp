@@ -100,6 +100,9 @@ Status Image::GetHorizontalResolution(float* dpi) const {
 Status Image::GetVerticalResolution(float* dpi) const {
   return QueryInfo(state_->codec.get(), dpi, &FrameInfo::yDpi);
 }
+Status Image::GetOpaque(bool* opaque) const {
+  return QueryInfo(state_->codec.get(), opaque, &FrameInfo::opaque);
+}
 
 Status Image::DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                          std::int32_t height) {

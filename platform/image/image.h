@@ -51,6 +51,9 @@ class Image {
   Status GetHeight(std::uint32_t* height) const;
   Status GetHorizontalResolution(float* dpi) const;
   Status GetVerticalResolution(float* dpi) const;
+  // Whether the active frame, once drawn, is known to be opaque throughout
+  // (false when it may hold translucent pixels).
+  Status GetOpaque(bool* opaque) const;
 
   // Draws the whole active frame scaled to the rectangle (x, y, width, height) in
   // the target's pixels, blended over what is there. Only target pixels inside both

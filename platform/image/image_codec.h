@@ -20,6 +20,9 @@ struct FrameInfo {
   std::uint32_t height = 0;  // page pixels
   float xDpi = 0.0f;         // horizontal dots per inch
   float yDpi = 0.0f;         // vertical dots per inch
+  // The frame has been decoded and has no translucent pixel form; false when
+  // it may have (or is not decoded yet).
+  bool opaque = false;
 };
 
 class ImageCodec {

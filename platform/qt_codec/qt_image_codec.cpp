@@ -18,6 +18,7 @@
 #include "platform/qt_codec/readable_file_device.h"
 #include "platform/qt_codec/reader_warnings.h"
 #include "platform/raster/decoded_page.h"
+#include "platform/raster/orientation.h"
 #include "platform/raster/page_budget.h"
 #include "platform/raster/scaler.h"
 
@@ -78,6 +79,29 @@ Resolution ResolutionOf(const QImage& image) {
   return r;
 }
 
+// The orientation (as the TIFF and EXIF Orientation tags number them) that
+// Qt's reader found in the file, e.g. a JPEG's EXIF Orientation.
+std::uint16_t OrientationOf(QImageIOHandler::Transformations t) {
+  switch (static_cast<int>(t)) {
+    case QImageIOHandler::TransformationMirror:
+      return 2;
+    case QImageIOHandler::TransformationRotate180:
+      return 3;
+    case QImageIOHandler::TransformationFlip:
+      return 4;
+    case QImageIOHandler::TransformationFlipAndRotate90:
+      return 5;
+    case QImageIOHandler::TransformationRotate90:
+      return 6;
+    case QImageIOHandler::TransformationMirrorAndRotate90:
+      return 7;
+    case QImageIOHandler::TransformationRotate270:
+      return 8;
+    default:
+      return 1;
+  }
+}
+
 // Copies a decoded frame into the form the scaler draws: grey stays one byte per
 // pixel, everything else becomes 32-bit RGB, premultiplied when it has alpha.
 Status ToDecodedPage(QImage image, DecodedPage* page) {
@@ -110,6 +134,9 @@ class FileReader {
   FileReader(std::shared_ptr<const ReadableFile> file, const QByteArray& format)
       : device_(std::move(file)), reader_(&device_, format) {
     reader_.setAutoDetectImageFormat(false);  // this format's reader, and no other
+    // The file's orientation (EXIF) is applied by the codec itself, as a
+    // TIFF's is, so sizes and resolutions turn with the pixels.
+    reader_.setAutoTransform(false);
     reader_.setAllocationLimit(AllocationLimitMb());
   }
   QImageReader& get() { return reader_; }
@@ -155,6 +182,7 @@ class QtImageCodec final : public ImageCodec {
       info->height = decoded_->height;
       info->xDpi = resolution_.xDpi;
       info->yDpi = resolution_.yDpi;
+      info->opaque = decoded_->format != PixelFormat::Argb32;
       return Status::Ok;
     }
     // Undecodable: the size its header gives, so the page keeps its place.
@@ -205,11 +233,14 @@ class QtImageCodec final : public ImageCodec {
     return &reader;
   }
 
-  // Size of the active frame from the file's headers, without decoding it.
+  // Size of the active frame from the file's headers, without decoding it,
+  // turned upright.
   QSize HeaderSize() const {
     if (animated_ || active_ == 0) return firstSize_;  // an animation's frames share its size
     QImageReader* reader = ReaderAt(active_);
-    return reader ? reader->size() : QSize();
+    if (reader == nullptr) return QSize();
+    return SwapsAxes(OrientationOf(reader->transformation())) ? reader->size().transposed()
+                                                              : reader->size();
   }
 
   Status EnsureDecoded() const {
@@ -243,11 +274,18 @@ class QtImageCodec final : public ImageCodec {
       reader_.reset();
       return Status::Damaged;
     }
-    const Resolution resolution = ResolutionOf(image);
+    Resolution resolution = ResolutionOf(image);
+    const std::uint16_t orientation = OrientationOf(reader->transformation());
     auto page = std::make_unique<DecodedPage>();
     // Handed over, so a conversion that can work in place does not copy the frame.
     const Status status = ToDecodedPage(std::move(image), page.get());
     if (status != Status::Ok) return status;
+    try {
+      *page = MakeUpright(std::move(*page), orientation);
+    } catch (const std::bad_alloc&) {
+      return Status::OutOfMemory;
+    }
+    if (SwapsAxes(orientation)) std::swap(resolution.xDpi, resolution.yDpi);
     resolution_ = resolution;
     decoded_ = std::move(page);
     return Status::Ok;
@@ -316,9 +354,13 @@ std::unique_ptr<ImageCodec> OpenQtImageCodec(std::shared_ptr<const ReadableFile>
   // Qt decodes every GIF frame at the screen size, while its reader reports the
   // size of a frame's own block (or gives up on a screen it thinks too large), so
   // the budget and the frame size come from the screen the file declares.
-  const QSize firstSize = sniffed.format == SniffedFormat::Gif
-                              ? QSize(sniffed.gifScreen.width, sniffed.gifScreen.height)
-                              : reader.size();
+  // Other formats give the stored size, which an orientation may turn.
+  QSize firstSize = sniffed.format == SniffedFormat::Gif
+                        ? QSize(sniffed.gifScreen.width, sniffed.gifScreen.height)
+                        : reader.size();
+  if (sniffed.format != SniffedFormat::Gif && SwapsAxes(OrientationOf(reader.transformation()))) {
+    firstSize.transpose();
+  }
   return std::make_unique<QtImageCodec>(std::move(file), QByteArray(name),
                                         reader.supportsAnimation(), frames, firstSize);
 }

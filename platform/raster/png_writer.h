@@ -1,4 +1,5 @@
-// Writes a framebuffer to a PNG file (8-bit RGB; the client area is opaque).
+// Writes a framebuffer to a PNG file: 8-bit RGB (the client area is opaque),
+// or RGBA for pixels that carry straight (not premultiplied) alpha.
 #pragma once
 
 #include <string>
@@ -12,6 +13,12 @@ struct PngResult {
   std::string message;  // on failure: one line naming the file and the reason
 };
 
-PngResult WritePng(const Framebuffer& pixels, const std::string& path);
+enum class PngAlpha {
+  None,      // the pixels are opaque: RGB
+  Straight,  // each pixel's alpha byte is its coverage, its colour not premultiplied: RGBA
+};
+
+PngResult WritePng(const Framebuffer& pixels, const std::string& path,
+                   PngAlpha alpha = PngAlpha::None);
 
 }  // namespace tavik

@@ -3,9 +3,11 @@
 // the codec opener the programs hand to their viewer.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "platform/image/image.h"
 #include "platform/image/image_codec.h"
 #include "platform/image/status.h"
 
@@ -17,5 +19,10 @@ namespace tavik {
 // the file; empty when no decoder had anything to say).
 std::unique_ptr<ImageCodec> OpenImageFile(const std::string& path, Status* status,
                                           std::string* message);
+
+// As OpenImageFile, for a program that draws every page at most `largestDraw`
+// target pixels a side (a thumbnailer): TIFF pages of JPEG strips are then
+// decoded reduced (see TiffCodecOptions::largestDraw).
+CodecOpener SmallViewOpener(std::uint32_t largestDraw);
 
 }  // namespace tavik

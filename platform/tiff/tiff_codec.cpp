@@ -72,6 +72,9 @@ class TiffCodec final : public ImageCodec {
     const TiffPageLayout* layout = pages_.Find(active_);
     if (layout == nullptr) return Status::Damaged;
     *info = UprightFrameInfo(*layout);
+    if (shown_ && shown_->page) info->opaque = shown_->page->page().format != PixelFormat::Argb32;
+    if (shown_ && shown_->fromTiles && tiles_)
+      info->opaque = tiles_->format() != PixelFormat::Argb32;
     return Status::Ok;
   }
 
@@ -115,7 +118,8 @@ class TiffCodec final : public ImageCodec {
     // Pixels decoded before the file was rewritten or cut are not the file's.
     if (outcome && outcome->stamp != handle_->file().Stamp()) outcome.reset();
     if (!outcome) {
-      outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_);
+      outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_, nullptr,
+                                  options_.largestDraw);
       if (options_.decodedOnCallerThread) options_.decodedOnCallerThread(active_);
     }
     shown_ = std::move(outcome);

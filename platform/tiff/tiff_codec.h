@@ -29,6 +29,10 @@ struct TiffCodecOptions {
   // Told whether the background decoder is idle (nothing queued or running)
   // each time that changes; as PagePrefetcher::IdleChanged. May be empty.
   std::function<void(bool idle)> backgroundIdle;
+  // The most target pixels a side any page will be drawn at (a thumbnailer's
+  // size); 0, the viewer's, for any zoom. Pages of JPEG strips are then decoded
+  // reduced by libjpeg, for a fraction of a full decode.
+  std::uint32_t largestDraw = 0;
 };
 
 // Reads the directory chain of an opened file (structure only, no pixels).

@@ -9,7 +9,12 @@
 
 #include "platform/raster/orientation.h"
 #include "platform/raster/page_budget.h"
+#include "platform/raster/page_pyramid.h"
+#include "platform/tiff/jpeg_page.h"
 #include "platform/tiff/layout_text.h"
+#include "platform/tiff/pixel_words.h"
+#include "platform/tiff/row_conversion.h"
+#include "platform/tiff/stored_block.h"
 #include "platform/tiff/tiff_samples.h"
 
 namespace tavik {
@@ -19,14 +24,6 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 // Rows decoded at a time through the RGBA interface: enough to amortise its
 // per-call set-up, small enough that the 32-bit band stays cheap.
 constexpr std::uint64_t kFallbackBandBytes = 8 * kMiB;
-
-std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-void StoreWord(std::uint8_t* at, std::uint32_t word) {
-  std::memcpy(at, &word, 4);
-}
 
 std::string MegabytesText(std::uint64_t bytes) {
   return std::to_string((bytes + kMiB - 1) / kMiB) + " MB";
@@ -40,6 +37,18 @@ PageDecodeResult TooLarge(std::uint64_t needed, std::uint64_t budget) {
   return result;
 }
 
+// Flips every bit of `bytes` bytes, eight bytes at a time.
+void Invert(std::uint8_t* data, std::size_t bytes) {
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, data + i, 8);
+    word = ~word;
+    std::memcpy(data + i, &word, 8);
+  }
+  for (; i < bytes; ++i) data[i] = static_cast<std::uint8_t>(~data[i]);
+}
+
 enum class DirectOutcome { Complete, Partial, BlockTooLarge, NotDirect, Cancelled };
 
 bool Raised(const std::atomic<bool>* cancel) {
@@ -47,56 +56,42 @@ bool Raised(const std::atomic<bool>* cancel) {
 }
 
 // Reads every strip or tile into the page. A block that fails keeps what the
-// decoder produced before failing, over a buffer filled with white.
+// decoder produced before failing, over a buffer filled with white, where the
+// conversion turns that into white; otherwise it stays white in the page.
 class DirectReader {
  public:
-  DirectReader(TIFF* tif, const SampleLayout& layout, DirectKind kind, DecodedPage& page,
-               const std::atomic<bool>* cancel)
-      : tif_(tif), s_(layout), kind_(kind), page_(page), cancel_(cancel) {}
+  DirectReader(TIFF* tif, const SampleLayout& layout, const RowConversion& conversion,
+               DecodedPage& page, const std::atomic<bool>* cancel)
+      : tif_(tif), s_(layout), conversion_(conversion), page_(page), cancel_(cancel) {}
 
   DirectOutcome Run(std::uint64_t budget, std::uint64_t* blockBytesOut) {
+    const DirectKind kind = conversion_.kind();
     // libjpeg upsamples and converts to RGB; the block sizes below then count
     // RGB samples.
-    if (kind_ == DirectKind::JpegYCbCr &&
+    if (kind == DirectKind::JpegYCbCr &&
         !TIFFSetField(tif_, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB)) {
       return DirectOutcome::NotDirect;
     }
-    const std::uint64_t blockBytes = s_.tiled ? TIFFTileSize64(tif_) : TIFFStripSize64(tif_);
-    const std::uint64_t rowBytes = s_.tiled ? TIFFTileRowSize64(tif_) : TIFFScanlineSize64(tif_);
-    *blockBytesOut = blockBytes;
+    StoredBlock block(tif_, s_, conversion_);
+    *blockBytesOut = block.Bytes();
     // Rows laid out otherwise than plain samples are left to the RGBA interface.
-    if (rowBytes != ExpectedRowBytes(s_.blockWidth) ||
-        blockBytes < rowBytes * std::uint64_t{s_.blockHeight}) {
-      return DirectOutcome::NotDirect;
-    }
-    if (blockBytes > budget) return DirectOutcome::BlockTooLarge;
-    if (kind_ == DirectKind::Palette8) {
-      bool ok = false;
-      palette_ = PaletteWords(tif_, &ok);
-      if (!ok) return DirectOutcome::NotDirect;
-    }
-    rowBytes_ = static_cast<std::size_t>(rowBytes);
-    if (!s_.tiled && (kind_ == DirectKind::Bilevel || kind_ == DirectKind::Gray8) &&
-        rowBytes_ == page_.stride) {
+    if (!block.Plain()) return DirectOutcome::NotDirect;
+    if (block.Bytes() > budget) return DirectOutcome::BlockTooLarge;
+    if (!s_.tiled && (kind == DirectKind::Bilevel || kind == DirectKind::Gray8) &&
+        conversion_.InputRowBytes(0, s_.width) == page_.stride) {
       return ReadStripsInPlace();
     }
-    buffer_.resize(static_cast<std::size_t>(blockBytes));
+    const bool convertUnread = conversion_.ConvertsUnreadRows();
     bool allRead = true;
     for (std::uint32_t y0 = 0; y0 < s_.height; y0 += s_.blockHeight) {
       const std::uint32_t rows = std::min(s_.blockHeight, s_.height - y0);
-      if (s_.tiled) {
-        for (std::uint32_t x0 = 0; x0 < s_.width; x0 += s_.blockWidth) {
-          const std::uint32_t columns = std::min(s_.blockWidth, s_.width - x0);
-          const bool read = ReadBlock(TIFFComputeTile(tif_, x0, y0, 0, 0), true);
-          allRead = allRead && read;
-          if (read || kind_ != DirectKind::Palette8) Copy(x0, y0, columns, rows);
-          if (s_.width - x0 <= s_.blockWidth) break;  // no wrap past 2^32
-        }
-      } else {
+      for (std::uint32_t x0 = 0; x0 < s_.width; x0 += s_.blockWidth) {
         if (Raised(cancel_)) return DirectOutcome::Cancelled;
-        const bool read = ReadBlock(TIFFComputeStrip(tif_, y0, 0), false);
+        const std::uint32_t columns = std::min(s_.blockWidth, s_.width - x0);
+        const bool read = block.Read(x0, y0);
         allRead = allRead && read;
-        if (read || kind_ != DirectKind::Palette8) Copy(0, y0, s_.width, rows);
+        if (read || convertUnread) block.ConvertInto(page_, x0, y0, columns, rows);
+        if (s_.width - x0 <= s_.blockWidth) break;  // no wrap past 2^32
       }
       if (s_.height - y0 <= s_.blockHeight) break;  // no wrap past 2^32
     }
@@ -114,47 +109,22 @@ class DirectReader {
       const std::uint32_t rows = std::min(s_.blockHeight, s_.height - y0);
       std::uint8_t* rowsStart = page_.row(y0);
       const std::size_t bytes = page_.stride * rows;
-      std::memset(rowsStart, WhiteByte(), bytes);
+      std::memset(rowsStart, StoredWhiteByte(s_), bytes);
       const tmsize_t got = TIFFReadEncodedStrip(tif_, TIFFComputeStrip(tif_, y0, 0), rowsStart,
                                                 static_cast<tmsize_t>(bytes));
       allRead = allRead && got >= 0;
       // The page keeps 1 (or 255) for white; min-is-white files store 0.
-      if (minIsWhite) {
-        for (std::size_t i = 0; i < bytes; ++i)
-          rowsStart[i] = static_cast<std::uint8_t>(~rowsStart[i]);
-      }
+      if (minIsWhite) Invert(rowsStart, bytes);
       if (s_.height - y0 <= s_.blockHeight) break;  // no wrap past 2^32
     }
     return allRead ? DirectOutcome::Complete : DirectOutcome::Partial;
   }
 
-  std::uint64_t ExpectedRowBytes(std::uint32_t pixels) const { return PlainRowBytes(s_, pixels); }
-
-  std::uint8_t WhiteByte() const { return StoredWhiteByte(s_); }
-
-  bool ReadBlock(std::uint32_t index, bool tile) {
-    std::fill(buffer_.begin(), buffer_.end(), WhiteByte());
-    const auto size = static_cast<tmsize_t>(buffer_.size());
-    const tmsize_t got = tile ? TIFFReadEncodedTile(tif_, index, buffer_.data(), size)
-                              : TIFFReadEncodedStrip(tif_, index, buffer_.data(), size);
-    return got >= 0;
-  }
-
-  void Copy(std::uint32_t x0, std::uint32_t y0, std::uint32_t columns, std::uint32_t rows) {
-    for (std::uint32_t r = 0; r < rows; ++r) {
-      ConvertRow(kind_, s_, palette_, buffer_.data() + static_cast<std::size_t>(r) * rowBytes_,
-                 page_.row(y0 + r), x0, columns);
-    }
-  }
-
   TIFF* tif_;
   const SampleLayout& s_;
-  DirectKind kind_;
+  const RowConversion& conversion_;
   DecodedPage& page_;
   const std::atomic<bool>* cancel_;
-  std::vector<std::uint8_t> buffer_;
-  std::size_t rowBytes_ = 0;
-  std::array<std::uint32_t, 256> palette_{};
 };
 
 struct RgbaImageEnd {
@@ -275,10 +245,23 @@ PageDecodeResult DecodeThroughRgba(TIFF* tif, const SampleLayout& s, std::uint64
   return result;
 }
 
+// The page reduced by the largest power of two that keeps it at least `side`
+// pixels on each axis (each pixel the mean of its block, as the pyramid's
+// levels are), so a page only ever drawn small is kept small.
+DecodedPage ReducedFor(DecodedPage page, std::uint32_t side) {
+  unsigned shift = 0;
+  while (shift < 16 && (page.width >> (shift + 1)) >= side &&
+         (page.height >> (shift + 1)) >= side) {
+    ++shift;
+  }
+  if (shift == 0) return page;
+  return BuildReducedLevel(page, page.width, page.height, 0, shift);
+}
+
 }  // namespace
 
 PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel, std::uint32_t largestDraw) {
   PageDecodeResult result;
   try {
     const SampleLayout s = ReadSampleLayout(tif);
@@ -295,16 +278,27 @@ PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
     // row_offset of the RGBA interface is an int.
     if (s.height > static_cast<std::uint32_t>(INT32_MAX)) return TooLarge(UINT64_MAX, budgetBytes);
 
+    if (largestDraw > 0 && !s.tiled && JpegColourOf(s)) {
+      const unsigned reduction = JpegReductionFor(s, largestDraw);
+      if (reduction > 1) {
+        if (auto reduced = DecodeReducedJpegStrips(tif, s, reduction, budgetBytes)) {
+          result = std::move(*reduced);
+          if (result.page) result.page = ReducedFor(std::move(*result.page), largestDraw);
+          if (result.page) result.page = MakeUpright(std::move(*result.page), s.orientation);
+          return result;
+        }
+      }
+    }
     bool decoded = false;
-    if (const DirectKind kind = ChooseDirect(s); kind != DirectKind::None) {
-      const PixelFormat format = FormatFor(kind);
+    if (const auto conversion = RowConversion::For(tif, s)) {
+      const PixelFormat format = conversion->format();
       const auto pageBytes = PageBytes(format, s.width, s.height);
       if (!pageBytes || *pageBytes > budgetBytes) {
         return TooLarge(pageBytes.value_or(UINT64_MAX), budgetBytes);
       }
       DecodedPage page = WhitePage(format, s.width, s.height);
       std::uint64_t blockBytes = 0;
-      DirectReader reader(tif, s, kind, page, cancel);
+      DirectReader reader(tif, s, *conversion, page, cancel);
       switch (reader.Run(budgetBytes, &blockBytes)) {
         case DirectOutcome::Cancelled:
           result.cancelled = true;
@@ -324,6 +318,8 @@ PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
     }
     if (!decoded) result = DecodeThroughRgba(tif, s, budgetBytes, cancel);
     if (result.cancelled) return PageDecodeResult{.cancelled = true};
+    if (result.page && largestDraw > 0)
+      result.page = ReducedFor(std::move(*result.page), largestDraw);
     if (result.page) result.page = MakeUpright(std::move(*result.page), s.orientation);
   } catch (const std::bad_alloc&) {
     result = PageDecodeResult{};

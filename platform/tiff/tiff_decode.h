@@ -34,8 +34,13 @@ struct PageDecodeResult {
 // libtiff's RGBA interface, whose pixels the fast paths reproduce exactly. No
 // allocation for the page passes `budgetBytes`. When `cancel` is given it is
 // looked at between strips, tiles and bands, and once raised the decode stops
-// there and returns a cancelled result.
+// there and returns a cancelled result. `largestDraw`, when not 0, is the most
+// target pixels a side the page will ever be drawn at: a page of JPEG strips
+// is then decoded reduced by libjpeg (see jpeg_page.h), and any page is then
+// reduced by averaging, to no less than that on each axis, so the page is
+// smaller than its layout says (a bilevel page becomes grey).
 PageDecodeResult DecodeTiffPage(TIFF* tif, std::uint64_t budgetBytes,
-                                const std::atomic<bool>* cancel = nullptr);
+                                const std::atomic<bool>* cancel = nullptr,
+                                std::uint32_t largestDraw = 0);
 
 }  // namespace tavik

@@ -6,8 +6,8 @@
 namespace tavik {
 
 std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t offset,
-                                             std::uint64_t budget,
-                                             const std::atomic<bool>* cancel) {
+                                             std::uint64_t budget, const std::atomic<bool>* cancel,
+                                             std::uint32_t largestDraw) {
   PageOutcome outcome;
   outcome.stamp = handle.file().Stamp();
   outcome.budget = budget;
@@ -19,7 +19,7 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t o
     outcome.fromTiles = true;
     return outcome;
   } else {
-    result = DecodeTiffPage(handle.get(), budget, cancel);
+    result = DecodeTiffPage(handle.get(), budget, cancel, largestDraw);
     if (result.cancelled) return std::nullopt;
   }
   if (result.page) outcome.page.emplace(std::move(*result.page));

@@ -36,9 +36,11 @@ struct PageOutcome {
 // Decodes the page whose directory starts at file byte `offset` within
 // `budget` bytes; nullopt when `cancel` was raised before it finished. A huge
 // tiled page is not decoded: the outcome says it is drawn from tiles.
+// `largestDraw`: as DecodeTiffPage's.
 std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t offset,
                                              std::uint64_t budget,
-                                             const std::atomic<bool>* cancel = nullptr);
+                                             const std::atomic<bool>* cancel = nullptr,
+                                             std::uint32_t largestDraw = 0);
 
 // The page at directory offset `offset` drawn from its tiles through `handle`;
 // null when its directory cannot be read or its layout is not one drawn from tiles.

@@ -3,24 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/tiff/pixel_words.h"
+
 namespace tavik {
-namespace {
-
-std::uint32_t PackArgb(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
-
-void StoreWord(std::uint8_t* at, std::uint32_t word) {
-  std::memcpy(at, &word, 4);
-}
-
-// Premultiplies a colour sample by its unassociated alpha, rounding to nearest
-// exactly as libtiff's RGBA interface does.
-std::uint32_t Premultiply(std::uint32_t value, std::uint32_t alpha) {
-  return (value * alpha + 127) / 255;
-}
-
-}  // namespace
 
 SampleLayout ReadSampleLayout(TIFF* tif) {
   SampleLayout s;
@@ -67,10 +52,13 @@ DirectKind ChooseDirect(const SampleLayout& s) {
     if (s.tiled && s.blockWidth % 8 != 0) return DirectKind::None;
     return DirectKind::Bilevel;
   }
-  // 16-bit grey in strips only: in tiles, libtiff's RGBA interface takes the
-  // samples of a partial right-hand tile from other places, and pages keep the
-  // pixels that interface gives.
-  if (oneSample && IsGrey(s) && s.bitsPerSample == 16 && !s.tiled) return DirectKind::Gray16;
+  // 16-bit grey in strips, and in tiles when none is cut by the page's right
+  // edge: libtiff's RGBA interface takes the samples of a partial right-hand
+  // tile from other places, and pages keep the pixels that interface gives.
+  if (oneSample && IsGrey(s) && s.bitsPerSample == 16 &&
+      (!s.tiled || s.width % s.blockWidth == 0)) {
+    return DirectKind::Gray16;
+  }
   if (s.bitsPerSample != 8) return DirectKind::None;
   if (oneSample && IsGrey(s)) return DirectKind::Gray8;
   if (s.photometric == PHOTOMETRIC_YCBCR && s.compression == COMPRESSION_JPEG &&
@@ -112,23 +100,35 @@ std::uint8_t StoredWhiteByte(const SampleLayout& s) {
 
 // libtiff's RGBA interface reads a colour map whose entries all fit in 8 bits
 // as an 8-bit map (a common writer mistake); otherwise it keeps the top byte.
-std::array<std::uint32_t, 256> PaletteWords(TIFF* tif, bool* ok) {
-  std::array<std::uint32_t, 256> words{};
+std::vector<std::uint32_t> ColourMapWords(TIFF* tif, std::uint16_t bits) {
+  std::vector<std::uint32_t> words;
   std::uint16_t* red = nullptr;
   std::uint16_t* green = nullptr;
   std::uint16_t* blue = nullptr;
-  *ok = TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) && red && green && blue;
-  if (!*ok) return words;
+  if (bits < 1 || bits > 16 || !TIFFGetField(tif, TIFFTAG_COLORMAP, &red, &green, &blue) ||
+      red == nullptr || green == nullptr || blue == nullptr) {
+    return words;
+  }
+  const std::size_t size = std::size_t{1} << bits;
   bool sixteenBit = false;
-  for (std::size_t i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     if (red[i] >= 256 || green[i] >= 256 || blue[i] >= 256) sixteenBit = true;
   }
   const int shift = sixteenBit ? 8 : 0;
-  for (std::size_t i = 0; i < 256; ++i) {
+  words.resize(size);
+  for (std::size_t i = 0; i < size; ++i) {
     words[i] = PackArgb(255, static_cast<std::uint32_t>(red[i] >> shift),
                         static_cast<std::uint32_t>(green[i] >> shift),
                         static_cast<std::uint32_t>(blue[i] >> shift));
   }
+  return words;
+}
+
+std::array<std::uint32_t, 256> PaletteWords(TIFF* tif, bool* ok) {
+  std::array<std::uint32_t, 256> words{};
+  const std::vector<std::uint32_t> map = ColourMapWords(tif, 8);
+  *ok = map.size() == words.size();
+  if (*ok) std::copy(map.begin(), map.end(), words.begin());
   return words;
 }
 

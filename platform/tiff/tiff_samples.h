@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/raster/decoded_page.h"
 
@@ -61,7 +62,13 @@ std::uint64_t PlainRowBytes(const SampleLayout& s, std::uint32_t pixels);
 // White in the file's own terms, so what a failing decoder leaves unwritten shows white.
 std::uint8_t StoredWhiteByte(const SampleLayout& s);
 
-// The colour map as opaque 0xFFRRGGBB words; *ok is false when the page has none.
+// The colour map of a page of `bits`-bit indices (at most 16) as its 2^bits
+// opaque 0xFFRRGGBB words, each channel's top byte as libtiff's RGBA interface
+// reads it; empty when the page has none.
+std::vector<std::uint32_t> ColourMapWords(TIFF* tif, std::uint16_t bits);
+
+// The colour map of an 8-bit palette page, as ColourMapWords; *ok is false
+// when the page has none.
 std::array<std::uint32_t, 256> PaletteWords(TIFF* tif, bool* ok);
 
 // Converts `columns` stored pixels at `in` into row `out` of a page of

@@ -9,6 +9,7 @@
 #include "platform/raster/page_budget.h"
 #include "platform/raster/page_pyramid.h"
 #include "platform/raster/scaler.h"
+#include "platform/tiff/jpeg_page.h"
 
 namespace tavik {
 namespace {
@@ -87,45 +88,26 @@ bool TiledPage::Describe() {
   }
   alignedLevels_ = static_cast<unsigned>(
       std::min(std::countr_zero(s.blockWidth), std::countr_zero(s.blockHeight)));
-  direct_ = ChooseDirect(s);
   // JPEG tiles are read by libjpeg below; libtiff's own reading of YCbCr ones
-  // would need the handle's colour mode switched for every tile.
-  if (direct_ == DirectKind::JpegYCbCr) direct_ = DirectKind::None;
-  if (direct_ != DirectKind::None) {
-    // Tiles of plain rows only, as the whole-page decoder reads them.
-    const std::uint64_t rowBytes = PlainRowBytes(s, s.blockWidth);
-    if (TIFFTileRowSize64(tif_) != rowBytes ||
-        TIFFTileSize64(tif_) < rowBytes * std::uint64_t{s.blockHeight}) {
-      direct_ = DirectKind::None;
+  // would need the handle's colour mode switched for every tile. Other tiles
+  // are read through libtiff when their rows are plain samples, as the
+  // whole-page decoder reads them.
+  if (ChooseDirect(s) != DirectKind::JpegYCbCr) conversion_ = RowConversion::For(tif_, s);
+  if (conversion_) {
+    block_.emplace(tif_, layout_, *conversion_);
+    if (!block_->Plain()) {
+      block_.reset();
+      conversion_.reset();
     }
   }
-  if (direct_ == DirectKind::Palette8) {
-    bool ok = false;
-    palette_ = PaletteWords(tif_, &ok);
-    if (!ok) direct_ = DirectKind::None;
-  }
-  if (s.compression == COMPRESSION_JPEG && s.bitsPerSample == 8 && s.extraCount == 0 &&
-      s.planar == PLANARCONFIG_CONTIG && s.sampleFormat == SAMPLEFORMAT_UINT) {
-    if (s.samplesPerPixel == 3 && s.photometric == PHOTOMETRIC_YCBCR) {
-      jpegColour_ = JpegTileColour::YCbCrToRgb;
-    } else if (s.samplesPerPixel == 3 && s.photometric == PHOTOMETRIC_RGB) {
-      jpegColour_ = JpegTileColour::Rgb;
-    } else if (s.samplesPerPixel == 1 && IsGrey(s)) {
-      jpegColour_ = JpegTileColour::Grey;
-    }
-  }
+  jpegColour_ = JpegColourOf(s);
   if (jpegColour_) {
-    std::uint32_t count = 0;
-    void* tables = nullptr;
-    if (TIFFGetField(tif_, TIFFTAG_JPEGTABLES, &count, &tables) && tables != nullptr) {
-      const auto* bytes = static_cast<const std::uint8_t*>(tables);
-      jpegTables_.assign(bytes, bytes + count);
-    }
+    jpegTables_ = JpegTablesOf(tif_);
     format_ = *jpegColour_ == JpegTileColour::Grey ? PixelFormat::Gray8 : PixelFormat::Rgb32;
     return true;
   }
-  if (direct_ == DirectKind::None) return false;
-  format_ = FormatFor(direct_);
+  if (!conversion_) return false;
+  format_ = conversion_->format();
   return true;
 }
 
@@ -269,8 +251,8 @@ DecodedPage TiledPage::DecodeTile(std::uint32_t column, std::uint32_t row, unsig
   std::string why = "a tile could not be decoded";
   if (jpegColour_) pixels = DecodeJpeg(tile, partWidth, partHeight, level, &why);
   // A tile libjpeg refuses goes through libtiff, when its rows are plain samples.
-  if (!pixels && direct_ != DirectKind::None) {
-    pixels = DecodePlain(tile, partWidth, partHeight, level);
+  if (!pixels && block_) {
+    pixels = DecodePlain(column, row, partWidth, partHeight, level);
   }
   if (!pixels) {
     NoteDamage(std::move(why));
@@ -315,20 +297,14 @@ std::optional<DecodedPage> TiledPage::DecodeJpeg(std::uint32_t tile, std::uint32
   return BuildReducedLevel(pixels, partWidth, partHeight, scaleLevel, level);
 }
 
-std::optional<DecodedPage> TiledPage::DecodePlain(std::uint32_t tile, std::uint32_t partWidth,
-                                                  std::uint32_t partHeight, unsigned level) {
-  const std::uint64_t tileBytes = TIFFTileSize64(tif_);
-  const std::uint64_t rowBytes = PlainRowBytes(layout_, layout_.blockWidth);
-  if (tileBytes == 0 || tileBytes > kMaxRawTileBytes) return std::nullopt;
-  raw_.assign(static_cast<std::size_t>(tileBytes), StoredWhiteByte(layout_));
-  if (TIFFReadEncodedTile(tif_, tile, raw_.data(), static_cast<tmsize_t>(tileBytes)) < 0) {
-    return std::nullopt;
-  }
+std::optional<DecodedPage> TiledPage::DecodePlain(std::uint32_t column, std::uint32_t row,
+                                                  std::uint32_t partWidth, std::uint32_t partHeight,
+                                                  unsigned level) {
+  if (block_->Bytes() == 0 || block_->Bytes() > kMaxRawTileBytes) return std::nullopt;
+  const bool read = block_->Read(column * layout_.blockWidth, row * layout_.blockHeight);
+  if (!read) return std::nullopt;
   DecodedPage pixels = WhitePage(format_, partWidth, partHeight);
-  for (std::uint32_t r = 0; r < partHeight; ++r) {
-    ConvertRow(direct_, layout_, palette_, raw_.data() + r * static_cast<std::size_t>(rowBytes),
-               pixels.row(r), 0, partWidth);
-  }
+  block_->ConvertInto(pixels, 0, 0, partWidth, partHeight);
   if (level == 0) return pixels;
   return BuildReducedLevel(pixels, partWidth, partHeight, 0, level);
 }

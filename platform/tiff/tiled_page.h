@@ -41,6 +41,8 @@
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/tiff/jpeg_tile_decoder.h"
+#include "platform/tiff/row_conversion.h"
+#include "platform/tiff/stored_block.h"
 #include "platform/tiff/tiff_samples.h"
 #include "platform/tiff/tile_cache.h"
 
@@ -50,7 +52,8 @@ class TiledPage {
  public:
   // Whether libtiff's current directory is a tiled page this class can draw
   // (tiles whose sides are multiples of 8; 8-bit JPEG in YCbCr, RGB or grey, or
-  // any layout the whole-page decoder reads tile by tile; stored upright) and
+  // any layout the whole-page decoder reads tile by tile without libtiff's RGBA
+  // interface; stored upright) and
   // whose decoded pixels would take more than `thresholdBytes`.
   static bool Wanted(TIFF* tif, std::uint64_t thresholdBytes);
 
@@ -83,8 +86,9 @@ class TiledPage {
   DecodedPage DecodeTile(std::uint32_t column, std::uint32_t row, unsigned level);
   std::optional<DecodedPage> DecodeJpeg(std::uint32_t tile, std::uint32_t partWidth,
                                         std::uint32_t partHeight, unsigned level, std::string* why);
-  std::optional<DecodedPage> DecodePlain(std::uint32_t tile, std::uint32_t partWidth,
-                                         std::uint32_t partHeight, unsigned level);
+  std::optional<DecodedPage> DecodePlain(std::uint32_t column, std::uint32_t row,
+                                         std::uint32_t partWidth, std::uint32_t partHeight,
+                                         unsigned level);
   unsigned LevelToRead(unsigned wanted) const;
   std::uint32_t CellSide(unsigned level, bool across) const;  // level pixels
   bool AtDirectory();
@@ -94,10 +98,10 @@ class TiledPage {
   toff_t directory_ = 0;                      // the page's directory
   SampleLayout layout_;                       // sizes in page pixels
   PixelFormat format_ = PixelFormat::Rgb32;   // level 0's; reduced levels of bilevel are Gray8
-  DirectKind direct_ = DirectKind::None;      // how plain tiles convert; None for YCbCr JPEG
+  std::optional<RowConversion> conversion_;   // how plain tiles convert; none for YCbCr JPEG
+  std::optional<StoredBlock> block_;          // plain tiles read through libtiff, when they are
   std::optional<JpegTileColour> jpegColour_;  // set when the tiles are JPEG
   std::vector<std::uint8_t> jpegTables_;
-  std::array<std::uint32_t, 256> palette_{};
   unsigned alignedLevels_ = 0;  // s: 2^s divides both tile sides
   TileCache cache_;
   std::vector<std::uint8_t> raw_;  // one stored tile, reused

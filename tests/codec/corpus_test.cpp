@@ -43,14 +43,19 @@ TEST(Corpus, EveryPageMatchesLibtiff) {
       testing::CheckAgainstLibtiff(path, &tally);
     }
   }
+  // Every page, shown or refused and why.
+  for (const std::string& line : tally.pageLines) std::printf("%s\n", line.c_str());
   std::printf(
-      "corpus: %d files, %d pages: %d exact, %d within tolerance, %d pages refused by libtiff "
-      "(%d of them shown by the direct reading, equal to libtiff's mapped reading), "
-      "%d files refused by libtiff\n",
-      tally.files, tally.pages, tally.exact, tally.withinTolerance, tally.refusedPages,
-      tally.readBeyondLibtiff, tally.refusedFiles);
+      "corpus: %d files, %d pages: %d shown as libtiff's RGBA interface reads them (%d exact, %d "
+      "within tolerance, %d of them read beyond it, equal to its mapped reading), %d shown by our "
+      "own sample conversion, %d refused (libtiff cannot read their samples); %d files refused by "
+      "libtiff\n",
+      tally.files, tally.pages, tally.exact + tally.withinTolerance, tally.exact,
+      tally.withinTolerance, tally.readBeyondLibtiff, tally.ownConversion, tally.unreadable,
+      tally.refusedFiles);
   EXPECT_GT(tally.exact, 0);
-  EXPECT_EQ(tally.exact + tally.withinTolerance + tally.refusedPages, tally.pages);
+  EXPECT_EQ(tally.exact + tally.withinTolerance + tally.ownConversion + tally.unreadable,
+            tally.pages);
 }
 
 // Pages are kept in their smallest form: 1-bit grey as 1 bit, other grey
@@ -69,9 +74,12 @@ TEST(Corpus, PagesAreDecodedToTheirSmallestForm) {
         if (page.pixelsRead) {
           const PageDecodeResult decoded = DecodeTiffPage(tif, std::uint64_t{1} << 30);
           ASSERT_TRUE(decoded.page.has_value());
-          const bool grey = (page.photometric == PHOTOMETRIC_MINISWHITE ||
-                             page.photometric == PHOTOMETRIC_MINISBLACK) &&
-                            page.samplesPerPixel == 1;
+          // Signed pages go through the codec's own conversion, which reads a
+          // grey page's first sample whatever follows it.
+          const bool grey =
+              (page.photometric == PHOTOMETRIC_MINISWHITE ||
+               page.photometric == PHOTOMETRIC_MINISBLACK) &&
+              (page.samplesPerPixel == 1 || (page.signedSamples && page.extraSamples == 0));
           if (grey && page.bitsPerSample == 1) {
             EXPECT_EQ(decoded.page->format, PixelFormat::Bilevel);
           } else if (grey) {
@@ -89,6 +97,60 @@ TEST(Corpus, PagesAreDecodedToTheirSmallestForm) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// Every page of every file libtiff decodes in full (every strip or tile of
+// every directory, as tiffcp -c none copies them) must be shown, with nothing
+// reported. Run on a folder outside the repository by setting
+// TAVIK_TIFF_CORPUS (e.g. a larger public corpus); skipped otherwise.
+TEST(Corpus, EveryFileLibtiffDecodesIsShown) {
+  const char* folder = std::getenv("TAVIK_TIFF_CORPUS");
+  if (folder == nullptr || *folder == '\0') GTEST_SKIP() << "TAVIK_TIFF_CORPUS is not set";
+  // Any error while walking the directories (a broken link after the last
+  // page, say) makes the file one libtiff does not decode in full.
+  static bool failed = false;
+  int decodable = 0, shown = 0;
+  for (const auto& path : FilesUnder(folder, false)) {
+    failed = false;
+    TIFFSetErrorHandler([](const char*, const char*, va_list) { failed = true; });
+    TIFFSetWarningHandler(nullptr);
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    if (tif == nullptr) continue;
+    bool full = true;
+    std::uint32_t pages = 0;
+    do {
+      ++pages;
+    } while (TIFFReadDirectory(tif));
+    TIFFClose(tif);
+    full = !failed;
+    for (std::uint32_t index = 0; index < pages && full; ++index) {
+      full = testing::SamplesReadable(path, index, true);
+    }
+    if (!full) continue;
+    ++decodable;
+    auto image = Image::Create(OpenImageFile);
+    std::string why;
+    std::uint32_t count = 0;
+    if (image->Open(path) != Status::Ok ||
+        image->GetFrameCount(kFrameDimensionPage, &count) != Status::Ok || count != pages) {
+      why = "not opened as a TIFF of " + std::to_string(pages) + " pages";
+    }
+    for (std::uint32_t index = 0; index < count && why.empty(); ++index) {
+      std::uint32_t width = 0, height = 0;
+      image->SelectActiveFrame(kFrameDimensionPage, index);
+      image->GetWidth(&width);
+      image->GetHeight(&height);
+      Framebuffer target(64, 64);
+      image->DrawScaled(target, 0, 0, 64, 64);
+    }
+    while (auto problem = image->TakeProblem()) why = why.empty() ? problem->message : why;
+    if (why.empty()) {
+      ++shown;
+    } else {
+      ADD_FAILURE() << path << ": " << why;
+    }
+  }
+  std::printf("%s: %d files libtiff decodes in full, %d of them shown\n", folder, decodable, shown);
 }
 
 // Files found by fuzzing another decoder (divide by zero, endless loops, huge

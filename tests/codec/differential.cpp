@@ -17,34 +17,6 @@
 namespace tavik::testing {
 namespace {
 
-int ChannelDifference(std::uint32_t a, std::uint32_t b) {
-  int worst = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int ca = static_cast<int>((a >> shift) & 0xFF);
-    const int cb = static_cast<int>((b >> shift) & 0xFF);
-    worst = std::max(worst, std::abs(ca - cb));
-  }
-  return worst;
-}
-
-// The decoded page's pixel (x, y) as 0xAARRGGBB, premultiplied.
-std::uint32_t DecodedPixel(const DecodedPage& page, std::uint32_t x, std::uint32_t y) {
-  const std::uint8_t* row = page.row(y);
-  switch (page.format) {
-    case PixelFormat::Bilevel:
-      return (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
-    case PixelFormat::Gray8:
-      return 0xFF000000u | row[x] * 0x010101u;
-    case PixelFormat::Rgb32:
-    case PixelFormat::Argb32: {
-      std::uint32_t word = 0;
-      std::memcpy(&word, row + std::size_t{x} * 4, 4);
-      return page.format == PixelFormat::Rgb32 ? word | 0xFF000000u : word;
-    }
-  }
-  return 0;
-}
-
 // The decoder's own output, before any drawing, must equal libtiff's pixels
 // exactly (grey pages have no alpha, so their 8-bit form loses nothing).
 void ExpectDecodedPageEquals(const std::string& path, std::uint32_t index,
@@ -72,6 +44,33 @@ void ExpectDecodedPageEquals(const std::string& path, std::uint32_t index,
 }
 
 }  // namespace
+
+int ChannelDifference(std::uint32_t a, std::uint32_t b) {
+  int worst = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int ca = static_cast<int>((a >> shift) & 0xFF);
+    const int cb = static_cast<int>((b >> shift) & 0xFF);
+    worst = std::max(worst, std::abs(ca - cb));
+  }
+  return worst;
+}
+
+std::uint32_t DecodedPixel(const DecodedPage& page, std::uint32_t x, std::uint32_t y) {
+  const std::uint8_t* row = page.row(y);
+  switch (page.format) {
+    case PixelFormat::Bilevel:
+      return (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
+    case PixelFormat::Gray8:
+      return 0xFF000000u | row[x] * 0x010101u;
+    case PixelFormat::Rgb32:
+    case PixelFormat::Argb32: {
+      std::uint32_t word = 0;
+      std::memcpy(&word, row + std::size_t{x} * 4, 4);
+      return page.format == PixelFormat::Rgb32 ? word | 0xFF000000u : word;
+    }
+  }
+  return 0;
+}
 
 void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
   SCOPED_TRACE(path);
@@ -119,26 +118,42 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
     const auto problem = image->TakeProblem();
     const std::vector<std::uint32_t>* want = &expected.overWhite;
     bool translucent = expected.translucent;
-    if (!expected.pixelsRead) {
-      // libtiff cannot read this page: it shows as undecodable and the user is
-      // told, unless the direct reading shows it as libtiff's mapped reading does.
-      ++tally->refusedPages;
-      if (problem.has_value()) {
-        EXPECT_NE(problem->message.find("page " + std::to_string(index + 1)), std::string::npos)
-            << problem->message;
-        continue;
-      }
+    if (expected.pixelsRead && !expected.signedSamples) {
+      EXPECT_EQ(drawn, Status::Ok);
+      EXPECT_FALSE(problem.has_value()) << problem->message;
+    } else {
       if (!mapped) mapped = ReadReference(path, true);
       ASSERT_EQ(mapped->pages.size(), reference.pages.size());
       const ReferencePage& second = mapped->pages[index];
-      ASSERT_TRUE(second.pixelsRead) << "the page is drawn but libtiff reads it in no way";
+      const std::string where = path + " page " + std::to_string(index + 1) + ": ";
+      if (!second.pixelsRead || expected.signedSamples) {
+        // Beyond libtiff's RGBA interface: shown by the codec's own conversion,
+        // unless libtiff cannot read the samples at all.
+        if (problem.has_value()) {
+          ++tally->unreadable;
+          tally->pageLines.push_back(where + "refused: " + problem->message);
+          EXPECT_NE(problem->message.find("page " + std::to_string(index + 1)), std::string::npos)
+              << problem->message;
+          EXPECT_FALSE(SamplesReadable(path, index))
+              << "libtiff reads this page's samples, so it must be shown: " << problem->message;
+        } else {
+          ++tally->ownConversion;
+          tally->pageLines.push_back(where + "shown by the codec's own conversion (" +
+                                     expected.layout + ")");
+          EXPECT_EQ(drawn, Status::Ok);
+        }
+        continue;
+      }
+      // libtiff reads it only through a memory map: the direct reading must
+      // show it as that reading does.
+      ASSERT_FALSE(problem.has_value()) << problem->message;
       want = &second.overWhite;
       translucent = second.translucent;
       ++tally->readBeyondLibtiff;
-    } else {
-      EXPECT_EQ(drawn, Status::Ok);
-      EXPECT_FALSE(problem.has_value()) << problem->message;
     }
+    tally->pageLines.push_back(path + " page " + std::to_string(index + 1) +
+                               ": shown as libtiff's RGBA interface reads it (" + expected.layout +
+                               ")");
 
     int worst = 0;
     std::int32_t firstX = -1, firstY = -1;
@@ -156,8 +171,8 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
     }
     ExpectDecodedPageEquals(path, index, expected.pixelsRead ? expected : mapped->pages[index],
                             !expected.pixelsRead);
-    if (!expected.pixelsRead) {
-      EXPECT_EQ(worst, 0) << "differs from libtiff's mapped reading";
+    if (!expected.pixelsRead && worst != 0) {
+      ADD_FAILURE() << "differs from libtiff's mapped reading by up to " << worst;
     } else if (worst == 0) {
       ++tally->exact;
     } else if (worst <= 1 && translucent) {

@@ -145,13 +145,14 @@ TEST(GeneratedFormats, EveryLayoutMatchesLibtiff) {
       "generated: %d files, %d pages: %d exact, %d within tolerance, %d refused by libtiff's "
       "unmapped RGBA reading and shown equal to its mapped reading "
       "(%d layouts skipped: codec not in this libtiff, or fax in tiles)\n",
-      tally.files, tally.pages, tally.exact, tally.withinTolerance, tally.refusedPages, skipped);
+      tally.files, tally.pages, tally.exact, tally.withinTolerance, tally.readBeyondLibtiff,
+      skipped);
   // Every page is shown. libtiff 4.5's RGBA interface refuses uncompressed
   // tiles when it reads without a memory map ("Invalid tile byte count"); the
   // direct tile reading has no such trouble and must equal the mapped reading.
   EXPECT_EQ(tally.refusedFiles, 0);
-  EXPECT_EQ(tally.refusedPages, tally.readBeyondLibtiff);
-  EXPECT_EQ(tally.exact + tally.withinTolerance + tally.readBeyondLibtiff, tally.pages);
+  EXPECT_EQ(tally.ownConversion + tally.unreadable, 0);
+  EXPECT_EQ(tally.exact + tally.withinTolerance, tally.pages);
 }
 
 // Each orientation, for a 1-bit, a grey and a colour page (each page form has

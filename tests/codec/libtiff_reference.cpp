@@ -3,6 +3,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <string>
 
 namespace tavik::testing {
 namespace {
@@ -84,6 +85,20 @@ ReferencePage ReadPage(TIFF* tif, std::uint64_t maxPixels) {
   TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &page.samplesPerPixel);
   std::uint16_t* extras = nullptr;
   if (!TIFFGetField(tif, TIFFTAG_EXTRASAMPLES, &page.extraSamples, &extras)) page.extraSamples = 0;
+  std::uint16_t format = SAMPLEFORMAT_UINT;
+  std::uint16_t planar = PLANARCONFIG_CONTIG;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+  // LogL and LogLuv samples are signed by definition and decoded as such.
+  page.signedSamples = format == SAMPLEFORMAT_INT && page.photometric != PHOTOMETRIC_LOGL &&
+                       page.photometric != PHOTOMETRIC_LOGLUV;
+  static const char* const kFormats[] = {"?",    "uint",        "int",          "float",
+                                         "void", "complex int", "complex float"};
+  page.layout = std::to_string(page.samplesPerPixel) + "x" + std::to_string(page.bitsPerSample) +
+                "-bit " + (format < 7 ? kFormats[format] : "?") + ", photometric " +
+                std::to_string(page.photometric) +
+                (planar == PLANARCONFIG_SEPARATE ? ", planes" : "") +
+                (page.extraSamples > 0 ? ", " + std::to_string(page.extraSamples) + " extra" : "");
 
   const std::uint64_t pixels = std::uint64_t{storedWidth} * storedHeight;
   if (pixels == 0 || pixels > maxPixels) return page;
@@ -121,6 +136,27 @@ ReferencePage ReadPage(TIFF* tif, std::uint64_t maxPixels) {
 }
 
 }  // namespace
+
+bool SamplesReadable(const std::string& path, std::uint32_t index, bool mapped) {
+  TIFFSetErrorHandler(nullptr);
+  TIFFSetWarningHandler(nullptr);
+  TIFF* tif = TIFFOpen(path.c_str(), mapped ? "r" : "rm");
+  if (tif == nullptr) return false;
+  bool readable = TIFFSetDirectory(tif, static_cast<tdir_t>(index)) != 0;
+  if (readable) {
+    const bool tiled = TIFFIsTiled(tif) != 0;
+    const tmsize_t size = tiled ? TIFFTileSize(tif) : TIFFStripSize(tif);
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    std::vector<std::uint8_t> buffer(size > 0 ? static_cast<std::size_t>(size) : 0);
+    readable = size > 0;
+    for (std::uint32_t i = 0; i < count && readable; ++i) {
+      readable = (tiled ? TIFFReadEncodedTile(tif, i, buffer.data(), size)
+                        : TIFFReadEncodedStrip(tif, i, buffer.data(), size)) >= 0;
+    }
+  }
+  TIFFClose(tif);
+  return readable;
+}
 
 ReferenceFile ReadReference(const std::string& path, bool mapped, std::uint64_t maxPixels) {
   TIFFSetErrorHandler(nullptr);

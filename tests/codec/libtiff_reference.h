@@ -21,8 +21,10 @@ struct ReferencePage {
   std::uint16_t bitsPerSample = 0;
   std::uint16_t samplesPerPixel = 0;
   std::uint16_t extraSamples = 0;
-  bool pixelsRead = false;                   // libtiff's RGBA reading read every block
-  bool translucent = false;                  // some pixel has alpha below 255
+  bool pixelsRead = false;     // libtiff's RGBA reading read every block
+  bool signedSamples = false;  // SampleFormat is signed integer, which the RGBA reading ignores
+  std::string layout;          // bits, sample format, photometric, planes, extras: for listings
+  bool translucent = false;    // some pixel has alpha below 255
   std::vector<std::uint32_t> overWhite;      // upright, row by row, 0xFFRRGGBB
   std::vector<std::uint32_t> premultiplied;  // upright, row by row, 0xAARRGGBB as libtiff gives it
 };
@@ -35,6 +37,11 @@ struct ReferenceFile {
 // Pages whose pixel count passes `maxPixels` are given tags only. `mapped`
 // reads through a memory map instead, as a second opinion: libtiff accepts some
 // strips and tiles with an oversized byte count only that way.
+// Whether libtiff decodes every strip or tile of page `index` (from 0) of the
+// file, without a memory map unless `mapped`; false also when the page's
+// directory cannot be read.
+bool SamplesReadable(const std::string& path, std::uint32_t index, bool mapped = false);
+
 ReferenceFile ReadReference(const std::string& path, bool mapped = false,
                             std::uint64_t maxPixels = 1u << 26);
 

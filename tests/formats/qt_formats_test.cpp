@@ -159,6 +159,34 @@ TEST_F(QtFormats, StillImageHasOnePageWithItsSizeResolutionAndPixels) {
   }
 }
 
+// A JPEG whose EXIF Orientation is 6 (turned a quarter clockwise to be shown)
+// is shown upright: its size and resolutions swap, and the quadrants turn.
+TEST_F(QtFormats, JpegWithExifOrientationIsShownTurned) {
+  QImage source = Quadrants();
+  source.setDotsPerMeterX(testing::DotsPerMetre(300.0));
+  source.setDotsPerMeterY(testing::DotsPerMetre(150.0));
+  const std::string path = TempPath("turned.jpg");
+  const QByteArray bytes = testing::WithExifOrientation(testing::EncodeQtImage(source, "jpeg"), 6);
+  ASSERT_TRUE(testing::WriteFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+  Opened file = OpenFile(path);
+  ASSERT_EQ(file.status, Status::Ok);
+  const FrameFacts f = FactsOf(*file.image);
+  EXPECT_EQ(f.width, 16u);
+  EXPECT_EQ(f.height, 32u);
+  EXPECT_FLOAT_EQ(f.xDpi, 150.0f);
+  EXPECT_FLOAT_EQ(f.yDpi, 300.0f);
+  const Framebuffer drawn = DrawnAt100(*file.image);
+  // Stored top-left (red) goes to the top right, bottom-left (blue) to the top left.
+  const struct {
+    int x, y;
+    Argb colour;
+  } probes[] = {{4, 8, kBlue}, {12, 8, kRed}, {4, 24, kYellow}, {12, 24, kGreen}};
+  for (const auto& p : probes)
+    EXPECT_LE(ChannelDistance(drawn.pixel(p.x, p.y), p.colour), 40)
+        << "at " << p.x << "," << p.y << ": " << std::hex << drawn.pixel(p.x, p.y);
+  EXPECT_FALSE(file.image->TakeProblem().has_value());
+}
+
 TEST_F(QtFormats, TranslucentPngPixelsBlendOverWhatIsThere) {
   QImage source(2, 1, QImage::Format_ARGB32);
   source.setPixel(0, 0, 0x80FF0000u);  // half-covering red

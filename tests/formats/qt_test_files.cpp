@@ -26,6 +26,30 @@ bool WriteQtImage(const std::string& path, const QImage& image, const char* form
   return writer.write(image);
 }
 
+QByteArray WithExifOrientation(const QByteArray& jpeg, std::uint16_t orientation) {
+  // APP1 "Exif": a big-endian TIFF header and one IFD of one SHORT entry.
+  const char tiff[] = {'M',  'M',
+                       0,    42,
+                       0,    0,
+                       0,    8,  // header, IFD at 8
+                       0,    1,  // one entry
+                       0x01, 0x12,
+                       0,    3,
+                       0,    0,
+                       0,    1,  // Orientation, SHORT, 1
+                       0,    static_cast<char>(orientation),
+                       0,    0,  // its value
+                       0,    0,
+                       0,    0};  // no next IFD
+  QByteArray app1("\xFF\xE1", 2);
+  const int length = 2 + 6 + static_cast<int>(sizeof tiff);
+  app1.append(static_cast<char>(length >> 8)).append(static_cast<char>(length & 0xFF));
+  app1.append("Exif\0\0", 6).append(tiff, sizeof tiff);
+  QByteArray out = jpeg;
+  out.insert(2, app1);  // after FF D8
+  return out;
+}
+
 QByteArray EncodeQtImage(const QImage& image, const char* format) {
   QByteArray bytes;
   QBuffer buffer(&bytes);

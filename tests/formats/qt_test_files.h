@@ -20,6 +20,10 @@ QByteArray EncodeQtImage(const QImage& image, const char* format);
 // An icon file whose entries are the given PNG-coded images, in order.
 std::vector<std::uint8_t> EncodeIcoOfPngs(const std::vector<QImage>& images);
 
+// `jpeg` (a JPEG file's bytes) with an EXIF block holding only the Orientation
+// tag set to `orientation` (1..8), placed right after the start of image.
+QByteArray WithExifOrientation(const QByteArray& jpeg, std::uint16_t orientation);
+
 // Image dots per metre for a resolution in dots per inch.
 int DotsPerMetre(double dpi);
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QImage>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "tests/formats/gif_writer.h"
+#include "tests/formats/qt_test_files.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -40,6 +42,23 @@ TEST(RenderTool, OpensAnAnimatedGifFrameByFrame) {
   EXPECT_NE(lines.find("\"pages\":2,\"page\":0"), std::string::npos) << lines;
   EXPECT_NE(lines.find("\"pages\":2,\"page\":1"), std::string::npos) << lines;
   EXPECT_NE(lines.find("\"image\":[6,4]"), std::string::npos) << lines;
+}
+
+// A JPEG with EXIF Orientation 6 is shown turned in the render tool too.
+TEST(RenderTool, ShowsAJpegTurnedByItsExifOrientation) {
+  QImage source(40, 20, QImage::Format_RGB32);
+  source.fill(0xFFFF0000u);
+  const QByteArray bytes = testing::WithExifOrientation(testing::EncodeQtImage(source, "jpeg"), 6);
+  const std::string jpeg = testing::TempPath("turned.jpg");
+  ASSERT_TRUE(testing::WriteFile(jpeg, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+  const std::string state = testing::TempPath("turned.jsonl");
+  const std::string command = std::string("'") + TAVIKVIEW_RENDER + "' --client 60x60 --state '" +
+                              state + "' '" + jpeg + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string lines = ReadText(state);
+  EXPECT_NE(lines.find("\"image\":[20,40]"), std::string::npos) << lines;
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ inline DecodedPage GrayPage(
   return page;
 }
 
+// A black Gray8 page, zero-filled in one go: for pages too large to build
+// pixel by pixel (a call per pixel takes minutes under the sanitizers).
+inline DecodedPage BlackGrayPage(std::uint32_t width, std::uint32_t height) {
+  DecodedPage page;
+  page.format = PixelFormat::Gray8;
+  page.width = width;
+  page.height = height;
+  page.stride = width;
+  page.bytes.assign(page.stride * height, 0);
+  return page;
+}
+
 // Rgb32 or Argb32 (premultiplied) from 0xAARRGGBB words.
 inline DecodedPage WordPage(PixelFormat format, std::uint32_t width, std::uint32_t height,
                             const std::function<Argb(std::uint32_t, std::uint32_t)>& colour) {

@@ -15,6 +15,7 @@ namespace tavik {
 namespace {
 
 using testing::BilevelPage;
+using testing::BlackGrayPage;
 using testing::GrayPage;
 using testing::WordPage;
 
@@ -213,7 +214,7 @@ TEST(PagePyramid, LevelForKeepsTwoLevelPixelsPerTargetPixel) {
       {13000, 18700, 415, 598, 3}, {20000, 20000, 600, 600, 4}, {2480, 3508, 423, 598, 1},
   };
   for (const Case& c : cases) {
-    PagePyramid pyramid(GrayPage(c.pageWidth, c.pageHeight, [](auto, auto) { return 0; }));
+    PagePyramid pyramid(BlackGrayPage(c.pageWidth, c.pageHeight));
     EXPECT_EQ(pyramid.LevelFor(c.destWidth, c.destHeight), c.level)
         << c.pageWidth << "x" << c.pageHeight << " -> " << c.destWidth << "x" << c.destHeight;
   }

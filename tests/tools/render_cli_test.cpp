@@ -1,9 +1,9 @@
 // Runs the tavikview-render binary as a user would and checks its exit status,
 // its JSON Lines state, its error line and its PNG.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +13,7 @@
 
 #include "tests/support/damaged_tiff.h"
 #include "tests/support/tiff_writer.h"
+#include "tests/tools/png_file.h"
 
 namespace tavik {
 namespace {
@@ -85,28 +86,8 @@ std::string Field(const std::string& line, const std::string& key) {
   return line.substr(valueStart, i - valueStart);
 }
 
-struct Png {
-  png_uint_32 width = 0;
-  png_uint_32 height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::uint32_t at(std::uint32_t x, std::uint32_t y) const {
-    const std::size_t i = (std::size_t{y} * width + x) * 3;
-    return std::uint32_t{rgb[i]} << 16 | std::uint32_t{rgb[i + 1]} << 8 | rgb[i + 2];
-  }
-};
-
-Png ReadPng(const std::string& path) {
-  Png png;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return png;
-  image.format = PNG_FORMAT_RGB;
-  png.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, png.rgb.data(), 0, nullptr)) return {};
-  png.width = image.width;
-  png.height = image.height;
-  return png;
-}
+using testing::Png;
+using testing::ReadPng;
 
 // Three pages of different sizes and resolutions: 850 x 1100 at 100 dpi, a fax-like
 // 800 x 600 at 200 x 100 dpi (corrected to 400 x 600), and a 300 x 300 grey page.
@@ -349,6 +330,52 @@ TEST(RenderCli, BundledSampleOpensWithItsFaxPageCorrected) {
   EXPECT_EQ(Field(lines[2], "image"), "[830,1143]");
   EXPECT_EQ(Field(lines[2], "display"), "[435,600]");
   EXPECT_EQ(Field(lines[4], "image"), "[1500,1000]");
+}
+
+// --thumbnail: exactly the fitted page, no margins, its translucency kept as
+// straight alpha; usage mistakes exit 2 and write nothing.
+TEST(RenderCli, ThumbnailIsTheFittedPageWithItsAlpha) {
+  const std::string tiff = testing::TempPath("translucent.tif");
+  ASSERT_TRUE(testing::WriteTiff(tiff, {{.width = 120,
+                                         .height = 60,
+                                         .kind = testing::PageKind::Rgba8,
+                                         .pixel = [](std::uint32_t x, std::uint32_t) {
+                                           return x < 60 ? 0x80FF0000u
+                                                         : 0xFF0000FFu;  // half-covering red | blue
+                                         }}}));
+  const std::string png = testing::TempPath("thumb.png");
+  const RunResult run = RunRender({"--thumbnail", "48", "--png", png, tiff});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const Png thumb = ReadPng(png);
+  EXPECT_EQ(thumb.width, 48u);
+  EXPECT_EQ(thumb.height, 24u);
+  ASSERT_TRUE(thumb.alpha);
+  EXPECT_NEAR(thumb.alphaAt(5, 12), 128, 1);
+  EXPECT_EQ(thumb.at(5, 12) & 0xFF0000, 0xFF0000u);
+  EXPECT_EQ(thumb.alphaAt(40, 12), 255);
+  EXPECT_EQ(thumb.at(40, 12), 0x0000FFu);
+
+  // A sliver of a page, which fits to no rows, keeps one.
+  const std::string sliver = testing::TempPath("sliver.tif");
+  ASSERT_TRUE(
+      testing::WriteTiff(sliver, {{.width = 256, .height = 1, .kind = testing::PageKind::Gray8}}));
+  const std::string sliverPng = testing::TempPath("sliver.png");
+  ASSERT_EQ(RunRender({"--thumbnail", "64", "--png", sliverPng, sliver}).exitCode, 0);
+  const Png thin = ReadPng(sliverPng);
+  EXPECT_EQ(thin.width, 64u);
+  EXPECT_EQ(thin.height, 1u);
+
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--thumbnail", "0", "--png", png, tiff},
+        {"--thumbnail", "64", tiff},
+        {"--thumbnail", "64", "--png", png, "--do", "next", tiff}}) {
+    const std::string fresh = testing::TempPath("none.png");
+    std::vector<std::string> withFresh = args;
+    std::replace(withFresh.begin(), withFresh.end(), png, fresh);
+    const RunResult bad = RunRender(withFresh);
+    EXPECT_EQ(bad.exitCode, 2) << bad.err;
+    EXPECT_EQ(Lines(bad.err).size(), 1u) << bad.err;
+  }
 }
 
 TEST(RenderCli, BadUsageExitsTwoWithOneLine) {

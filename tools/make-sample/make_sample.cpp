@@ -1,5 +1,6 @@
-// make-sample: writes the bundled three-page sample TIFF.
+// make-sample: writes the bundled three-page sample TIFF, or its fax page alone.
 //   make-sample OUTPUT.tif
+//   make-sample --fax OUTPUT.tif
 // Page 1: an A4 text page, 1 bit, CCITT Group 4, 300 dpi.
 // Page 2: a fax page, 1 bit, CCITT Group 3, 204 x 98 dpi (so its pixels are not
 //         square and the viewer must correct its proportions).
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -137,7 +139,8 @@ bool WriteTextPage(TIFF* tif) {
 
 // Drawn at 204 x 196 dpi (fine fax mode), then written at 98 dpi down the page.
 // The painter works in square 204-dpi units and is squeezed to 196 dpi vertically.
-bool WriteFaxPage(TIFF* tif) {
+// `alone`: the page is a file of its own rather than page 2 of the sample.
+bool WriteFaxPage(TIFF* tif, bool alone) {
   constexpr double kDpi = 204.0;
   constexpr int kWidth = 1728;       // the fax line: 8.47 inch at 204 dpi
   constexpr int kFineHeight = 2286;  // 11.66 inch at 196 dpi
@@ -151,7 +154,7 @@ bool WriteFaxPage(TIFF* tif) {
     painter.setPen(Qt::black);
     painter.setFont(Font("DejaVu Sans Mono", 22, kDpi, true));
     painter.drawText(QRect(margin, margin, kWidth - 2 * margin, 400), Qt::AlignLeft | Qt::AlignTop,
-                     QString::fromLatin1("FAX  page 2 of 3"));
+                     QString::fromLatin1(alone ? "FAX" : "FAX  page 2 of 3"));
     painter.setFont(Font("DejaVu Sans Mono", 12, kDpi));
     painter.drawText(
         QRect(margin, margin + PixelsForPoints(44, kDpi), kWidth - 2 * margin, 1200),
@@ -169,7 +172,7 @@ bool WriteFaxPage(TIFF* tif) {
     painter.drawRect(kWidth - margin - side, top, side, side);
   }
   constexpr std::uint32_t kHeight = kFineHeight / 2;
-  SetCommonTags(tif, kWidth, kHeight, 204.0f, 98.0f, 1, 3);
+  SetCommonTags(tif, kWidth, kHeight, 204.0f, 98.0f, alone ? 0 : 1, alone ? 1 : 3);
   SetBilevelTags(tif, COMPRESSION_CCITTFAX3, kHeight);
   return WriteBilevel(tif, page, 2);
 }
@@ -226,19 +229,24 @@ bool WriteColourPage(TIFF* tif) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-sample OUTPUT.tif\n");
+  const bool faxOnly = argc == 3 && std::string(argv[1]) == "--fax";
+  if (argc != 2 && !faxOnly) {
+    std::fprintf(stderr, "usage: make-sample [--fax] OUTPUT.tif\n");
     return 2;
   }
+  const char* output = argv[argc - 1];
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(argv[1], "w"));
+  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(output, "w"));
   if (!tif) {
-    std::fprintf(stderr, "make-sample: cannot create %s\n", argv[1]);
+    std::fprintf(stderr, "make-sample: cannot create %s\n", output);
     return 1;
   }
-  if (!WriteTextPage(tif.get()) || !WriteFaxPage(tif.get()) || !WriteColourPage(tif.get())) {
-    std::fprintf(stderr, "make-sample: writing %s failed\n", argv[1]);
+  const bool written = faxOnly ? WriteFaxPage(tif.get(), true)
+                               : WriteTextPage(tif.get()) && WriteFaxPage(tif.get(), false) &&
+                                     WriteColourPage(tif.get());
+  if (!written) {
+    std::fprintf(stderr, "make-sample: writing %s failed\n", output);
     return 1;
   }
   return 0;

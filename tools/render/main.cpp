@@ -16,6 +16,7 @@
 #include "tools/render/problem_report.h"
 #include "tools/render/render_args.h"
 #include "tools/render/state_json.h"
+#include "tools/render/thumbnail.h"
 
 namespace {
 
@@ -79,6 +80,11 @@ int main(int argc, char** argv) {
   // PNG, JPEG, BMP, GIF, WebP and ICO besides TIFF, through Qt loaded when needed.
   RegisterLazyQtImageCodec();
   try {
+    if (parsed.options.thumbnail) {
+      return WriteThumbnail(
+          tavik::SmallViewOpener(static_cast<std::uint32_t>(*parsed.options.thumbnail)),
+          parsed.options.file, *parsed.options.thumbnail, *parsed.options.pngPath);
+    }
     return Run(parsed.options);
   } catch (const std::bad_alloc&) {
     return Fail("out of memory", kExitFailure);

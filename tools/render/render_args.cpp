@@ -22,6 +22,15 @@ std::string ApplyOption(std::string_view name, const std::string& value, RenderO
     options.client = *size;
     return {};
   }
+  if (name == "--thumbnail") {
+    const auto side = ParseUint32(value);
+    if (!side || *side == 0 || *side > static_cast<std::uint32_t>(kMaxThumbnailSide)) {
+      return "bad --thumbnail value '" + value + "' (expected 1 to " +
+             std::to_string(kMaxThumbnailSide) + ")";
+    }
+    options.thumbnail = static_cast<std::int32_t>(*side);
+    return {};
+  }
   if (name == "--do") {
     OpListResult list = ParseOpList(value);
     if (!list.error.empty()) return list.error;
@@ -39,7 +48,7 @@ std::string ApplyOption(std::string_view name, const std::string& value, RenderO
 
 bool TakesValue(std::string_view name) {
   return name == "--client" || name == "--bars" || name == "--do" || name == "--state" ||
-         name == "--png";
+         name == "--png" || name == "--thumbnail";
 }
 
 }  // namespace
@@ -93,6 +102,18 @@ ArgsResult ParseArgs(const std::vector<std::string>& args) {
     }
     if (std::string problem = ApplyOption(name, value, result.options); !problem.empty()) {
       result.error = std::move(problem);
+      return result;
+    }
+  }
+  if (result.options.thumbnail) {
+    for (const char* other : {"--client", "--bars", "--do", "--state"}) {
+      if (seen.contains(other)) {
+        result.error = std::string(other) + " cannot be used with --thumbnail";
+        return result;
+      }
+    }
+    if (!result.options.pngPath) {
+      result.error = "--thumbnail needs --png";
       return result;
     }
   }

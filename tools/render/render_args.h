@@ -1,5 +1,6 @@
 // The command line of tavikview-render:
 //   tavikview-render [--client WxH] [--bars WxH] [--do OPS] [--state PATH|-] [--png PATH] FILE
+//   tavikview-render --thumbnail SIZE --png PATH FILE
 #pragma once
 
 #include <optional>
@@ -13,7 +14,10 @@ namespace tavik::render {
 
 inline constexpr const char* kUsage =
     "usage: tavikview-render [--client WxH] [--bars WxH] [--do OPS] [--state PATH|-] "
-    "[--png PATH] FILE";
+    "[--png PATH] FILE | --thumbnail SIZE --png PATH FILE";
+
+// Largest thumbnail side (the freedesktop sizes go up to 1024).
+inline constexpr std::int32_t kMaxThumbnailSide = 4096;
 
 // Largest client area the tool will allocate pixels for.
 inline constexpr std::int32_t kMaxClientSide = 65535;
@@ -25,6 +29,8 @@ struct RenderOptions {
   std::vector<RenderOp> ops;
   std::optional<std::string> statePath;  // "-" is standard output
   std::optional<std::string> pngPath;
+  // --thumbnail SIZE: page 1 fitted into SIZE x SIZE, written to pngPath alone.
+  std::optional<std::int32_t> thumbnail;
   std::string file;
   bool help = false;  // --help: print the usage and do nothing else
 };

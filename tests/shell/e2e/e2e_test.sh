@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# End-to-end test on a real X server: checks that the benchmarks' hook ends a start
-# after its first paint; then starts tavikview on a three-page file under Xvfb,
+# End-to-end test on a real X server (Xvfb): checks that the benchmarks' hook ends
+# a start after its first paint; then starts tavikview on a three-page file,
 # checks screenshots of the page fitted and centred, clicks Next and Zoom In on
 # the real toolbar with xdotool, and checks the second page and the scroll bars.
-# Then opens the About box and closes the program through the system menu on the
-# toolbar band. Exits 77 (skipped) only when no X server can be started here.
+# Then opens the About box through the system menu on the toolbar band, closes it
+# with Escape, and closes the program through the same menu, which must exit 0.
+# Exits 77 (skipped) when a tool it needs is missing or no X server can be started.
 #   e2e_test.sh TAVIKVIEW PROBE WORKDIR
 set -euo pipefail
 

@@ -16,10 +16,11 @@ require_x() {
 }
 
 # The environment of a run on the X server: Qt's X11 platform, and for
-# sanitizer builds no reports of leaks inside system libraries.
+# sanitizer builds no reports of leaks that Qt and the system libraries keep
+# (the tests' one suppressions file).
 e2e_environment() {
   export QT_QPA_PLATFORM=xcb
-  export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+  export LSAN_OPTIONS="suppressions=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 }
 
 # start_window_manager: openbox, when installed, managing the screen before this
