@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QUrl>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -178,6 +179,61 @@ TEST_F(ViewTest, ALineStepAndAThumbDragMoveThePage) {
   for (std::int32_t y = 0; y < Window()->Canvas().height(); ++y)
     darkRowsAfter += Window()->Canvas().pixel(x, y) == 0xFF000000u;
   EXPECT_LT(darkRowsAfter, darkRowsBefore);
+}
+
+// Portrait, landscape and square pages in one file: each is shown in the
+// window with its own proportions, fitted and zoomed alike.
+TEST_F(ViewTest, PagesOfDifferentShapesAreEachShownUndistorted) {
+  struct Shape {
+    std::uint32_t width, height;
+    Argb colour;
+  };
+  const Shape shapes[] = {
+      {1200, 1600, 0xFFC03020u}, {1600, 600, 0xFF2040C0u}, {1000, 1000, 0xFF30A040u}};
+  std::vector<testing::PageSpec> pages;
+  for (const Shape& shape : shapes) {
+    pages.push_back({.width = shape.width,
+                     .height = shape.height,
+                     .kind = testing::PageKind::Rgb8,
+                     .compression = 5,
+                     .pixel = [c = shape.colour](std::uint32_t, std::uint32_t) { return c; }});
+  }
+  const std::string path = testing::TempPath("shapes.tif");
+  ASSERT_TRUE(testing::WriteTiff(path, pages));
+  ASSERT_TRUE(Open(path));
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const mvImage& v = *Viewer();
+    const Shape& shape = shapes[v.m_nCurrentFrame];
+    const std::int64_t skew = std::int64_t{v.m_nDisplayWidth} * shape.height -
+                              std::int64_t{v.m_nDisplayHeight} * shape.width;
+    EXPECT_LE(std::abs(skew), std::int64_t{shape.width} + shape.height)
+        << v.m_nDisplayWidth << "x" << v.m_nDisplayHeight;
+    // The page's colour where the rectangle is, white beside it when there is room.
+    const Framebuffer& canvas = Window()->Canvas();
+    const std::int32_t left = v.m_nOriginX + v.m_nScrollX;
+    const std::int32_t top = v.m_nOriginY + v.m_nScrollY;
+    const std::int32_t midX = std::clamp(left + v.m_nDisplayWidth / 2, 0, canvas.width() - 1);
+    const std::int32_t midY = std::clamp(top + v.m_nDisplayHeight / 2, 0, canvas.height() - 1);
+    EXPECT_EQ(canvas.pixel(midX, midY), shape.colour);
+    if (top > 1) {
+      EXPECT_EQ(canvas.pixel(midX, top - 1), kOpaqueWhite);
+    }
+    if (left > 1) {
+      EXPECT_EQ(canvas.pixel(left - 1, midY), kOpaqueWhite);
+    }
+  };
+  check("portrait, fitted");
+  Click(ID_PAGE_NEXT);
+  check("landscape, fitted");
+  Click(ID_PAGE_NEXT);
+  check("square, fitted");
+  Click(ID_ZOOM_IN);
+  check("square, zoomed");
+  Click(ID_PAGE_PREV);
+  check("landscape, zoomed");
+  Click(ID_PAGE_FIRST);
+  check("portrait, zoomed");
 }
 
 TEST_F(ViewTest, AFrameResizeRefitsAFittedPageAndReLaysAZoomedOne) {
