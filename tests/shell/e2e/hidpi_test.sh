@@ -70,13 +70,18 @@ if [ "$frame_l" -lt "$area_x" ] || [ "$frame_t" -lt "$area_y" ] ||
 fi
 echo "ok: the window lies inside the screen"
 first="$X $Y $WIDTH $HEIGHT"
+# Read once the screen has settled: two screenshots in a row alike.
 page_h=""
+before=""
 for _ in $(seq 1 40); do
   import -window root "$work/sample.png"
   if where=$("$probe" where "$work/sample.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null); then
-    eval "$where"  # page left top width height ...
-    page_h=$height
-    break
+    if [ "$where" = "$before" ]; then
+      eval "$where"  # page left top width height ...
+      page_h=$height
+      break
+    fi
+    before="$where"
   fi
   sleep 0.25
 done

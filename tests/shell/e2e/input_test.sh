@@ -42,19 +42,22 @@ start() {
 }
 
 # Waits until CONDITION (shell code over page, left, top, width, height,
-# marker_x and marker_y of the latest screenshot) holds; fails after a while.
+# marker_x and marker_y of the latest screenshot) holds on a screen that has
+# settled (two screenshots in a row alike: keys sent together may still be on
+# their way); fails after a while.
 step=0
 expect() {
-  local what="$1" condition="$2"
+  local what="$1" condition="$2" before=""
   step=$((step + 1))
-  for _ in $(seq 1 40); do
+  for _ in $(seq 1 60); do
     import -window root "$work/step-$step.png"
     if out=$("$probe" where "$work/step-$step.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null); then
       eval "$out"
-      if eval "$condition"; then
+      if [ "$out" = "$before" ] && eval "$condition"; then
         echo "ok: $what (page $page, ${width}x$height, marker at $marker_x,$marker_y)"
         return 0
       fi
+      before="$out"
     fi
     sleep 0.25
   done
@@ -95,6 +98,7 @@ key KP_Prior;    fitted 1
 # Zoom: the page's width grows and shrinks by the steps; the fit comes back.
 expect "fitted width" 'true'
 fit_w=$width
+fit_h=$height
 key plus;           expect "+ zooms in" '[ "$width" -gt "$fit_w" ]'
 zoomed_w=$width
 key minus;          expect "- zooms out" '[ "$width" -eq "$fit_w" ]'
@@ -109,7 +113,7 @@ key f;              fitted 1
 
 # Scrolling a page zoomed past the window: both bars, the marker near the middle.
 for _ in $(seq 1 15); do key plus; done
-expect "zoomed past the window" '[ "$marker_x" -ge 0 ] && [ "$marker_y" -ge 0 ]'
+expect "zoomed past the window" '[ "$height" -lt "$fit_h" ] && [ "$marker_x" -ge 0 ] && [ "$marker_y" -ge 0 ]'
 mx=$marker_x
 my=$marker_y
 key Down;        expect "Down steps a line down" '[ "$marker_y" -eq $((my - 30)) ] && [ "$marker_x" -eq "$mx" ]'
