@@ -16,12 +16,14 @@ struct RgbaImageEnd {
 
 // Whether libtiff's RGBA interface reads the page as stored: it takes signed
 // samples for unsigned ones (LogL and LogLuv samples, signed by definition,
-// it decodes as such), and refuses many layouts outright (*why then holds its
-// reason).
+// it decodes as such), sets an unassociated alpha beside a grey level without
+// multiplying it in (so translucent grey would show too bright), and refuses
+// many layouts outright (*why then holds its reason).
 bool RgbaReadsAsStored(TIFF* tif, const SampleLayout& s, std::string* why) {
   const bool logLuminance =
       s.photometric == PHOTOMETRIC_LOGL || s.photometric == PHOTOMETRIC_LOGLUV;
   if (s.sampleFormat == SAMPLEFORMAT_INT && !logLuminance) return false;
+  if (IsGrey(s) && s.extraCount > 0 && s.firstExtra == EXTRASAMPLE_UNASSALPHA) return false;
   char message[1024] = {};
   TIFFRGBAImage image{};
   if (!TIFFRGBAImageOK(tif, message) || !TIFFRGBAImageBegin(&image, tif, 0, message)) {

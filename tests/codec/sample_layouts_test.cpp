@@ -109,5 +109,69 @@ TEST(SampleLayouts, EachEqualsItsEightBitTwin) {
   EXPECT_GT(checked, 0);
 }
 
+// libtiff's RGBA interface sets an unassociated alpha beside a grey level
+// without multiplying it in, so such a page is converted by the codec itself:
+// it must show as the same picture stored as RGB with unassociated alpha,
+// which that interface premultiplies.
+TEST(SampleLayouts, GreyWithUnassociatedAlphaEqualsItsRgbTwin) {
+  struct Case {
+    const char* name;
+    std::uint16_t bits;
+    std::uint16_t photometric;
+  };
+  for (const Case c :
+       {Case{"grey8", 8, PHOTOMETRIC_MINISBLACK}, Case{"grey16", 16, PHOTOMETRIC_MINISBLACK},
+        Case{"grey8-min-is-white", 8, PHOTOMETRIC_MINISWHITE}}) {
+    SCOPED_TRACE(c.name);
+    // Grey levels and alpha on 8-bit levels, alpha from transparent to opaque.
+    const auto grey = [](std::uint32_t x, std::uint32_t y) {
+      return ((x * 37 + y * 11) % 256) / 255.0;
+    };
+    const auto alpha = [](std::uint32_t x, std::uint32_t y) {
+      return ((x * 13 + y * 29) % 256) / 255.0;
+    };
+    testing::SampleSpec page;
+    page.bits = c.bits;
+    page.photometric = c.photometric;
+    page.colourSamples = 1;
+    page.extras = {EXTRASAMPLE_UNASSALPHA};
+    const bool white = c.photometric == PHOTOMETRIC_MINISWHITE;
+    page.level = [&](std::uint32_t x, std::uint32_t y, std::uint32_t sample) {
+      if (sample == 1) return alpha(x, y);
+      return white ? 1.0 - grey(x, y) : grey(x, y);
+    };
+    testing::SampleSpec twin;
+    twin.photometric = PHOTOMETRIC_RGB;
+    twin.colourSamples = 3;
+    twin.extras = {EXTRASAMPLE_UNASSALPHA};
+    twin.level = [&](std::uint32_t x, std::uint32_t y, std::uint32_t sample) {
+      return sample == 3 ? alpha(x, y) : grey(x, y);
+    };
+    const std::string path = testing::TempPath(std::string(c.name) + "-unassociated.tif");
+    const std::string twinPath = testing::TempPath(std::string(c.name) + "-rgb-twin.tif");
+    ASSERT_TRUE(testing::WriteSampleTiff(path, page));
+    ASSERT_TRUE(testing::WriteSampleTiff(twinPath, twin));
+    const testing::ReferenceFile reference = testing::ReadReference(twinPath);
+    ASSERT_EQ(reference.pages.size(), 1u);
+    ASSERT_TRUE(reference.pages[0].pixelsRead);
+
+    TIFF* tif = TIFFOpen(path.c_str(), "rm");
+    ASSERT_NE(tif, nullptr);
+    const PageDecodeResult decoded = DecodeTiffPage(tif, std::uint64_t{1} << 30);
+    TIFFClose(tif);
+    ASSERT_TRUE(decoded.page.has_value()) << decoded.reason;
+    const DecodedPage& got = *decoded.page;
+    ASSERT_EQ(got.format, PixelFormat::Argb32);
+    for (std::uint32_t y = 0; y < got.height; ++y) {
+      for (std::uint32_t x = 0; x < got.width; ++x) {
+        const std::uint32_t want = reference.pages[0].premultiplied[std::size_t{y} * got.width + x];
+        ASSERT_LE(testing::ChannelDifference(testing::DecodedPixel(got, x, y), want), 1)
+            << "pixel (" << x << ", " << y << ") is " << std::hex
+            << testing::DecodedPixel(got, x, y) << ", the RGB twin's " << want;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tavik
