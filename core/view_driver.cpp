@@ -54,6 +54,10 @@ void ViewDriver::PageLast() {
   if (Ready()) m_pMvImage->LastPage();
 }
 
+void ViewDriver::SelectPage(std::uint32_t index) {
+  if (Ready()) m_pMvImage->SelectPage(index);
+}
+
 void ViewDriver::ZoomIn() {
   if (Ready()) m_pMvImage->ZoomIn();
 }

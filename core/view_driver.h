@@ -36,6 +36,8 @@ class ViewDriver {
   void PagePrev();
   void PageNext();
   void PageLast();
+  // Shows the page at zero-based `index`; an index past the last page is ignored.
+  void SelectPage(std::uint32_t index);
   void ZoomIn();
   void ZoomOut();
   // Fits the page to the window again, ending a zoom (the fit the initial

@@ -2,6 +2,7 @@
 // its JSON Lines state, its error line and its PNG.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -315,6 +316,50 @@ TEST(RenderCli, PagesOfDifferentSizesAreShownUndistorted) {
     // The display rectangle keeps the page's proportions, up to whole pixels.
     EXPECT_LE(std::abs(static_cast<long>(displayW) * imageH - static_cast<long>(displayH) * imageW),
               static_cast<long>(imageW) + imageH);
+  }
+}
+
+// page:N goes straight to page N: a damaged page between is never decoded, so
+// nothing is reported, while stepping through it is told; a number past the last
+// page changes nothing.
+TEST(RenderCli, PageOpShowsOnlyThatPage) {
+  const std::string file = testing::TempPath("page-op.tif");
+  const testing::PageSpec noise{.width = 256,
+                                .height = 256,
+                                .compression = 5,
+                                .rowsPerStrip = 8,
+                                .pixel = testing::DamagedPagePixel};
+  ASSERT_TRUE(testing::WriteTiff(file, {noise, noise, noise}));
+  {
+    // Overwrite the middle of the second page's strip data.
+    TIFF* tif = TIFFOpen(file.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    ASSERT_TRUE(TIFFSetDirectory(tif, 1));
+    const std::uint32_t strips = TIFFNumberOfStrips(tif);
+    const std::uint64_t from = TIFFGetStrileOffset(tif, strips / 2);
+    TIFFClose(tif);
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(from));
+    const std::string junk(4000, '\xFF');
+    out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    ASSERT_TRUE(out.good());
+  }
+  const struct {
+    const char* ops;
+    int exitCode;
+    const char* page;  // zero-based, as the state reports it
+  } cases[] = {
+      {"page:3", 0, "2"}, {"page:3,page:1", 0, "0"}, {"page:4", 0, "0"},
+      {"page:2", 3, "1"}, {"next,next", 3, "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ops);
+    const RunResult r = RunRender({"--state", "-", "--do", c.ops, file});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_EQ(r.err.empty(), c.exitCode == 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(Field(lines.back(), "page"), c.page);
   }
 }
 

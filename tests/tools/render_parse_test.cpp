@@ -71,6 +71,7 @@ TEST(RenderOps, ParsesEachOpAndRejectsMalformedOnes) {
     PixelSize size{};
     std::uint32_t code = 0;
     std::int32_t position = 0;
+    std::uint32_t page = 0;
   };
   const Case cases[] = {
       {"first", true, OpKind::First},
@@ -87,6 +88,14 @@ TEST(RenderOps, ParsesEachOpAndRejectsMalformedOnes) {
       {"vscroll:5:40000", true, OpKind::VScroll, {}, 5, 40000},
       {"vscroll:5:-7", true, OpKind::VScroll, {}, 5, -7},
       {"hscroll:4294967295:0", true, OpKind::HScroll, {}, 4294967295u, 0},
+      {"page:1", true, OpKind::Page, {}, 0, 0, 1},
+      {"page:4294967295", true, OpKind::Page, {}, 0, 0, 4294967295u},
+      {"page", false},
+      {"page:", false},
+      {"page:0", false},
+      {"page:-1", false},
+      {"page:4294967296", false},
+      {"page:2:1", false},
       {"Next", false},
       {"next ", false},
       {"paint:1", false},
@@ -113,6 +122,7 @@ TEST(RenderOps, ParsesEachOpAndRejectsMalformedOnes) {
     EXPECT_EQ(op->size, c.size);
     EXPECT_EQ(op->code, c.code);
     EXPECT_EQ(op->position, c.position);
+    EXPECT_EQ(op->page, c.page);
   }
 }
 

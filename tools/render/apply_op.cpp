@@ -27,6 +27,10 @@ void ApplyOp(HeadlessView& session, const RenderOp& op) {
     case OpKind::Fit:
       view.FitToWindow();
       break;
+    case OpKind::Page:
+      // Straight to the page, so only it is decoded, not the pages between.
+      view.SelectPage(op.page - 1);
+      break;
     case OpKind::Resize:
       window.Resize(op.size.width, op.size.height);
       break;

@@ -53,6 +53,13 @@ std::optional<RenderOp> ParseOp(std::string_view text) {
     op.size = *size;
     return op;
   }
+  if (name == "page") {
+    const auto page = ParseUint32(arguments);
+    if (!page || *page == 0) return std::nullopt;
+    op.kind = OpKind::Page;
+    op.page = *page;
+    return op;
+  }
   if (name == "hscroll" || name == "vscroll") {
     op.kind = name == "hscroll" ? OpKind::HScroll : OpKind::VScroll;
     if (!ParseScrollArguments(arguments, op)) return std::nullopt;

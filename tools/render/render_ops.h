@@ -19,6 +19,7 @@ enum class OpKind {
   ZoomIn,
   ZoomOut,
   Fit,
+  Page,
   Resize,
   HScroll,
   VScroll,
@@ -31,9 +32,10 @@ struct RenderOp {
   PixelSize size;             // Resize: client size with neither bar shown
   std::uint32_t code = 0;     // HScroll, VScroll: request code
   std::int32_t position = 0;  // HScroll, VScroll: thumb position
+  std::uint32_t page = 0;     // Page: 1-based page number
 };
 
-// One op ("next", "resize:640x480", "vscroll:5:120"); nullopt when malformed.
+// One op ("next", "page:3", "resize:640x480", "vscroll:5:120"); nullopt when malformed.
 std::optional<RenderOp> ParseOp(std::string_view text);
 
 struct OpListResult {
