@@ -1,7 +1,10 @@
 // The PNG goes out through libpng one row at a time: each framebuffer row is
-// converted to RGB into one reused line as it is written, so no second copy of
-// the picture is made. The Sub filter and deflate's fastest level keep the
-// writing a small part of a render; the files stay ordinary PNGs.
+// converted to bytes into one reused line as it is written, so no second copy of
+// the picture is made. A picture whose every pixel is grey (a fax or a scan
+// drawn on white) is written with one colour channel instead of three: the same
+// pixels, a third of the bytes to filter and deflate. The Sub filter and
+// deflate's fastest level keep the writing a small part of a render; the files
+// stay ordinary PNGs.
 #include "platform/raster/png_writer.h"
 
 #include <png.h>
@@ -37,21 +40,51 @@ struct PngErrors {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-void ToBytes(const Argb* row, std::size_t width, bool alpha, std::uint8_t* out) {
+// The channels of the written pixels.
+struct Channels {
+  bool grey = false;   // one colour channel (red, green and blue are equal everywhere)
+  bool alpha = false;  // an alpha channel after the colour
+
+  std::size_t count() const { return (grey ? 1u : 3u) + (alpha ? 1u : 0u); }
+};
+
+bool AllGrey(const Framebuffer& pixels) {
+  const auto width = static_cast<std::size_t>(pixels.width());
+  for (std::int32_t y = 0; y < pixels.height(); ++y) {
+    const Argb* row = pixels.row(y);
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint32_t p = row[x];
+      // Red, green and blue equal: the low 24 bits are the blue byte three times.
+      if ((p & 0xFFFFFFu) != (p & 0xFFu) * 0x010101u) return false;
+    }
+  }
+  return true;
+}
+
+void ToBytes(const Argb* row, std::size_t width, Channels channels, std::uint8_t* out) {
   for (std::size_t x = 0; x < width; ++x) {
     const std::uint32_t p = row[x];
-    out[0] = static_cast<std::uint8_t>(p >> 16);
-    out[1] = static_cast<std::uint8_t>(p >> 8);
-    out[2] = static_cast<std::uint8_t>(p);
-    if (alpha) out[3] = static_cast<std::uint8_t>(p >> 24);
-    out += alpha ? 4 : 3;
+    if (channels.grey) {
+      *out++ = static_cast<std::uint8_t>(p);
+    } else {
+      out[0] = static_cast<std::uint8_t>(p >> 16);
+      out[1] = static_cast<std::uint8_t>(p >> 8);
+      out[2] = static_cast<std::uint8_t>(p);
+      out += 3;
+    }
+    if (channels.alpha) *out++ = static_cast<std::uint8_t>(p >> 24);
   }
+}
+
+int ColourType(Channels channels) {
+  if (channels.grey) return channels.alpha ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY;
+  return channels.alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
 }
 
 // Writes the whole PNG to the open file; false on any libpng error. Holds no
 // object with a destructor between setjmp and the end, since an error returns
 // here by longjmp. `line` has room for one row.
-bool WriteImage(const Framebuffer& pixels, bool alpha, std::FILE* file, std::uint8_t* line,
+bool WriteImage(const Framebuffer& pixels, Channels channels, std::FILE* file, std::uint8_t* line,
                 PngErrors* errors) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, OnPngError, OnPngWarning);
@@ -65,13 +98,12 @@ bool WriteImage(const Framebuffer& pixels, bool alpha, std::FILE* file, std::uin
   png_set_compression_level(png, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()),
-               static_cast<png_uint_32>(pixels.height()), 8,
-               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+               static_cast<png_uint_32>(pixels.height()), 8, ColourType(channels),
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   png_write_info(png, info);
   const auto width = static_cast<std::size_t>(pixels.width());
   for (std::int32_t y = 0; y < pixels.height(); ++y) {
-    ToBytes(pixels.row(y), width, alpha, line);
+    ToBytes(pixels.row(y), width, channels, line);
     png_write_row(png, line);
   }
   png_write_end(png, nullptr);
@@ -88,8 +120,8 @@ PngResult WritePng(const Framebuffer& pixels, const std::string& path, PngAlpha 
                        ")"};
   }
   const auto width = static_cast<std::size_t>(pixels.width());
-  const bool withAlpha = alpha == PngAlpha::Straight;
-  const std::size_t bytesPerPixel = withAlpha ? 4 : 3;
+  const Channels channels{AllGrey(pixels), alpha == PngAlpha::Straight};
+  const std::size_t bytesPerPixel = channels.count();
   if (width > static_cast<std::size_t>(std::numeric_limits<png_int_32>::max()) / bytesPerPixel) {
     return {false, path + ": cannot write PNG: image too wide"};
   }
@@ -98,7 +130,7 @@ PngResult WritePng(const Framebuffer& pixels, const std::string& path, PngAlpha 
   if (!file) return {false, path + ": cannot write PNG: " + std::strerror(errno)};
   PngErrors errors;
   errno = 0;
-  const bool written = WriteImage(pixels, withAlpha, file.get(), line.data(), &errors) &&
+  const bool written = WriteImage(pixels, channels, file.get(), line.data(), &errors) &&
                        std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0;
   const int writeErrno = errno;
   const bool closed = std::fclose(file.release()) == 0;

@@ -1,5 +1,6 @@
 // Writes a framebuffer to a PNG file: 8-bit RGB (the client area is opaque),
-// or RGBA for pixels that carry straight (not premultiplied) alpha.
+// or RGBA for pixels that carry straight (not premultiplied) alpha; grey, or grey
+// with alpha, when red, green and blue are equal in every pixel.
 #pragma once
 
 #include <string>
