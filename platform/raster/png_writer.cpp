@@ -2,12 +2,14 @@
 // converted to bytes into one reused line as it is written, so no second copy of
 // the picture is made. A picture whose every pixel is grey (a fax or a scan
 // drawn on white) is written with one colour channel instead of three: the same
-// pixels, a third of the bytes to filter and deflate. The Sub filter and
-// deflate's fastest level keep the writing a small part of a render; the files
-// stay ordinary PNGs.
+// pixels, a third of the bytes to filter and deflate. The Sub filter with
+// deflate's run-length strategy (no match search beyond the byte before) keeps
+// the writing a small part of a render, and on photos gives smaller files than
+// deflate's fastest level; the files stay ordinary PNGs.
 #include "platform/raster/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -96,6 +98,7 @@ bool WriteImage(const Framebuffer& pixels, Channels channels, std::FILE* file, s
   }
   png_init_io(png, file);
   png_set_compression_level(png, 1);
+  png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()),
                static_cast<png_uint_32>(pixels.height()), 8, ColourType(channels),
