@@ -1,6 +1,8 @@
 // The toolbar's overflow button under the style that reads its icons as PNG:
 // the same pictures as Qt's own style gives, and no image-format plugin loaded
 // to make a toolbar.
+#include "shell/framework/tool_bar_style.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,8 +17,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-
-#include "shell/framework/tool_bar_style.h"
 
 namespace tavik::afx {
 namespace {
