@@ -4,7 +4,6 @@
 // OpenImageFile does it.
 #include "platform/tiff/file_opened_ahead.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -19,26 +18,19 @@
 #include "platform/image/image.h"
 #include "platform/tiff/open_image_file.h"
 #include "platform/tiff/page_prefetcher.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
 namespace {
 
+using testing::OpenDescriptors;
 using testing::PageKind;
 using testing::PageSpec;
 using testing::TempPath;
 using testing::WriteTiff;
 
 constexpr std::int32_t kView = 80;
-
-std::size_t OpenDescriptors() {
-  std::size_t count = 0;
-  if (DIR* dir = ::opendir("/proc/self/fd")) {
-    while (::readdir(dir) != nullptr) ++count;
-    ::closedir(dir);
-  }
-  return count;
-}
 
 PageSpec Page(PageKind kind, std::uint32_t seed) {
   return {.width = 200,

@@ -2,7 +2,6 @@
 // background and handed over when the user turns to them. What the user sees
 // must not change: the same pixels, the right page however fast the pages
 // change, and a damaged page reported once, when it is shown.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -17,12 +16,14 @@
 #include "platform/image/image.h"
 #include "platform/tiff/page_prefetcher.h"
 #include "tests/support/decode_watch.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
 namespace {
 
 using testing::DecodeWatch;
+using testing::OpenDescriptors;
 using testing::PageKind;
 using testing::PageSpec;
 using testing::TempPath;
@@ -216,15 +217,6 @@ TEST(Prefetch, RapidPageChangesAlwaysShowTheSelectedPage) {
     }
   }
   EXPECT_TRUE(TakeAll(*image).empty());
-}
-
-std::size_t OpenDescriptors() {
-  std::size_t count = 0;
-  if (DIR* dir = ::opendir("/proc/self/fd")) {
-    while (::readdir(dir) != nullptr) ++count;
-    ::closedir(dir);
-  }
-  return count;
 }
 
 // The image goes away while its next page is being decoded in the background:
