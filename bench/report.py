@@ -281,9 +281,12 @@ def main(out):
     if not g:
         t.add("in-process", "all", "-", "see view.log")
 
-    # Window path.
+    # Window path: against the best peer, and against the bare Qt window (the
+    # toolkit's own start, timed in the same hyperfine run as each file).
+    anchor_mem = rss_mb(os.path.join(out, "rss-window-anchor.txt"))
     for name, (peer_ms, peer_mb) in WINDOW_PEERS.items():
-        m = hyperfine_medians(os.path.join(out, f"window-{name}.json"))
+        path = os.path.join(out, f"window-{name}.json")
+        m = hyperfine_medians(path)
         start = ms(m.get("ours"))
         mem = rss_mb(os.path.join(out, f"rss-window-{name}.txt"))
         label = FILES[name]
@@ -297,6 +300,15 @@ def main(out):
         else:
             t.add("window: peak memory", label, fmt(mem, "MB"), f"best peer {peer_mb} MB",
                   mem / peer_mb, "< 1x", t.check(mem < peer_mb))
+        anchor = ms(m.get("anchor"))
+        if anchor is not None:
+            cpu = hyperfine_cpu(path)
+            cpu_ratio = cpu["ours"] / cpu["anchor"] if cpu.get("ours") and cpu.get("anchor") else None
+            t.add("window: vs bare Qt", label, fmt(start, "ms"), f"bare Qt {fmt(anchor, 'ms')}",
+                  start / anchor if start is not None else None, "", None, cpu_ratio)
+            t.add("window: memory vs bare Qt", label, fmt(mem, "MB"),
+                  f"bare Qt {fmt(anchor_mem, 'MB')}",
+                  mem / anchor_mem if mem is not None and anchor_mem else None)
 
     t.print()
     results = [r[6] for r in t.rows]

@@ -57,6 +57,7 @@ all_targets="$(ninja -C "$build" -t targets all 2>/dev/null || true)"
 has_target() { grep -q "^$1:" <<<"$all_targets"; }
 has_target tavikview-render && targets+=(tavikview-render)
 [ "$shell_opt" = ON ] && has_target tavikview && targets+=(tavikview)
+[ "$shell_opt" = ON ] && has_target tavik-qt-anchor && targets+=(tavik-qt-anchor)
 log "building ${targets[*]}"
 nice -n "$nice_level" cmake --build "$build" --target "${targets[@]}"
 
@@ -65,6 +66,7 @@ floor="$build/bench/tavik-tiff-floor"
 viewbench="$build/bench/tavik-bench-view"
 render="$build/tools/tavikview-render"
 viewer="$build/shell/tavikview"
+anchor="$build/bench/tavik-qt-anchor"
 
 # --- Corpus -------------------------------------------------------------------
 quick_flag=()
@@ -190,13 +192,22 @@ TAVIK_BENCH_CORPUS="$corpus" nice -n "$nice_level" "$viewbench" \
 # Start to first paint of the desktop viewer under xvfb-run, and its peak memory.
 # Contract expected of the viewer: with TAVIK_QUIT_AFTER_FIRST_PAINT=1 it quits
 # right after its first page is painted. Skipped while the viewer is not built.
+# The toolkit's anchor, tavik-qt-anchor (a bare Qt 6 Widgets window that paints
+# one rectangle and quits after its first paint), runs in the same hyperfine run
+# as each file, and its peak memory is taken once.
 if [ "$window" -eq 1 ] && [ -x "$viewer" ]; then
+  if [ -x "$anchor" ]; then
+    xvfb-run -a /usr/bin/time -f %M -o "$out/rss-window-anchor.txt" timeout 120 "$anchor" \
+      >/dev/null 2>&1 || echo failed >"$out/rss-window-anchor.txt"
+  fi
   for entry in "${files[@]}"; do
     name="${entry%%:*}"
     log "window $name"
     cmd="env TAVIK_QUIT_AFTER_FIRST_PAINT=1 timeout 120 $viewer $corpus/$name.tif"
+    cmds=(-n ours "$cmd")
+    [ -x "$anchor" ] && cmds+=(-n anchor "timeout 120 $anchor")
     nice -n "$nice_level" xvfb-run -a hyperfine -N "${runs[@]}" --style basic \
-      --export-json "$out/window-$name.json" -n ours "$cmd" >"$out/window-$name.log" 2>&1 ||
+      --export-json "$out/window-$name.json" "${cmds[@]}" >"$out/window-$name.log" 2>&1 ||
       log "window path failed for $name (see $out/window-$name.log)"
     # time inside xvfb-run, so the X server's memory is not counted.
     xvfb-run -a /usr/bin/time -f %M -o "$out/rss-window-$name.txt" env TAVIK_QUIT_AFTER_FIRST_PAINT=1 \

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <memory>
+#include <optional>
 
+#include "platform/tiff/file_opened_ahead.h"
 #include "shell/app/command_line.h"
 #include "shell/app/display.h"
 #include "shell/app/start_report.h"
@@ -47,8 +49,16 @@ int main(int argc, char** argv) {
     qt_argv[0] = name;
   }
 
+  const tavik::CCommandLineInfo info = tavik::ParseCommandLine(argc, argv);
+  const bool gui = WantsGui(info);
+  // A file to show in a window: opened now, so that its page 1 is decoded on the
+  // codec's background decoder while Qt connects to the display and the window
+  // is built; the view's open takes that codec (see file_opened_ahead.h).
+  std::optional<tavik::FileOpenedAhead> ahead;
+  if (gui && info.shell_command == tavik::ShellCommand::kFileOpen) ahead.emplace(info.file_name);
+
   std::unique_ptr<QCoreApplication> qt;
-  if (WantsGui(tavik::ParseCommandLine(argc, argv))) {
+  if (gui) {
     qt = std::make_unique<QApplication>(qt_argc, qt_argv);
   } else {
     qt = std::make_unique<QCoreApplication>(qt_argc, qt_argv);
@@ -56,6 +66,7 @@ int main(int argc, char** argv) {
   // The start-up tests' observer, when they ask for one, watches the run from outside.
   const auto report = tavik::StartReport::FromEnvironment();
   const int status = theApp.Run(argc, argv);
+  ahead.reset();  // a file the run never showed is closed with the image layer's last user
   if (report) report->Write();
   return status;
 }

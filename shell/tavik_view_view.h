@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "core/view_driver.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/tiff/file_opened_ahead.h"
 #include "shell/framework/view.h"
 #include "shell/page_input.h"
 
@@ -76,8 +76,8 @@ class CTavikViewView : public afx::CView {
   PageInput* Input();
 
   // Owns the viewer object (m_pMvImage); files open through the TIFF codec and
-  // the codecs registered at start-up.
-  ViewDriver m_driver{OpenImageFile};
+  // the codecs registered at start-up, the one named at start-up maybe ahead.
+  ViewDriver m_driver{OpenImageFileOrAhead};
   std::unique_ptr<PageInput> m_input;
 };
 

@@ -74,6 +74,15 @@ std::vector<PageOutcome> PagePrefetcher::DropUnless(Keep keep) {
 
 void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes,
                           ReducedCopyHint hint) {
+  Queue(pages, allowanceBytes, hint, std::chrono::steady_clock::now() + settleTime_);
+}
+
+void PagePrefetcher::DecodeNow(std::uint32_t index, std::uint64_t allowanceBytes) {
+  Queue({index}, allowanceBytes, {}, std::chrono::steady_clock::now());
+}
+
+void PagePrefetcher::Queue(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes,
+                           ReducedCopyHint hint, std::chrono::steady_clock::time_point notBefore) {
   std::vector<PageOutcome> dropped;
   {
     const std::lock_guard lock(mutex_);
@@ -83,7 +92,7 @@ void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t
     dropped = DropUnless(listed);
     allowance_ = allowanceBytes;
     hint_ = hint;
-    notBefore_ = std::chrono::steady_clock::now() + settleTime_;
+    notBefore_ = notBefore;
     queue_.clear();
     for (const std::uint32_t index : pages) {
       if (index >= directoryOffsets_.size() || finished_.contains(index)) continue;

@@ -67,6 +67,10 @@ class PagePrefetcher {
   void Want(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes,
             ReducedCopyHint hint = {});
 
+  // As Want for the one page `index`, started at once without the settle time:
+  // for a page about to be shown while its caller has other work to do first.
+  void DecodeNow(std::uint32_t index, std::uint64_t allowanceBytes);
+
   // Every finished decode, moved out.
   std::map<std::uint32_t, PageOutcome> TakeFinished();
 
@@ -77,6 +81,9 @@ class PagePrefetcher {
 
  private:
   void Run(const std::stop_token& stop, ReadableFile file);
+  // Want's work, with the time before which the worker must not start.
+  void Queue(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes,
+             ReducedCopyHint hint, std::chrono::steady_clock::time_point notBefore);
   // Builds the hinted reduced copy on a page just decoded, when it has the size
   // of the page on screen.
   void BuildHintedCopy(PagePyramid& page, const ReducedCopyHint& hint);

@@ -99,6 +99,14 @@ class TiffCodec final : public ImageCodec {
 
   void AddProblem(ImageProblem problem) { problems_.Add(std::move(problem)); }
 
+  // Starts the background decoder on the active page, before anything is drawn
+  // (TiffCodecOptions::decodeFirstPageAtOnce). A page whose directory cannot be
+  // read is left to the first draw, which reports it.
+  void DecodeActivePageNow() {
+    if (!PagePrefetcher::Worthwhile() || pages_.Find(active_) == nullptr) return;
+    if (StartPrefetcher()) prefetcher_->DecodeNow(active_, budget_);
+  }
+
   std::optional<ImageProblem> TakeProblem() override { return problems_.Take(); }
 
  private:
@@ -160,14 +168,7 @@ class TiffCodec final : public ImageCodec {
   // After a page is shown: the next page and the previous one, if they are not
   // at hand, are decoded in the background within what the cache has room for.
   void PrefetchNeighbours() {
-    if (!prefetch_) return;
-    if (!prefetcher_) {
-      ReadableFile own = handle_->file().Duplicate();
-      if (!own.IsOpen()) return;
-      prefetcher_ = std::make_unique<PagePrefetcher>(std::move(own), pages_.DirectoryOffsets(),
-                                                     maxAllocation_, budget_, options_.settleTime,
-                                                     options_.backgroundIdle);
-    }
+    if (!prefetch_ || !StartPrefetcher()) return;
     CollectFinished();
     neighbours_.KeepAround(active_);
     std::vector<std::uint32_t> wanted;
@@ -175,6 +176,17 @@ class TiffCodec final : public ImageCodec {
       wanted.push_back(active_ + 1);
     if (active_ > 0 && !neighbours_.Holds(active_ - 1)) wanted.push_back(active_ - 1);
     prefetcher_->Want(wanted, neighbours_.Room(), hint_);
+  }
+
+  // Makes the background decoder if there is none yet; false when it cannot read the file.
+  bool StartPrefetcher() {
+    if (prefetcher_) return true;
+    ReadableFile own = handle_->file().Duplicate();
+    if (!own.IsOpen()) return false;
+    prefetcher_ =
+        std::make_unique<PagePrefetcher>(std::move(own), pages_.DirectoryOffsets(), maxAllocation_,
+                                         budget_, options_.settleTime, options_.backgroundIdle);
+    return true;
   }
 
   void Report(const PageOutcome& outcome) {
@@ -198,7 +210,8 @@ class TiffCodec final : public ImageCodec {
   ProblemQueue problems_;
   bool prefetch_;         // more than one page, and a second core to decode on
   ReducedCopyHint hint_;  // the reduced copy the last draw of a decoded page read
-  std::unique_ptr<PagePrefetcher> prefetcher_;  // started after the first page is shown
+  // Started after the first page is shown, or at once to decode the first page.
+  std::unique_ptr<PagePrefetcher> prefetcher_;
 };
 
 }  // namespace
@@ -232,9 +245,11 @@ std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std
                              std::to_string(pages.size()) + "; the pages after it cannot be shown"};
   }
   *status = Status::Ok;
+  const bool decodeFirstPage = options.decodeFirstPageAtOnce;
   auto codec = std::make_unique<TiffCodec>(std::move(handle), std::move(pages), budget,
                                            maxAllocation, std::move(options));
   if (chainProblem) codec->AddProblem(std::move(*chainProblem));
+  if (decodeFirstPage) codec->DecodeActivePageNow();
   return codec;
 }
 

@@ -33,6 +33,12 @@ struct TiffCodecOptions {
   // size); 0, the viewer's, for any zoom. Pages of JPEG strips are then decoded
   // reduced by libjpeg, for a fraction of a full decode.
   std::uint32_t largestDraw = 0;
+  // The background decoder starts on page 1 as soon as the file is open, without
+  // the settle time, and the first draw of page 1 takes its decode (waiting for
+  // it if it is still running): for a program that opens its file before its
+  // window exists and has other work to do until it can draw (the viewer's
+  // start). Where there is no second core the page is decoded when first drawn.
+  bool decodeFirstPageAtOnce = false;
 };
 
 // Reads the directory chain of an opened file (structure only, no pixels).

@@ -34,6 +34,10 @@ struct LibtiffHandlers {
   bool operator==(const LibtiffHandlers&) const = default;
 };
 
+// The handlers as the process started, before main() can have opened a file
+// ahead (which starts the image layer before the Qt application exists).
+const LibtiffHandlers handlersAtStart = LibtiffHandlers::Current();
+
 // Counts top-level windows as they are shown.
 class ShowWatcher : public QObject {
  public:
@@ -68,7 +72,7 @@ std::string OneLine(std::string_view text) {
 
 // What the report installs for the run, and takes away again.
 struct StartReport::Watch {
-  LibtiffHandlers before = LibtiffHandlers::Current();
+  LibtiffHandlers before = handlersAtStart;
   int windowsShown = 0;
   ShowWatcher showWatcher{&windowsShown};
   QMetaObject::Connection idle;

@@ -5,7 +5,8 @@
 // top-level windows shown; message boxes, caught as lines (with whose box each
 // is) instead of waiting for a click; the main window when the event loop first goes idle, which it
 // then closes to end the run; and libtiff's process-wide handlers, quiet at
-// that moment and back as they were once the run is over. Without the variable
+// that moment and back as they were when the process started once the run is
+// over. Without the variable
 // none of this exists.
 #pragma once
 

@@ -7,6 +7,7 @@
 #include "shell/framework/doc_template.h"
 #include "shell/framework/frame_wnd.h"
 #include "shell/framework/message_box.h"
+#include "shell/framework/tool_bar_style.h"
 
 namespace tavik::afx {
 namespace {
@@ -42,6 +43,8 @@ int CWinApp::Run(int argc, char** argv) {
   arguments_.assign(argv, argv + argc);
   std::unique_ptr<QApplication> qtApp;
   if (QApplication::instance() == nullptr) qtApp = std::make_unique<QApplication>(argc_, argv);
+  // Before any frame exists, so the toolbar's overflow button loads no plugins.
+  ReadToolBarExtensionIconsAsPng();
 
   // The event loop is idle when it is about to wait for more events.
   if (auto* dispatcher = QAbstractEventDispatcher::instance())

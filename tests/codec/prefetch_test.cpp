@@ -2,7 +2,6 @@
 // background and handed over when the user turns to them. What the user sees
 // must not change: the same pixels, the right page however fast the pages
 // change, and a damaged page reported once, when it is shown.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -17,12 +16,14 @@
 #include "platform/image/image.h"
 #include "platform/tiff/page_prefetcher.h"
 #include "tests/support/decode_watch.h"
+#include "tests/support/open_descriptors.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
 namespace {
 
 using testing::DecodeWatch;
+using testing::OpenDescriptors;
 using testing::PageKind;
 using testing::PageSpec;
 using testing::TempPath;
@@ -36,8 +37,9 @@ constexpr std::chrono::milliseconds kSettleTime{20};
 // An image whose TIFF codec is watched: where it decodes pages, and whether its
 // background decoder is idle.
 struct WatchedImage {
-  explicit WatchedImage(std::chrono::milliseconds settleTime = kSettleTime)
-      : watch(settleTime), image(Image::Create(watch.Opener())) {}
+  explicit WatchedImage(std::chrono::milliseconds settleTime = kSettleTime,
+                        bool decodeFirstPageAtOnce = false)
+      : watch(settleTime, decodeFirstPageAtOnce), image(Image::Create(watch.Opener())) {}
 
   // Waits until the background decoder has nothing queued or running.
   bool WaitForIdle(std::chrono::milliseconds limit = std::chrono::seconds(60)) {
@@ -217,15 +219,6 @@ TEST(Prefetch, RapidPageChangesAlwaysShowTheSelectedPage) {
   EXPECT_TRUE(TakeAll(*image).empty());
 }
 
-std::size_t OpenDescriptors() {
-  std::size_t count = 0;
-  if (DIR* dir = ::opendir("/proc/self/fd")) {
-    while (::readdir(dir) != nullptr) ++count;
-    ::closedir(dir);
-  }
-  return count;
-}
-
 // The image goes away while its next page is being decoded in the background:
 // the decode is abandoned, the worker ends, and its descriptor is closed.
 // Pages shrunk by more than 4 are redrawn from a reduced copy. A page decoded
@@ -351,6 +344,83 @@ TEST(Prefetch, DamagedPageIsReportedOnceWhenShownNotWhenDecodedAhead) {
     Drawn(*image);
   }
   EXPECT_TRUE(TakeAll(*image).empty());
+}
+
+// Opened for a program that draws page 1 once its window is up: page 1 is
+// decoded in the background at once, without the settle time (a minute here),
+// and the first draw takes it. What is shown is page 1 as decoded cold, and
+// what is dropped before it is drawn leaves nothing behind.
+TEST(Prefetch, FirstPageDecodedAtOnceIsShownAsDecodedCold) {
+  REQUIRE_BACKGROUND_DECODER();
+  const struct {
+    const char* what;
+    std::vector<PageSpec> pages;
+  } files[] = {
+      {"one bilevel page", {Patterned(PageKind::Bilevel, COMPRESSION_CCITTFAX3, 1, 512)}},
+      {"pages of strips",
+       {Patterned(PageKind::Rgb8, COMPRESSION_LZW, 2),
+        Patterned(PageKind::Gray8, COMPRESSION_NONE, 3)}},
+      {"tiles", {Patterned(PageKind::Rgba8, COMPRESSION_ADOBE_DEFLATE, 4, 256, 64)}},
+  };
+  const std::size_t descriptors = OpenDescriptors();
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.what);
+    const std::string path = TempPath("prefetch-first-page.tif");
+    ASSERT_TRUE(WriteTiff(path, file.pages));
+    const auto cold = ColdDraw(path, 0);
+
+    // Drawn once the background decode is over: taken from the worker.
+    {
+      WatchedImage watched(std::chrono::minutes(1), true);
+      ASSERT_EQ(watched.image->Open(path), Status::Ok);
+      ASSERT_TRUE(watched.WaitForIdle());
+      EXPECT_EQ(Drawn(*watched.image), cold);
+      EXPECT_EQ(watched.CallerDecodes(), 0u) << "page 1 was decoded again when drawn";
+      EXPECT_TRUE(TakeAll(*watched.image).empty());
+    }
+    // Drawn at once, while the decode is queued or running.
+    {
+      WatchedImage watched(std::chrono::minutes(1), true);
+      ASSERT_EQ(watched.image->Open(path), Status::Ok);
+      EXPECT_EQ(Drawn(*watched.image), cold);
+      EXPECT_LE(watched.CallerDecodes(), 1u);
+    }
+    // Never drawn: the decode is abandoned and the worker's descriptor closed.
+    {
+      WatchedImage watched(std::chrono::minutes(1), true);
+      ASSERT_EQ(watched.image->Open(path), Status::Ok);
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+  }
+}
+
+// A damaged page 1 decoded at once is reported when it is drawn, once, with
+// the words and pixels of the page decoded on the spot.
+TEST(Prefetch, DamagedFirstPageDecodedAtOnceIsReportedWhenShown) {
+  REQUIRE_BACKGROUND_DECODER();
+  const std::string path = TempPath("prefetch-first-damaged.tif");
+  ASSERT_TRUE(WriteTiff(path, {Patterned(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 1),
+                               Patterned(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 2)}));
+  DamageStrips(path, 0, 16);
+
+  WatchedImage cold;
+  ASSERT_EQ(cold.image->Open(path), Status::Ok);
+  const auto coldPixels = Drawn(*cold.image);
+  const auto coldProblems = TakeAll(*cold.image);
+  ASSERT_EQ(coldProblems.size(), 1u);
+
+  WatchedImage watched(std::chrono::minutes(1), true);
+  ASSERT_EQ(watched.image->Open(path), Status::Ok);
+  ASSERT_TRUE(watched.WaitForIdle());
+  EXPECT_TRUE(TakeAll(*watched.image).empty()) << "page 1 is not shown yet";
+  EXPECT_EQ(Drawn(*watched.image), coldPixels);
+  EXPECT_EQ(watched.CallerDecodes(), 0u);
+  const auto problems = TakeAll(*watched.image);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].status, coldProblems[0].status);
+  EXPECT_EQ(problems[0].message, coldProblems[0].message);
+  Drawn(*watched.image);
+  EXPECT_TRUE(TakeAll(*watched.image).empty());
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace tavik::testing {
 
 DecodeWatch::DecodeWatch() : DecodeWatch(TiffCodecOptions{}.settleTime) {}
 
-DecodeWatch::DecodeWatch(std::chrono::milliseconds settleTime) : settleTime_(settleTime) {}
+DecodeWatch::DecodeWatch(std::chrono::milliseconds settleTime, bool decodeFirstPageAtOnce)
+    : settleTime_(settleTime), decodeFirstPageAtOnce_(decodeFirstPageAtOnce) {}
 
 CodecOpener DecodeWatch::Opener() {
   return [this](const std::string& path, Status* status,
@@ -25,6 +26,7 @@ CodecOpener DecodeWatch::Opener() {
     }
     TiffCodecOptions options;
     options.settleTime = settleTime_;
+    options.decodeFirstPageAtOnce = decodeFirstPageAtOnce_;
     options.decodedOnCallerThread = [this](std::uint32_t) {
       const std::lock_guard lock(mutex_);
       ++callerDecodes_;

@@ -17,7 +17,8 @@ class DecodeWatch {
  public:
   // The viewer's own settle time unless told otherwise.
   DecodeWatch();
-  explicit DecodeWatch(std::chrono::milliseconds settleTime);
+  // `decodeFirstPageAtOnce`: as TiffCodecOptions::decodeFirstPageAtOnce.
+  explicit DecodeWatch(std::chrono::milliseconds settleTime, bool decodeFirstPageAtOnce = false);
   DecodeWatch(const DecodeWatch&) = delete;
   DecodeWatch& operator=(const DecodeWatch&) = delete;
 
@@ -34,6 +35,7 @@ class DecodeWatch {
 
  private:
   const std::chrono::milliseconds settleTime_;
+  const bool decodeFirstPageAtOnce_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   bool idle_ = true;
