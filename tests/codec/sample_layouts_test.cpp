@@ -31,11 +31,12 @@ TEST(SampleLayouts, EachEqualsItsEightBitTwin) {
   int checked = 0;
   for (const testing::LayoutCase& layout : testing::BeyondRgbaLayouts()) {
     SCOPED_TRACE(layout.name);
-    const testing::SampleSpec spec = testing::Picture(layout);
-    if (spec.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(spec.compression)) continue;
+    const testing::SampleSpec source = testing::Picture(layout);
+    if (source.compression != COMPRESSION_NONE && !TIFFIsCODECConfigured(source.compression))
+      continue;
     const std::string path = testing::TempPath(std::string(layout.name) + ".tif");
     const std::string twinPath = testing::TempPath(std::string(layout.name) + "-twin.tif");
-    ASSERT_TRUE(testing::WriteSampleTiff(path, spec));
+    ASSERT_TRUE(testing::WriteSampleTiff(path, source));
     ASSERT_TRUE(testing::WriteSampleTiff(twinPath, testing::EightBitTwin(layout)));
 
     const testing::ReferenceFile twin = testing::ReadReference(twinPath);
@@ -49,19 +50,19 @@ TEST(SampleLayouts, EachEqualsItsEightBitTwin) {
     ASSERT_TRUE(decoded.page.has_value()) << decoded.reason;
     EXPECT_EQ(decoded.status, Status::Ok) << decoded.reason;
     const DecodedPage& page = *decoded.page;
-    ASSERT_EQ(page.width, spec.width);
-    ASSERT_EQ(page.height, spec.height);
-    const bool alpha = !spec.extras.empty() && (spec.photometric == PHOTOMETRIC_MINISBLACK ||
-                                                spec.photometric == PHOTOMETRIC_MINISWHITE ||
-                                                spec.photometric == PHOTOMETRIC_RGB);
-    const bool grey =
-        spec.photometric == PHOTOMETRIC_MINISBLACK || spec.photometric == PHOTOMETRIC_MINISWHITE;
+    ASSERT_EQ(page.width, source.width);
+    ASSERT_EQ(page.height, source.height);
+    const bool alpha = !source.extras.empty() && (source.photometric == PHOTOMETRIC_MINISBLACK ||
+                                                  source.photometric == PHOTOMETRIC_MINISWHITE ||
+                                                  source.photometric == PHOTOMETRIC_RGB);
+    const bool grey = source.photometric == PHOTOMETRIC_MINISBLACK ||
+                      source.photometric == PHOTOMETRIC_MINISWHITE;
     EXPECT_EQ(page.format, alpha  ? PixelFormat::Argb32
                            : grey ? PixelFormat::Gray8
                                   : PixelFormat::Rgb32);
     // Integer samples of the picture land exactly on 8-bit levels, so only a
     // float's own rounding (a half float's 11 bits) may leave 1 to spare.
-    const int allowed = spec.format == SAMPLEFORMAT_IEEEFP ? 1 : 0;
+    const int allowed = source.format == SAMPLEFORMAT_IEEEFP ? 1 : 0;
     int worst = 0;
     for (std::uint32_t y = 0; y < page.height; ++y) {
       for (std::uint32_t x = 0; x < page.width; ++x) {
@@ -79,15 +80,15 @@ TEST(SampleLayouts, EachEqualsItsEightBitTwin) {
     // Shown through the viewer's image layer with nothing to report.
     auto image = Image::Create(OpenImageFile);
     ASSERT_EQ(image->Open(path), Status::Ok);
-    const auto w = static_cast<std::int32_t>(spec.width);
-    const auto h = static_cast<std::int32_t>(spec.height);
+    const auto w = static_cast<std::int32_t>(source.width);
+    const auto h = static_cast<std::int32_t>(source.height);
     Framebuffer whole(w, h);
     EXPECT_EQ(image->DrawScaled(whole, 0, 0, w, h), Status::Ok);
     const auto problem = image->TakeProblem();
     EXPECT_FALSE(problem.has_value()) << problem->message;
 
     // Tiled pages: drawn tile by tile as a huge page is, the same pixels.
-    if (spec.tileSize > 0) {
+    if (source.tileSize > 0) {
       TIFF* tiles = TIFFOpen(path.c_str(), "rm");
       ASSERT_NE(tiles, nullptr);
       auto tiled = TiledPage::Open(tiles);

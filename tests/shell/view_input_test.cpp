@@ -21,11 +21,11 @@ class ViewInputTest : public testing::ShellTest {
  protected:
   // Five pages of 850 x 1100.
   void OpenPages(std::uint32_t width = 850, std::uint32_t height = 1100, int pages = 5) {
-    std::vector<testing::PageSpec> specs(static_cast<std::size_t>(pages),
-                                         {.width = width, .height = height});
-    for (auto& spec : specs) spec.kind = testing::PageKind::Bilevel;
+    std::vector<testing::PageSpec> layouts(static_cast<std::size_t>(pages),
+                                           {.width = width, .height = height});
+    for (auto& page : layouts) page.kind = testing::PageKind::Bilevel;
     const std::string path = testing::TempPath("input.tif");
-    ASSERT_TRUE(testing::WriteTiff(path, specs));
+    ASSERT_TRUE(testing::WriteTiff(path, layouts));
     ASSERT_TRUE(Open(path));
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -13,8 +13,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-SampleSpec Spec(std::uint16_t bits, std::uint16_t format, std::uint16_t photometric,
-                std::uint16_t colours) {
+SampleSpec Samples(std::uint16_t bits, std::uint16_t format, std::uint16_t photometric,
+                   std::uint16_t colours) {
   SampleSpec s;
   s.bits = bits;
   s.format = format;
@@ -56,67 +56,67 @@ constexpr std::uint16_t Unspecified = EXTRASAMPLE_UNSPECIFIED;
 std::vector<LayoutCase> BeyondRgbaLayouts() {
   std::vector<LayoutCase> layouts = {
       // Integer grey of every kind of width: packed, whole bytes, 24 and 32 bits.
-      {"grey-3", Spec(3, U, Black, 1)},
-      {"grey-5-min-is-white", Spec(5, U, White, 1)},
-      {"grey-7", Spec(7, U, Black, 1)},
-      {"grey-10", Spec(10, U, Black, 1)},
-      {"grey-12-min-is-white", Spec(12, U, White, 1)},
-      {"grey-12-tiled", With(Spec(12, U, Black, 1), {}, false, 16)},
-      {"grey-14-lzw", With(Spec(14, U, Black, 1), {}, false, 0, COMPRESSION_LZW)},
-      {"grey-24", Spec(24, U, Black, 1)},
-      {"grey-32", Spec(32, U, Black, 1)},
-      {"grey-64", Spec(64, U, Black, 1)},
+      {"grey-3", Samples(3, U, Black, 1)},
+      {"grey-5-min-is-white", Samples(5, U, White, 1)},
+      {"grey-7", Samples(7, U, Black, 1)},
+      {"grey-10", Samples(10, U, Black, 1)},
+      {"grey-12-min-is-white", Samples(12, U, White, 1)},
+      {"grey-12-tiled", With(Samples(12, U, Black, 1), {}, false, 16)},
+      {"grey-14-lzw", With(Samples(14, U, Black, 1), {}, false, 0, COMPRESSION_LZW)},
+      {"grey-24", Samples(24, U, Black, 1)},
+      {"grey-32", Samples(32, U, Black, 1)},
+      {"grey-64", Samples(64, U, Black, 1)},
       // Signed grey and colour: the most negative value is black.
-      {"grey-int8", Spec(8, I, Black, 1)},
-      {"grey-int16-min-is-white", Spec(16, I, White, 1)},
-      {"grey-int32", Spec(32, I, Black, 1)},
-      {"rgb-int8", Spec(8, I, Rgb, 3)},
-      {"rgb-int16-tiled", With(Spec(16, I, Rgb, 3), {}, false, 16)},
+      {"grey-int8", Samples(8, I, Black, 1)},
+      {"grey-int16-min-is-white", Samples(16, I, White, 1)},
+      {"grey-int32", Samples(32, I, Black, 1)},
+      {"rgb-int8", Samples(8, I, Rgb, 3)},
+      {"rgb-int16-tiled", With(Samples(16, I, Rgb, 3), {}, false, 16)},
       // Floats, from 0..1 or from the file's range.
-      {"grey-float16", Spec(16, F, Black, 1)},
-      {"grey-float24", Spec(24, F, Black, 1)},
-      {"grey-float32", Spec(32, F, Black, 1)},
-      {"grey-float64-range", Ranged(Spec(64, F, Black, 1), -1000.0, 3000.0)},
-      {"grey-float32-min-is-white-range", Ranged(Spec(32, F, White, 1), 10.0, 20.0)},
-      {"grey-float32-clamped-nan", Spec(32, F, Black, 1), Values::OutOfRange},
-      {"grey-float32-min-is-white-nan", Spec(32, F, White, 1), Values::OutOfRange},
-      {"rgb-float32-nan", Spec(32, F, Rgb, 3), Values::OutOfRange},
-      {"rgb-float16", Spec(16, F, Rgb, 3)},
+      {"grey-float16", Samples(16, F, Black, 1)},
+      {"grey-float24", Samples(24, F, Black, 1)},
+      {"grey-float32", Samples(32, F, Black, 1)},
+      {"grey-float64-range", Ranged(Samples(64, F, Black, 1), -1000.0, 3000.0)},
+      {"grey-float32-min-is-white-range", Ranged(Samples(32, F, White, 1), 10.0, 20.0)},
+      {"grey-float32-clamped-nan", Samples(32, F, Black, 1), Values::OutOfRange},
+      {"grey-float32-min-is-white-nan", Samples(32, F, White, 1), Values::OutOfRange},
+      {"rgb-float32-nan", Samples(32, F, Rgb, 3), Values::OutOfRange},
+      {"rgb-float16", Samples(16, F, Rgb, 3)},
       {"rgb-float32-predictor-deflate",
        [] {
-         SampleSpec s = With(Spec(32, F, Rgb, 3), {}, false, 0, COMPRESSION_ADOBE_DEFLATE);
+         SampleSpec s = With(Samples(32, F, Rgb, 3), {}, false, 0, COMPRESSION_ADOBE_DEFLATE);
          s.predictor = PREDICTOR_FLOATINGPOINT;
          return s;
        }()},
-      {"rgb-float64-planes", With(Spec(64, F, Rgb, 3), {}, true)},
-      {"rgb-float32-planes-tiled", With(Spec(32, F, Rgb, 3), {}, true, 16)},
+      {"rgb-float64-planes", With(Samples(64, F, Rgb, 3), {}, true)},
+      {"rgb-float32-planes-tiled", With(Samples(32, F, Rgb, 3), {}, true, 16)},
       // Integer colour of other widths, contiguous and in planes.
-      {"rgb-2", Spec(2, U, Rgb, 3)},
-      {"rgb-4-planes", With(Spec(4, U, Rgb, 3), {}, true)},
-      {"rgb-10", Spec(10, U, Rgb, 3)},
-      {"rgb-12-planes-tiled", With(Spec(12, U, Rgb, 3), {}, true, 16)},
-      {"rgb-24", Spec(24, U, Rgb, 3)},
-      {"rgb-32-planes", With(Spec(32, U, Rgb, 3), {}, true)},
+      {"rgb-2", Samples(2, U, Rgb, 3)},
+      {"rgb-4-planes", With(Samples(4, U, Rgb, 3), {}, true)},
+      {"rgb-10", Samples(10, U, Rgb, 3)},
+      {"rgb-12-planes-tiled", With(Samples(12, U, Rgb, 3), {}, true, 16)},
+      {"rgb-24", Samples(24, U, Rgb, 3)},
+      {"rgb-32-planes", With(Samples(32, U, Rgb, 3), {}, true)},
       // Alpha, associated and not, in all of these.
-      {"rgba-12-unassociated", With(Spec(12, U, Rgb, 3), {Unassoc})},
-      {"rgba-12-associated-planes", With(Spec(12, U, Rgb, 3), {Assoc}, true)},
-      {"rgba-float32-unassociated", With(Spec(32, F, Rgb, 3), {Unassoc})},
-      {"rgba-32-unspecified-extra", With(Spec(32, U, Rgb, 3), {Unspecified})},
+      {"rgba-12-unassociated", With(Samples(12, U, Rgb, 3), {Unassoc})},
+      {"rgba-12-associated-planes", With(Samples(12, U, Rgb, 3), {Assoc}, true)},
+      {"rgba-float32-unassociated", With(Samples(32, F, Rgb, 3), {Unassoc})},
+      {"rgba-32-undefined-extra", With(Samples(32, U, Rgb, 3), {Unspecified})},
       // Grey with associated alpha only: the interface sets unassociated alpha
       // beside an 8-bit grey without multiplying it in, so that twin is no reference.
-      {"grey-alpha-10-associated", With(Spec(10, U, Black, 1), {Assoc})},
-      {"grey-alpha-float32-associated-planes", With(Spec(32, F, Black, 1), {Assoc}, true)},
+      {"grey-alpha-10-associated", With(Samples(10, U, Black, 1), {Assoc})},
+      {"grey-alpha-float32-associated-planes", With(Samples(32, F, Black, 1), {Assoc}, true)},
       // CMYK of 16 bits and floats, and with an extra channel, which is ignored.
-      {"cmyk-16", Spec(16, U, Cmyk, 4)},
-      {"cmyk-16-planes", With(Spec(16, U, Cmyk, 4), {}, true)},
-      {"cmyk-16-extra-channel", With(Spec(16, U, Cmyk, 4), {Unassoc})},
-      {"cmyk-16-tiled-lzw", With(Spec(16, U, Cmyk, 4), {}, false, 16, COMPRESSION_LZW)},
-      {"cmyk-float32", Spec(32, F, Cmyk, 4)},
-      {"cmyk-float32-nan", Spec(32, F, Cmyk, 4), Values::OutOfRange},
+      {"cmyk-16", Samples(16, U, Cmyk, 4)},
+      {"cmyk-16-planes", With(Samples(16, U, Cmyk, 4), {}, true)},
+      {"cmyk-16-extra-channel", With(Samples(16, U, Cmyk, 4), {Unassoc})},
+      {"cmyk-16-tiled-lzw", With(Samples(16, U, Cmyk, 4), {}, false, 16, COMPRESSION_LZW)},
+      {"cmyk-float32", Samples(32, F, Cmyk, 4)},
+      {"cmyk-float32-nan", Samples(32, F, Cmyk, 4), Values::OutOfRange},
       // Palettes beyond 8 bits, and of depths the interface does not take.
-      {"palette-16", Spec(16, U, Palette, 1)},
-      {"palette-16-tiled", With(Spec(16, U, Palette, 1), {}, false, 16)},
-      {"palette-6", Spec(6, U, Palette, 1)},
+      {"palette-16", Samples(16, U, Palette, 1)},
+      {"palette-16-tiled", With(Samples(16, U, Palette, 1), {}, false, 16)},
+      {"palette-6", Samples(6, U, Palette, 1)},
   };
   return layouts;
 }
@@ -151,8 +151,8 @@ std::uint32_t PaletteStep(const SampleSpec& s) {
 // alpha from transparent to opaque; for OutOfRange, some values below and
 // above the range and some NaN.
 double PictureLevel(const LayoutCase& layout, std::uint32_t x, std::uint32_t y, std::uint32_t s) {
-  const SampleSpec& spec = layout.spec;
-  if (IsPalette(spec)) return ((x * 7 + y * 13) % PaletteColours(spec)) * PaletteStep(spec);
+  const SampleSpec& source = layout.source;
+  if (IsPalette(source)) return ((x * 7 + y * 13) % PaletteColours(source)) * PaletteStep(source);
   if (layout.values == Values::OutOfRange) {
     switch ((x + 3 * y + s) % 7) {
       case 0:
@@ -165,18 +165,18 @@ double PictureLevel(const LayoutCase& layout, std::uint32_t x, std::uint32_t y, 
         break;
     }
   }
-  return Level(x * 37 + y * 11 + s * 71 + 3, spec);
+  return Level(x * 37 + y * 11 + s * 71 + 3, source);
 }
 
 // The twin's level of the same sample: what the new layout's value shows as,
 // in 8 bits (clamped; NaN as the level that shows black).
 double TwinLevel(const LayoutCase& layout, std::uint32_t x, std::uint32_t y, std::uint32_t s) {
-  const SampleSpec& spec = layout.spec;
-  if (IsPalette(spec)) return ((x * 7 + y * 13) % PaletteColours(spec));
+  const SampleSpec& source = layout.source;
+  if (IsPalette(source)) return ((x * 7 + y * 13) % PaletteColours(source));
   const double level = PictureLevel(layout, x, y, s);
   if (std::isnan(level)) {
-    const bool colour = s < spec.colourSamples;
-    const bool inkOrWhite = spec.photometric == Cmyk || spec.photometric == White;
+    const bool colour = s < source.colourSamples;
+    const bool inkOrWhite = source.photometric == Cmyk || source.photometric == White;
     return colour && !inkOrWhite ? 0.0 : 1.0;
   }
   return level;
@@ -197,22 +197,22 @@ void FillPalette(SampleSpec& s, std::uint32_t entries, std::uint32_t step) {
 }  // namespace
 
 SampleSpec Picture(const LayoutCase& layout) {
-  SampleSpec spec = layout.spec;
-  spec.level = [layout](std::uint32_t x, std::uint32_t y, std::uint32_t s) {
+  SampleSpec source = layout.source;
+  source.level = [layout](std::uint32_t x, std::uint32_t y, std::uint32_t s) {
     return PictureLevel(layout, x, y, s);
   };
-  if (IsPalette(spec)) FillPalette(spec, 1u << spec.bits, PaletteStep(spec));
-  return spec;
+  if (IsPalette(source)) FillPalette(source, 1u << source.bits, PaletteStep(source));
+  return source;
 }
 
 // The 8-bit twin: same photometric, colours and extras, contiguous, in strips.
 SampleSpec EightBitTwin(const LayoutCase& layout) {
   SampleSpec twin;
-  twin.width = layout.spec.width;
-  twin.height = layout.spec.height;
-  twin.photometric = layout.spec.photometric;
-  twin.colourSamples = layout.spec.colourSamples;
-  twin.extras = layout.spec.extras;
+  twin.width = layout.source.width;
+  twin.height = layout.source.height;
+  twin.photometric = layout.source.photometric;
+  twin.colourSamples = layout.source.colourSamples;
+  twin.extras = layout.source.extras;
   twin.level = [layout](std::uint32_t x, std::uint32_t y, std::uint32_t s) {
     return TwinLevel(layout, x, y, s);
   };

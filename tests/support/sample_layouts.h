@@ -17,7 +17,7 @@ enum class Values {
 
 struct LayoutCase {
   const char* name;
-  SampleSpec spec;  // without its picture (see Picture)
+  SampleSpec source;  // without its picture (see Picture)
   Values values = Values::Plain;
 };
 

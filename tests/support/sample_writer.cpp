@@ -52,11 +52,11 @@ std::uint64_t ToFloat24(double value) {
 }
 
 // The stored bits of one sample of the given level.
-std::uint64_t StoredBits(const SampleSpec& spec, double level) {
-  if (spec.photometric == PHOTOMETRIC_PALETTE) return static_cast<std::uint64_t>(level);
-  if (spec.format == SAMPLEFORMAT_IEEEFP) {
-    const double value = spec.low + level * (spec.high - spec.low);
-    switch (spec.bits) {
+std::uint64_t StoredBits(const SampleSpec& source, double level) {
+  if (source.photometric == PHOTOMETRIC_PALETTE) return static_cast<std::uint64_t>(level);
+  if (source.format == SAMPLEFORMAT_IEEEFP) {
+    const double value = source.low + level * (source.high - source.low);
+    switch (source.bits) {
       case 16:
         return ToHalf(value);
       case 24:
@@ -67,17 +67,17 @@ std::uint64_t StoredBits(const SampleSpec& spec, double level) {
         return std::bit_cast<std::uint64_t>(value);
     }
   }
-  const double max = std::ldexp(1.0, spec.bits) - 1.0;
+  const double max = std::ldexp(1.0, source.bits) - 1.0;
   const double clamped = level < 0.0 ? 0.0 : level > 1.0 ? 1.0 : level;
   std::uint64_t value;
-  if (spec.bits == 64) {
+  if (source.bits == 64) {
     value = clamped >= 1.0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(clamped * max);
   } else {
     value = static_cast<std::uint64_t>(std::llround(clamped * max));
   }
   // Signed samples: level 0 is the most negative value (two's complement).
-  if (spec.format == SAMPLEFORMAT_INT) value ^= std::uint64_t{1} << (spec.bits - 1);
-  return spec.bits == 64 ? value : value & ((std::uint64_t{1} << spec.bits) - 1);
+  if (source.format == SAMPLEFORMAT_INT) value ^= std::uint64_t{1} << (source.bits - 1);
+  return source.bits == 64 ? value : value & ((std::uint64_t{1} << source.bits) - 1);
 }
 
 // Writes sample number `index` of a row: whole bytes in the machine's order,
@@ -100,67 +100,68 @@ void PutSample(std::vector<std::uint8_t>& row, std::uint64_t index, std::uint16_
   }
 }
 
-std::uint16_t SamplesPerPixel(const SampleSpec& spec) {
-  return static_cast<std::uint16_t>(spec.colourSamples + spec.extras.size());
+std::uint16_t SamplesPerPixel(const SampleSpec& source) {
+  return static_cast<std::uint16_t>(source.colourSamples + source.extras.size());
 }
 
 // One stored row of `count` pixels from page column x0: every sample, or only
 // sample `plane` when the planes are separate. Pixels past the page are level 0.
-void PackRow(const SampleSpec& spec, std::uint32_t y, std::uint32_t x0, std::uint32_t count,
+void PackRow(const SampleSpec& source, std::uint32_t y, std::uint32_t x0, std::uint32_t count,
              int plane, std::vector<std::uint8_t>& row) {
   std::fill(row.begin(), row.end(), 0);
-  const std::uint16_t samples = SamplesPerPixel(spec);
+  const std::uint16_t samples = SamplesPerPixel(source);
   std::uint64_t index = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::uint32_t x = x0 + i;
     for (std::uint16_t s = 0; s < samples; ++s) {
       if (plane >= 0 && s != plane) continue;
-      const bool inside = x < spec.width && y < spec.height;
-      PutSample(row, index++, spec.bits, StoredBits(spec, inside ? spec.level(x, y, s) : 0.0));
+      const bool inside = x < source.width && y < source.height;
+      PutSample(row, index++, source.bits,
+                StoredBits(source, inside ? source.level(x, y, s) : 0.0));
     }
   }
 }
 
 }  // namespace
 
-bool WriteSampleTiff(const std::string& path, const SampleSpec& spec) {
+bool WriteSampleTiff(const std::string& path, const SampleSpec& source) {
   std::unique_ptr<TIFF, TiffCloser> owner(TIFFOpen(path.c_str(), "w"));
   TIFF* tif = owner.get();
   if (tif == nullptr) return false;
-  const std::uint16_t samples = SamplesPerPixel(spec);
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, spec.width);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, spec.height);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, spec.bits);
+  const std::uint16_t samples = SamplesPerPixel(source);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, source.width);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, source.height);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, source.bits);
   TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-  TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, spec.format);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.photometric);
+  TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, source.format);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, source.photometric);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG,
-               spec.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
-  if (spec.predictor != 1) TIFFSetField(tif, TIFFTAG_PREDICTOR, spec.predictor);
-  if (!spec.extras.empty()) {
-    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(spec.extras.size()),
-                 spec.extras.data());
+               source.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, source.compression);
+  if (source.predictor != 1) TIFFSetField(tif, TIFFTAG_PREDICTOR, source.predictor);
+  if (!source.extras.empty()) {
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(source.extras.size()),
+                 source.extras.data());
   }
-  if (spec.photometric == PHOTOMETRIC_PALETTE) {
-    TIFFSetField(tif, TIFFTAG_COLORMAP, spec.red.data(), spec.green.data(), spec.blue.data());
+  if (source.photometric == PHOTOMETRIC_PALETTE) {
+    TIFFSetField(tif, TIFFTAG_COLORMAP, source.red.data(), source.green.data(), source.blue.data());
   }
-  if (spec.writeRange) {
-    TIFFSetField(tif, TIFFTAG_SMINSAMPLEVALUE, spec.low);
-    TIFFSetField(tif, TIFFTAG_SMAXSAMPLEVALUE, spec.high);
+  if (source.writeRange) {
+    TIFFSetField(tif, TIFFTAG_SMINSAMPLEVALUE, source.low);
+    TIFFSetField(tif, TIFFTAG_SMAXSAMPLEVALUE, source.high);
   }
-  const int planes = spec.separate ? samples : 1;
-  if (spec.tileSize > 0) {
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, spec.tileSize);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, spec.tileSize);
+  const int planes = source.separate ? samples : 1;
+  if (source.tileSize > 0) {
+    TIFFSetField(tif, TIFFTAG_TILEWIDTH, source.tileSize);
+    TIFFSetField(tif, TIFFTAG_TILELENGTH, source.tileSize);
     const auto rowBytes = static_cast<std::size_t>(TIFFTileRowSize64(tif));
     std::vector<std::uint8_t> tile(static_cast<std::size_t>(TIFFTileSize64(tif)));
     std::vector<std::uint8_t> row(rowBytes);
     for (int plane = 0; plane < planes; ++plane) {
-      for (std::uint32_t ty = 0; ty < spec.height; ty += spec.tileSize) {
-        for (std::uint32_t tx = 0; tx < spec.width; tx += spec.tileSize) {
-          for (std::uint32_t r = 0; r < spec.tileSize; ++r) {
-            PackRow(spec, ty + r, tx, spec.tileSize, spec.separate ? plane : -1, row);
+      for (std::uint32_t ty = 0; ty < source.height; ty += source.tileSize) {
+        for (std::uint32_t tx = 0; tx < source.width; tx += source.tileSize) {
+          for (std::uint32_t r = 0; r < source.tileSize; ++r) {
+            PackRow(source, ty + r, tx, source.tileSize, source.separate ? plane : -1, row);
             std::memcpy(tile.data() + r * rowBytes, row.data(), rowBytes);
           }
           if (TIFFWriteTile(tif, tile.data(), tx, ty, 0, static_cast<std::uint16_t>(plane)) < 0) {
@@ -173,8 +174,8 @@ bool WriteSampleTiff(const std::string& path, const SampleSpec& spec) {
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4u);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tif)));
     for (int plane = 0; plane < planes; ++plane) {
-      for (std::uint32_t y = 0; y < spec.height; ++y) {
-        PackRow(spec, y, 0, spec.width, spec.separate ? plane : -1, row);
+      for (std::uint32_t y = 0; y < source.height; ++y) {
+        PackRow(source, y, 0, source.width, source.separate ? plane : -1, row);
         if (TIFFWriteScanline(tif, row.data(), y, static_cast<std::uint16_t>(plane)) < 0) {
           return false;
         }

@@ -39,7 +39,7 @@ struct SampleSpec {
   std::vector<std::uint16_t> red, green, blue;
 };
 
-// Writes `spec` to `path`; false on a libtiff error.
-bool WriteSampleTiff(const std::string& path, const SampleSpec& spec);
+// Writes `source` to `path`; false on a libtiff error.
+bool WriteSampleTiff(const std::string& path, const SampleSpec& source);
 
 }  // namespace tavik::testing
