@@ -11,9 +11,11 @@ namespace tavik::fuzz {
 
 void SetUpCodecs() {
   setenv("TAVIKVIEW_MAX_PAGE_MB", kFuzzPageBudgetMb, /*overwrite=*/0);
-  // Tiled pages of a few mebibytes, which small inputs can declare, are then
-  // drawn tile by tile as huge pages are, so that path is fuzzed too.
+  // Tiled and stripped pages of a few mebibytes, which small inputs can
+  // declare, are then drawn block by block as huge pages are, so that path is
+  // fuzzed too.
   setenv("TAVIKVIEW_TILED_PAGE_MB", "1", /*overwrite=*/0);
+  setenv("TAVIKVIEW_STRIP_PAGE_MB", "1", /*overwrite=*/0);
   RegisterQtImageCodec();
 }
 

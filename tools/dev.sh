@@ -98,7 +98,7 @@ sanitizer_tests() {
 # race fails the run. Only these test programs are built.
 tsan_tests() {
   local dir="$here/build-tsan"
-  local tests=(codec/codec_tests core/core_tests platform/platform_tiled_tests)
+  local tests=(codec/codec_tests core/core_tests platform/platform_block_page_tests)
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_TSAN=ON \
     -DTAVIK_BUILD_SHELL=OFF >/dev/null
   cmake --build "$dir" --target "${tests[@]#*/}"

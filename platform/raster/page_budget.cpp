@@ -33,6 +33,10 @@ std::uint64_t TiledPageThresholdBytes() {
   return MegabytesFromEnvironment("TAVIKVIEW_TILED_PAGE_MB", kDefaultTiledPageBytes);
 }
 
+std::uint64_t StripPageThresholdBytes() {
+  return MegabytesFromEnvironment("TAVIKVIEW_STRIP_PAGE_MB", kDefaultStripPageBytes);
+}
+
 std::optional<std::uint64_t> PageBytes(PixelFormat format, std::uint32_t width,
                                        std::uint32_t height) {
   const std::uint64_t stride = RowBytes(format, width);

@@ -20,13 +20,23 @@ inline constexpr std::uint64_t kMaxPageBudgetBytes = std::uint64_t{1} << 44;
 std::uint64_t PageBudgetBytes();
 
 // A tiled page whose decoded pixels would pass this many bytes is not decoded
-// whole: it is drawn from the tiles each view needs (see TiledPage).
+// whole: it is drawn from the tiles each view needs (see BlockPage).
 // TAVIKVIEW_TILED_PAGE_MB (whole mebibytes) overrides it.
 inline constexpr std::uint64_t kDefaultTiledPageBytes = std::uint64_t{256} << 20;  // 256 MiB
 
 // The threshold in bytes: TAVIKVIEW_TILED_PAGE_MB when it holds a positive whole
 // number, otherwise the default.
 std::uint64_t TiledPageThresholdBytes();
+
+// Pages stored in strips whose decoded pixels pass this are drawn from their
+// strips, a band at a time at the level each view needs, never held whole (see
+// BlockPage): a photo's first paint then touches a fraction of its pixels.
+// TAVIKVIEW_STRIP_PAGE_MB (whole mebibytes) overrides it.
+inline constexpr std::uint64_t kDefaultStripPageBytes = std::uint64_t{16} << 20;  // 16 MiB
+
+// The threshold in bytes: TAVIKVIEW_STRIP_PAGE_MB when it holds a positive whole
+// number of mebibytes, else kDefaultStripPageBytes.
+std::uint64_t StripPageThresholdBytes();
 
 // Bytes of a whole page of `width` x `height` pixels in `format` (rows of
 // RowBytes); nullopt when the count does not fit in 64 bits.

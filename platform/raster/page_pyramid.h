@@ -58,7 +58,7 @@ class PagePyramid {
 };
 
 // Level geometry without a decoded page, for pages drawn from tiles (see
-// TiledPage): the same numbers a PagePyramid over such a page would give.
+// BlockPage): the same numbers a PagePyramid over such a page would give.
 // Pixel format of level `level` of a page of `pageFormat`: level 0 is the page
 // itself; reduced levels of a bilevel page hold grey shades.
 PixelFormat LevelFormat(PixelFormat pageFormat, unsigned level);

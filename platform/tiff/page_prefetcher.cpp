@@ -136,6 +136,17 @@ void PagePrefetcher::BuildHintedCopy(PagePyramid& page, const ReducedCopyHint& h
   if (hint.level < page.LevelCount() && !cancel_) page.Level(hint.level);
 }
 
+void PagePrefetcher::DecodeHintedCells(TiffHandle& handle, std::uint32_t index,
+                                       std::uint64_t budget, const ReducedCopyHint& hint,
+                                       PageOutcome& outcome) {
+  if (hint.level == 0 || cancel_) return;
+  auto page = OpenBlockPage(handle, directoryOffsets_[index]);
+  if (!page || page->width() != hint.width || page->height() != hint.height) return;
+  outcome.cells = page->DecodeLevel(hint.level, budget, &cancel_);
+  // A damaged cell is reported when the page is shown: its draw decodes it again.
+  if (page->TakeDamage()) outcome.cells.clear();
+}
+
 void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
   std::unique_ptr<TiffHandle> handle;  // opened on the first job, used only here
   bool unusable = false;               // the file could not be opened again
@@ -175,6 +186,7 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
       }
       if (handle) outcome = DecodePageThrough(*handle, directoryOffsets_[index], budget, &cancel_);
       if (outcome && outcome->page) BuildHintedCopy(*outcome->page, hint);
+      if (outcome && outcome->fromBlocks) DecodeHintedCells(*handle, index, budget, hint, *outcome);
     } catch (const std::bad_alloc&) {
       outcome.reset();  // no answer: the codec decodes the page itself if it is shown
     }

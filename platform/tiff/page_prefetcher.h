@@ -87,6 +87,10 @@ class PagePrefetcher {
   // Builds the hinted reduced copy on a page just decoded, when it has the size
   // of the page on screen.
   void BuildHintedCopy(PagePyramid& page, const ReducedCopyHint& hint);
+  // The same for a page drawn from its blocks: decodes the cells of the hinted
+  // level, through the worker's `handle`, into the outcome.
+  void DecodeHintedCells(TiffHandle& handle, std::uint32_t index, std::uint64_t budget,
+                         const ReducedCopyHint& hint, PageOutcome& outcome);
   bool Idle() const { return queue_.empty() && !running_; }
   // Tells idleChanged_ when Idle() differs from what it was last told; call
   // with the lock held after changing the queue or the running page.

@@ -57,6 +57,7 @@ class TiffCodec final : public ImageCodec {
       if (shown_) neighbours_.Put(active_, std::move(*shown_));
       shown_.reset();
       tiles_.reset();
+      blocksDecodedHere_ = false;
       active_ = index;
       // Asked about for the first time: its directory is read now. One that
       // cannot be read leaves the page damaged, reported when it is drawn.
@@ -73,7 +74,7 @@ class TiffCodec final : public ImageCodec {
     if (layout == nullptr) return Status::Damaged;
     *info = UprightFrameInfo(*layout);
     if (shown_ && shown_->page) info->opaque = shown_->page->page().format != PixelFormat::Argb32;
-    if (shown_ && shown_->fromTiles && tiles_)
+    if (shown_ && shown_->fromBlocks && tiles_)
       info->opaque = tiles_->format() != PixelFormat::Argb32;
     return Status::Ok;
   }
@@ -90,8 +91,11 @@ class TiffCodec final : public ImageCodec {
                  shown_->page->LevelFor(static_cast<std::uint32_t>(width),
                                         static_cast<std::uint32_t>(height))};
       }
-    } else if (shown_->fromTiles) {
-      status = DrawFromTiles(target, x, y, width, height);
+    } else if (shown_->fromBlocks) {
+      status = DrawFromBlocks(target, x, y, width, height);
+      if (tiles_ && width > 0 && height > 0) {
+        hint_ = {tiles_->width(), tiles_->height(), tiles_->LevelFor(width, height)};
+      }
     }
     PrefetchNeighbours();
     return status;
@@ -128,17 +132,25 @@ class TiffCodec final : public ImageCodec {
     if (!outcome) {
       outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_, nullptr,
                                   options_.largestDraw);
-      if (options_.decodedOnCallerThread) options_.decodedOnCallerThread(active_);
+      // A page drawn from its blocks is told of when a draw decodes them.
+      if (options_.decodedOnCallerThread && !outcome->fromBlocks) {
+        options_.decodedOnCallerThread(active_);
+      }
     }
     shown_ = std::move(outcome);
     if (shown_->status != Status::Ok) Report(*shown_);
   }
 
-  // A huge tiled page: the tiles the view needs, decoded through this thread's
-  // handle. The first tile that fails is reported, as a partly damaged page.
-  Status DrawFromTiles(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
-                       std::int32_t height) {
-    if (!tiles_) tiles_ = OpenTiledPage(*handle_, pages_.DirectoryOffset(active_));
+  // A large page: the tiles or strips the view needs, decoded through this
+  // thread's handle (those decoded ahead taken over). The first block that
+  // fails is reported, as a partly damaged page.
+  Status DrawFromBlocks(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height) {
+    if (!tiles_) {
+      tiles_ = OpenBlockPage(*handle_, pages_.DirectoryOffset(active_));
+      if (tiles_) tiles_->Adopt(std::move(shown_->cells));
+      shown_->cells.clear();
+    }
     if (!tiles_) {
       PageOutcome failed;
       failed.status = Status::Damaged;
@@ -146,11 +158,17 @@ class TiffCodec final : public ImageCodec {
       Report(failed);
       return Status::Damaged;
     }
+    const std::uint64_t decodedBefore = tiles_->TilesDecoded();
     const Status status = tiles_->Draw(target, x, y, width, height);
+    // Blocks decoded here, not ahead: told once per page shown.
+    if (tiles_->TilesDecoded() != decodedBefore && !blocksDecodedHere_) {
+      blocksDecodedHere_ = true;
+      if (options_.decodedOnCallerThread) options_.decodedOnCallerThread(active_);
+    }
     if (std::optional<std::string> why = tiles_->TakeDamage()) {
       PageOutcome damaged;
       damaged.status = Status::Damaged;
-      damaged.fromTiles = true;
+      damaged.fromBlocks = true;
       damaged.detail = std::move(*why);
       Report(damaged);
     }
@@ -191,7 +209,7 @@ class TiffCodec final : public ImageCodec {
 
   void Report(const PageOutcome& outcome) {
     if (!reported_.insert(active_).second) return;
-    const bool partShown = outcome.page.has_value() || outcome.fromTiles;
+    const bool partShown = outcome.page.has_value() || outcome.fromBlocks;
     problems_.Add({outcome.status, PageProblemText(handle_->path(), active_, outcome.status,
                                                    partShown, outcome.detail)});
   }
@@ -204,7 +222,8 @@ class TiffCodec final : public ImageCodec {
   std::vector<FrameDimensionId> dimensions_{kFrameDimensionPage};
   std::uint32_t active_ = 0;
   std::optional<PageOutcome> shown_;  // the active page's decode, once it has been drawn
-  std::unique_ptr<TiledPage> tiles_;  // the active page's tiles, when it is drawn from them
+  std::unique_ptr<BlockPage> tiles_;  // the active page's blocks, when it is drawn from them
+  bool blocksDecodedHere_ = false;    // tiles_ has decoded blocks on this thread
   PageCache neighbours_;
   std::set<std::uint32_t> reported_;
   ProblemQueue problems_;

@@ -24,7 +24,8 @@ struct TiffCodecOptions {
   // the user, and nobody waits for a decode they would drop.
   std::chrono::milliseconds settleTime{500};
   // Told of each page to be shown that was decoded on the caller's thread,
-  // being neither kept from before nor decoded ahead. May be empty.
+  // being neither kept from before nor decoded ahead (for a page drawn from its
+  // blocks: once, when a draw first decodes blocks here). May be empty.
   std::function<void(std::uint32_t page)> decodedOnCallerThread;
   // Told whether the background decoder is idle (nothing queued or running)
   // each time that changes; as PagePrefetcher::IdleChanged. May be empty.

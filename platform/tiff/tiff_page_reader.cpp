@@ -4,6 +4,12 @@
 #include "platform/tiff/tiff_decode.h"
 
 namespace tavik {
+namespace {
+
+// A thumbnailer decodes its small page whole (see DecodeTiffPage's largestDraw).
+constexpr std::uint64_t kNoStripPages = ~std::uint64_t{0};
+
+}  // namespace
 
 std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t offset,
                                              std::uint64_t budget, const std::atomic<bool>* cancel,
@@ -15,8 +21,10 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t o
   PageDecodeResult result;
   if (!handle.GoToDirectory(offset)) {
     result.status = Status::Damaged;
-  } else if (TiledPage::Wanted(handle.get(), TiledPageThresholdBytes())) {
-    outcome.fromTiles = true;
+  } else if (BlockPage::Wanted(handle.get(), TiledPageThresholdBytes(),
+                               largestDraw == 0 ? StripPageThresholdBytes() : kNoStripPages,
+                               budget)) {
+    outcome.fromBlocks = true;
     return outcome;
   } else {
     result = DecodeTiffPage(handle.get(), budget, cancel, largestDraw);
@@ -29,10 +37,10 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t o
   return outcome;
 }
 
-std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, std::uint64_t offset) {
+std::unique_ptr<BlockPage> OpenBlockPage(TiffHandle& handle, std::uint64_t offset) {
   handle.ClearError();
   if (!handle.GoToDirectory(offset)) return nullptr;
-  return TiledPage::Open(handle.get());
+  return BlockPage::Open(handle.get());
 }
 
 }  // namespace tavik

@@ -9,13 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/image/file_access.h"
 #include "platform/image/status.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/page_pyramid.h"
+#include "platform/tiff/block_page.h"
 #include "platform/tiff/tiff_handle.h"
-#include "platform/tiff/tiled_page.h"
 
 namespace tavik {
 
@@ -25,25 +26,33 @@ struct PageOutcome {
   std::string detail;  // why it failed, in the user's words (see PageProblemText); may be empty
   FileStamp stamp;     // the file as it was when the decode began
   std::uint64_t budget = 0;  // the byte budget the decode was held to
-  // A huge tiled page (see TiledPage): not decoded here, but drawn from its
-  // tiles through the codec's own handle.
-  bool fromTiles = false;
+  // A large page (see BlockPage): not decoded whole here, but drawn from its
+  // tiles or strips through the codec's own handle.
+  bool fromBlocks = false;
+  // Such a page's cells of the level its first draw is expected to read,
+  // decoded ahead by the background decoder; may be empty.
+  std::vector<BlockPage::HeldCell> cells;
 
-  // The page and the reduced copies drawn from it so far.
-  std::size_t Bytes() const { return page ? page->page().bytes.size() + page->LevelBytes() : 0; }
+  // The page and the reduced copies drawn from it so far, or the cells decoded ahead.
+  std::size_t Bytes() const {
+    std::size_t bytes = page ? page->page().bytes.size() + page->LevelBytes() : 0;
+    for (const BlockPage::HeldCell& cell : cells) bytes += cell.pixels->bytes.size();
+    return bytes;
+  }
 };
 
 // Decodes the page whose directory starts at file byte `offset` within
 // `budget` bytes; nullopt when `cancel` was raised before it finished. A huge
-// tiled page is not decoded: the outcome says it is drawn from tiles.
+// tiled page, or a large page of strips when `largestDraw` is 0, is not decoded:
+// the outcome says it is drawn from its blocks.
 // `largestDraw`: as DecodeTiffPage's.
 std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t offset,
                                              std::uint64_t budget,
                                              const std::atomic<bool>* cancel = nullptr,
                                              std::uint32_t largestDraw = 0);
 
-// The page at directory offset `offset` drawn from its tiles through `handle`;
-// null when its directory cannot be read or its layout is not one drawn from tiles.
-std::unique_ptr<TiledPage> OpenTiledPage(TiffHandle& handle, std::uint64_t offset);
+// The page at directory offset `offset` drawn from its blocks through `handle`;
+// null when its directory cannot be read or its layout is not one drawn from blocks.
+std::unique_ptr<BlockPage> OpenBlockPage(TiffHandle& handle, std::uint64_t offset);
 
 }  // namespace tavik

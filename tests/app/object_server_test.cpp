@@ -15,31 +15,12 @@
 #include "shell/app/class_factory.h"
 #include "shell/app/tavik_view_app.h"
 #include "tests/app/temp_home.h"
+#include "tests/support/scoped_env.h"
 
 namespace tavik {
 namespace {
 
-// Sets an environment variable while it lives, then puts back what was there.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
 
 // The application, asking its own factory for an object, as a client would,
 // the moment its start-up is done.

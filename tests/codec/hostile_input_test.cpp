@@ -24,10 +24,13 @@
 #include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
 #include "tests/support/damaged_tiff.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
 namespace {
+
+using testing::ScopedEnv;
 
 namespace fs = std::filesystem;
 using testing::PageKind;
@@ -514,28 +517,6 @@ TEST(HostileInput, PageClaimingGiantDimensionsIsRefusedWithoutAllocating) {
     }
   }
 }
-
-// Sets an environment variable for the scope of one test.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    ::setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      ::setenv(name_, old_->c_str(), 1);
-    } else {
-      ::unsetenv(name_);
-    }
-  }
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // With a 1 MB budget a 1024x1024 colour page (4 MB decoded) is refused, while a
 // 2048x2048 1-bit page (512 KB decoded) is shown: the budget counts the compact form.

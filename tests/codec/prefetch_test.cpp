@@ -17,6 +17,7 @@
 #include "platform/tiff/page_prefetcher.h"
 #include "tests/support/decode_watch.h"
 #include "tests/support/open_descriptors.h"
+#include "tests/support/scoped_env.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -26,6 +27,7 @@ using testing::DecodeWatch;
 using testing::OpenDescriptors;
 using testing::PageKind;
 using testing::PageSpec;
+using testing::ScopedEnv;
 using testing::TempPath;
 using testing::WriteTiff;
 
@@ -252,6 +254,31 @@ TEST(Prefetch, PageDecodedAheadIsDrawnFromTheReducedCopyAtOnce) {
     EXPECT_EQ(Drawn(*image), repaint);
     EXPECT_EQ(watched.CallerDecodes(), 1u);
   }
+}
+
+// A large page of strips is drawn from its strips; the neighbour decoded ahead
+// is the level the page on screen was drawn from, and the new page's first draw
+// decodes nothing more and looks as decoded cold.
+TEST(Prefetch, StripPageDecodedAheadIsTheLevelOnScreen) {
+  REQUIRE_BACKGROUND_DECODER();
+  const ScopedEnv strips("TAVIKVIEW_STRIP_PAGE_MB", "1");  // 1024 x 1024 RGB is 4 MiB
+  std::vector<PageSpec> pages;
+  for (std::uint32_t i = 0; i < 3; ++i) {
+    pages.push_back(Patterned(PageKind::Rgb8, COMPRESSION_LZW, i + 30, 1024));
+  }
+  const std::string path = TempPath("prefetch-strips.tif");
+  ASSERT_TRUE(WriteTiff(path, pages));
+  const auto cold = ColdDraws(path, 3);
+  WatchedImage watched;
+  ASSERT_EQ(watched.image->Open(path), Status::Ok);
+  EXPECT_EQ(Drawn(*watched.image), cold[0]);
+  for (std::uint32_t page = 1; page < 3; ++page) {
+    ASSERT_TRUE(watched.WaitForIdle());
+    Select(*watched.image, page);
+    EXPECT_EQ(Drawn(*watched.image), cold[page]) << page;
+  }
+  EXPECT_EQ(watched.CallerDecodes(), 1u);
+  EXPECT_TRUE(TakeAll(*watched.image).empty());
 }
 
 TEST(Prefetch, DroppingTheImageDuringABackgroundDecodeIsClean) {

@@ -18,7 +18,7 @@
 #include "platform/raster/framebuffer.h"
 #include "platform/tiff/open_image_file.h"
 #include "platform/tiff/tiff_decode.h"
-#include "platform/tiff/tiled_page.h"
+#include "platform/tiff/block_page.h"
 #include "tests/codec/differential.h"
 #include "tests/codec/libtiff_reference.h"
 #include "tests/support/sample_writer.h"
@@ -91,14 +91,14 @@ TEST(SampleLayouts, EachEqualsItsEightBitTwin) {
     if (source.tileSize > 0) {
       TIFF* tiles = TIFFOpen(path.c_str(), "rm");
       ASSERT_NE(tiles, nullptr);
-      auto tiled = TiledPage::Open(tiles);
+      auto tiled = BlockPage::Open(tiles);
       ASSERT_NE(tiled, nullptr) << "a tiled page of this layout is drawn from its tiles";
-      Framebuffer fromTiles(w, h);
-      EXPECT_EQ(tiled->Draw(fromTiles, 0, 0, w, h), Status::Ok);
+      Framebuffer fromBlocks(w, h);
+      EXPECT_EQ(tiled->Draw(fromBlocks, 0, 0, w, h), Status::Ok);
       EXPECT_FALSE(tiled->TakeDamage().has_value());
       for (std::int32_t y = 0; y < h; ++y) {
         for (std::int32_t x = 0; x < w; ++x) {
-          ASSERT_EQ(fromTiles.pixel(x, y), whole.pixel(x, y)) << "at " << x << ", " << y;
+          ASSERT_EQ(fromBlocks.pixel(x, y), whole.pixel(x, y)) << "at " << x << ", " << y;
         }
       }
       tiled.reset();

@@ -1,15 +1,20 @@
-// A huge tiled TIFF page drawn from the tiles each view needs, never decoded whole.
+// A large TIFF page drawn from the stored blocks each view needs, never decoded
+// whole: tiles, or strips taken as full-width bands (a strip is a tile as wide
+// as the page, as tall as the rows per strip).
 //
 // Each draw reads the pyramid level PagePyramid would read (level k: the page
 // reduced by 2^k, ceil sizes, each level pixel the mean of its 2^k x 2^k block of
 // page pixels), but only the level pixels under the visible target pixels, and
-// only from the tiles that hold them. Decoded tiles are kept in a TileCache, so a
-// scroll decodes just the tiles that come into view.
+// only from the blocks that hold them. Decoded cells are kept in a TileCache, so
+// a scroll decodes just the blocks that come into view. A fitted first paint
+// streams through the blocks once, each reduced straight into the level.
 //
-// The tiles of level k form a grid of "cells" in level pixels:
+// The blocks ("tiles" below, strips included) of level k form a grid of
+// "cells" in level pixels:
 // - while 2^k divides the tile sides, a cell is one file tile reduced by 2^k;
 // - beyond that (level k > s, where 2^s is the largest power of two dividing
-//   both tile sides), a cell is a square of 2^(k - s) x 2^(k - s) file tiles,
+//   both tile sides; for strips, the rows per strip), a cell is a square of
+//   2^(k - s) x 2^(k - s) file tiles (for strips, 2^(k - s) strips),
 //   each reduced to level s and the square then reduced from level s to k, as
 //   PagePyramid reduces a level from a finer one.
 //
@@ -23,6 +28,8 @@
 //   each channel stays within 16 of the pyramid's level (a few pixels of
 //   subsampled YCbCr at 1/2), 0.25 on average. Tiles cut by the page's edge
 //   inside a block are decoded whole, so their padding is not averaged in.
+//   libjpeg's own colour conversion and upsampling are the ones libtiff uses,
+//   so level 0 is exact for JPEG too.
 //
 // Libtiff's current directory must be the page's when it is opened; a draw
 // returns to it if the handle has moved elsewhere since.
@@ -31,6 +38,7 @@
 #include <tiffio.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -48,18 +56,25 @@
 
 namespace tavik {
 
-class TiledPage {
+// A strip whose stored rows take more than this is not taken as a band: such a
+// page (one strip for the whole page, as many scanners write) is decoded whole.
+inline constexpr std::uint64_t kMaxBandBytes = std::uint64_t{8} << 20;
+
+class BlockPage {
  public:
-  // Whether libtiff's current directory is a tiled page this class can draw
-  // (tiles whose sides are multiples of 8; 8-bit JPEG in YCbCr, RGB or grey, or
-  // any layout the whole-page decoder reads tile by tile without libtiff's RGBA
-  // interface; stored upright) and
-  // whose decoded pixels would take more than `thresholdBytes`.
-  static bool Wanted(TIFF* tif, std::uint64_t thresholdBytes);
+  // Whether libtiff's current directory is a page this class can draw (tiles
+  // whose sides are multiples of 8, or strips of at most kMaxBandBytes decoded;
+  // 8-bit JPEG in YCbCr, RGB or grey, or any layout the whole-page decoder reads
+  // block by block without libtiff's RGBA interface; stored upright) and whose
+  // decoded pixels would take more than `tiledBytes` (tiled pages) or
+  // `stripBytes` (pages of strips; past `pageBudget`, only when the strips
+  // are in the file).
+  static bool Wanted(TIFF* tif, std::uint64_t tiledBytes, std::uint64_t stripBytes,
+                     std::uint64_t pageBudget);
 
   // A page over libtiff's current directory; null when it is not a layout this
   // class draws. `tif` must outlive the page.
-  static std::unique_ptr<TiledPage> Open(TIFF* tif, std::size_t cacheBytes = kTileCacheBytes);
+  static std::unique_ptr<BlockPage> Open(TIFF* tif, std::size_t cacheBytes = kTileCacheBytes);
 
   // As DrawPageScaled: the page stretched to (x, y, width, height) in target
   // pixels. Tiles that cannot be decoded are drawn white and reported once
@@ -70,15 +85,33 @@ class TiledPage {
   // Why the first damaged tile could not be decoded, once; nullopt otherwise.
   std::optional<std::string> TakeDamage();
 
+  // The level a draw to width x height target pixels reads (see PyramidLevelFor).
+  unsigned LevelFor(std::int32_t width, std::int32_t height) const;
+
+  // A cell decoded ahead (by another BlockPage over the same page), to be kept
+  // in this page's cache as if decoded here.
+  struct HeldCell {
+    TileKey key;
+    std::shared_ptr<const DecodedPage> pixels;
+  };
+  // Decodes every cell of `level` (from LevelFor), as a fitted draw of the whole
+  // page would, and returns them. Nothing when the level would take more than
+  // `maxBytes` or half the cache, or once `cancel` is raised. Cells that cannot
+  // be decoded are white, as in a draw, and noted for TakeDamage.
+  std::vector<HeldCell> DecodeLevel(unsigned level, std::uint64_t maxBytes,
+                                    const std::atomic<bool>* cancel = nullptr);
+  // Keeps `cells` (from DecodeLevel over the same page) in the cache.
+  void Adopt(std::vector<HeldCell> cells);
+
   std::uint32_t width() const { return layout_.width; }    // page pixels
   std::uint32_t height() const { return layout_.height; }  // page pixels
   PixelFormat format() const { return format_; }           // of level 0
   const TileCache& cache() const { return cache_; }
-  // File tiles decoded so far (each decode of one stored tile counts once).
+  // File tiles or strips decoded so far (each decode of one stored block counts once).
   std::uint64_t TilesDecoded() const { return tilesDecoded_; }
 
  private:
-  TiledPage(TIFF* tif, std::size_t cacheBytes);
+  BlockPage(TIFF* tif, std::size_t cacheBytes);
   // Reads the directory's layout; false when it is not one this class draws.
   bool Describe();
   std::shared_ptr<const DecodedPage> Cell(unsigned level, std::uint32_t column, std::uint32_t row);

@@ -1,4 +1,4 @@
-#include "platform/tiff/tiled_page.h"
+#include "platform/tiff/block_page.h"
 
 #include <algorithm>
 #include <bit>
@@ -60,34 +60,51 @@ DecodedPage Cropped(DecodedPage page, std::uint32_t width, std::uint32_t height)
 
 }  // namespace
 
-TiledPage::TiledPage(TIFF* tif, std::size_t cacheBytes) : tif_(tif), cache_(cacheBytes) {}
+BlockPage::BlockPage(TIFF* tif, std::size_t cacheBytes) : tif_(tif), cache_(cacheBytes) {}
 
-std::unique_ptr<TiledPage> TiledPage::Open(TIFF* tif, std::size_t cacheBytes) {
-  std::unique_ptr<TiledPage> page(new TiledPage(tif, cacheBytes));
+std::unique_ptr<BlockPage> BlockPage::Open(TIFF* tif, std::size_t cacheBytes) {
+  std::unique_ptr<BlockPage> page(new BlockPage(tif, cacheBytes));
   if (!page->Describe()) return nullptr;
   return page;
 }
 
-bool TiledPage::Wanted(TIFF* tif, std::uint64_t thresholdBytes) {
+bool BlockPage::Wanted(TIFF* tif, std::uint64_t tiledBytes, std::uint64_t stripBytes,
+                       std::uint64_t pageBudget) {
   const auto page = Open(tif, 0);
   if (!page) return false;
   const auto bytes = PageBytes(page->format_, page->width(), page->height());
-  return !bytes || *bytes > thresholdBytes;
+  if (page->layout_.tiled) return !bytes || *bytes > tiledBytes;
+  if (bytes && *bytes <= stripBytes) return false;
+  if (bytes && *bytes <= pageBudget) return true;
+  // Past the page budget only a page whose last strip is in the file: one that
+  // merely claims a giant size stays refused as too large, not streamed
+  // through strips that are not there.
+  const std::uint32_t strips = TIFFNumberOfStrips(tif);
+  if (strips == 0) return false;
+  std::uint64_t end = 0;
+  if (__builtin_add_overflow(TIFFGetStrileOffset(tif, strips - 1),
+                             TIFFGetStrileByteCount(tif, strips - 1), &end)) {
+    return false;
+  }
+  return end <= TIFFGetSizeProc(tif)(TIFFClientdata(tif));
 }
 
-bool TiledPage::Describe() {
+bool BlockPage::Describe() {
   const SampleLayout s = ReadSampleLayout(tif_);
   layout_ = s;
   directory_ = TIFFCurrentDirOffset(tif_);
-  if (!s.tiled || s.width == 0 || s.height == 0) return false;
+  if (s.width == 0 || s.height == 0 || s.blockWidth == 0 || s.blockHeight == 0) return false;
   // A compression libtiff cannot read is for the whole-page decoder to report.
   if (!TIFFIsCODECConfigured(s.compression)) return false;
   if (s.orientation != ORIENTATION_TOPLEFT) return false;
-  if (s.blockWidth == 0 || s.blockHeight == 0 || s.blockWidth % 8 != 0 || s.blockHeight % 8 != 0) {
-    return false;
+  if (s.tiled) {
+    if (s.blockWidth % 8 != 0 || s.blockHeight % 8 != 0) return false;
+    alignedLevels_ = static_cast<unsigned>(
+        std::min(std::countr_zero(s.blockWidth), std::countr_zero(s.blockHeight)));
+  } else {
+    // A band spans the page's width: only its rows per strip align levels.
+    alignedLevels_ = static_cast<unsigned>(std::countr_zero(s.blockHeight));
   }
-  alignedLevels_ = static_cast<unsigned>(
-      std::min(std::countr_zero(s.blockWidth), std::countr_zero(s.blockHeight)));
   // JPEG tiles are read by libjpeg below; libtiff's own reading of YCbCr ones
   // would need the handle's colour mode switched for every tile. Other tiles
   // are read through libtiff when their rows are plain samples, as the
@@ -95,12 +112,16 @@ bool TiledPage::Describe() {
   if (ChooseDirect(s) != DirectKind::JpegYCbCr) conversion_ = RowConversion::For(tif_, s);
   if (conversion_) {
     block_.emplace(tif_, layout_, *conversion_);
-    if (!block_->Plain()) {
+    if (!block_->Plain() || (!s.tiled && block_->Bytes() > kMaxBandBytes)) {
       block_.reset();
       conversion_.reset();
     }
   }
   jpegColour_ = JpegColourOf(s);
+  if (jpegColour_ && !s.tiled) {
+    const auto stripBytes = PageBytes(PixelFormat::Rgb32, s.width, s.blockHeight);
+    if (!stripBytes || *stripBytes > kMaxBandBytes) return false;
+  }
   if (jpegColour_) {
     jpegTables_ = JpegTablesOf(tif_);
     format_ = *jpegColour_ == JpegTileColour::Grey ? PixelFormat::Gray8 : PixelFormat::Rgb32;
@@ -111,18 +132,18 @@ bool TiledPage::Describe() {
   return true;
 }
 
-bool TiledPage::AtDirectory() {
+bool BlockPage::AtDirectory() {
   if (TIFFCurrentDirOffset(tif_) == directory_) return true;
   return TIFFSetSubDirectory(tif_, directory_) != 0 && TIFFCurrentDirOffset(tif_) == directory_;
 }
 
-void TiledPage::NoteDamage(std::string why) {
+void BlockPage::NoteDamage(std::string why) {
   if (damaged_) return;
   damaged_ = true;
   damage_ = std::move(why);
 }
 
-std::optional<std::string> TiledPage::TakeDamage() {
+std::optional<std::string> BlockPage::TakeDamage() {
   if (!damaged_ || damageTaken_) return std::nullopt;
   damageTaken_ = true;
   return damage_;
@@ -130,14 +151,16 @@ std::optional<std::string> TiledPage::TakeDamage() {
 
 // Cells of level k are 2^(k - e) tiles a side, e = min(k, s); in level pixels
 // that is the tile side reduced by 2^e.
-std::uint32_t TiledPage::CellSide(unsigned level, bool across) const {
+std::uint32_t BlockPage::CellSide(unsigned level, bool across) const {
+  // A band's cells span the level's width, whatever 2^level divides.
+  if (across && !layout_.tiled) return LevelLength(layout_.width, level);
   const unsigned e = std::min(level, alignedLevels_);
   return (across ? layout_.blockWidth : layout_.blockHeight) >> e;
 }
 
 // The level that `wanted` (from PyramidLevelFor) is drawn from: itself unless
 // its cells would pass kMaxCellBytes while built, then the coarsest that does not.
-unsigned TiledPage::LevelToRead(unsigned wanted) const {
+unsigned BlockPage::LevelToRead(unsigned wanted) const {
   unsigned level = wanted;
   while (level > alignedLevels_) {
     const unsigned e = alignedLevels_;
@@ -155,13 +178,18 @@ unsigned TiledPage::LevelToRead(unsigned wanted) const {
   return level;
 }
 
-Status TiledPage::Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+unsigned BlockPage::LevelFor(std::int32_t width, std::int32_t height) const {
+  if (width <= 0 || height <= 0) return 0;
+  return LevelToRead(PyramidLevelFor(layout_.width, layout_.height,
+                                     static_cast<std::uint32_t>(width),
+                                     static_cast<std::uint32_t>(height)));
+}
+
+Status BlockPage::Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                        std::int32_t height) {
   if (width <= 0 || height <= 0) return Status::Ok;
   try {
-    const unsigned level = LevelToRead(PyramidLevelFor(layout_.width, layout_.height,
-                                                       static_cast<std::uint32_t>(width),
-                                                       static_cast<std::uint32_t>(height)));
+    const unsigned level = LevelFor(width, height);
     const auto plan =
         LevelDraw::Plan(layout_.width, layout_.height, level, target, x, y, width, height);
     if (!plan) return Status::Ok;
@@ -193,7 +221,34 @@ Status TiledPage::Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std:
   return Status::Ok;
 }
 
-std::shared_ptr<const DecodedPage> TiledPage::Cell(unsigned level, std::uint32_t column,
+std::vector<BlockPage::HeldCell> BlockPage::DecodeLevel(unsigned level, std::uint64_t maxBytes,
+                                                        const std::atomic<bool>* cancel) {
+  std::vector<HeldCell> cells;
+  const std::uint32_t levelWidth = LevelLength(layout_.width, level);
+  const std::uint32_t levelHeight = LevelLength(layout_.height, level);
+  // A level too large to keep in the cache is left to the draws that need it.
+  const auto bytes = PageBytes(LevelFormat(format_, level), levelWidth, levelHeight);
+  if (!bytes || *bytes > std::min<std::uint64_t>(maxBytes, cache_.Budget() / 2)) return cells;
+  const std::uint32_t cellWidth = CellSide(level, true);
+  const std::uint32_t cellHeight = CellSide(level, false);
+  try {
+    for (std::uint32_t row = 0; row <= (levelHeight - 1) / cellHeight; ++row) {
+      for (std::uint32_t column = 0; column <= (levelWidth - 1) / cellWidth; ++column) {
+        if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) return {};
+        cells.push_back({TileKey{level, column, row}, Cell(level, column, row)});
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
+  return cells;
+}
+
+void BlockPage::Adopt(std::vector<HeldCell> cells) {
+  for (HeldCell& cell : cells) cache_.Put(cell.key, std::move(cell.pixels));
+}
+
+std::shared_ptr<const DecodedPage> BlockPage::Cell(unsigned level, std::uint32_t column,
                                                    std::uint32_t row) {
   const TileKey key{level, column, row};
   if (auto held = cache_.Find(key)) return held;
@@ -202,7 +257,7 @@ std::shared_ptr<const DecodedPage> TiledPage::Cell(unsigned level, std::uint32_t
   return cell;
 }
 
-DecodedPage TiledPage::DecodeCell(unsigned level, std::uint32_t column, std::uint32_t row) {
+DecodedPage BlockPage::DecodeCell(unsigned level, std::uint32_t column, std::uint32_t row) {
   const unsigned e = std::min(level, alignedLevels_);
   if (e == level) return DecodeTile(column, row, level);
   // A square of tiles, each reduced to level e, then reduced together to `level`.
@@ -231,7 +286,7 @@ DecodedPage TiledPage::DecodeCell(unsigned level, std::uint32_t column, std::uin
 }
 
 // File tile (column, row) reduced by 2^level, 2^level dividing its sides.
-DecodedPage TiledPage::DecodeTile(std::uint32_t column, std::uint32_t row, unsigned level) {
+DecodedPage BlockPage::DecodeTile(std::uint32_t column, std::uint32_t row, unsigned level) {
   ++tilesDecoded_;
   const std::uint64_t pageLeft = std::uint64_t{column} * layout_.blockWidth;  // page pixels
   const std::uint64_t pageTop = std::uint64_t{row} * layout_.blockHeight;     // page pixels
@@ -245,10 +300,11 @@ DecodedPage TiledPage::DecodeTile(std::uint32_t column, std::uint32_t row, unsig
     NoteDamage("the page's directory could not be read again");
     return WhitePage(format, LevelLength(partWidth, level), LevelLength(partHeight, level));
   }
-  const auto tile = TIFFComputeTile(tif_, static_cast<std::uint32_t>(pageLeft),
-                                    static_cast<std::uint32_t>(pageTop), 0, 0);
+  const auto tile = layout_.tiled ? TIFFComputeTile(tif_, static_cast<std::uint32_t>(pageLeft),
+                                                    static_cast<std::uint32_t>(pageTop), 0, 0)
+                                  : TIFFComputeStrip(tif_, static_cast<std::uint32_t>(pageTop), 0);
   std::optional<DecodedPage> pixels;
-  std::string why = "a tile could not be decoded";
+  std::string why = layout_.tiled ? "a tile could not be decoded" : "a strip could not be decoded";
   if (jpegColour_) pixels = DecodeJpeg(tile, partWidth, partHeight, level, &why);
   // A tile libjpeg refuses goes through libtiff, when its rows are plain samples.
   if (!pixels && block_) {
@@ -261,19 +317,23 @@ DecodedPage TiledPage::DecodeTile(std::uint32_t column, std::uint32_t row, unsig
   return std::move(*pixels);
 }
 
-std::optional<DecodedPage> TiledPage::DecodeJpeg(std::uint32_t tile, std::uint32_t partWidth,
+std::optional<DecodedPage> BlockPage::DecodeJpeg(std::uint32_t tile, std::uint32_t partWidth,
                                                  std::uint32_t partHeight, unsigned level,
                                                  std::string* why) {
   const std::uint64_t size = TIFFGetStrileByteCount(tif_, tile);
   if (size == 0 || size > kMaxRawTileBytes) return std::nullopt;
   raw_.resize(static_cast<std::size_t>(size));
-  const tmsize_t got = TIFFReadRawTile(tif_, tile, raw_.data(), static_cast<tmsize_t>(size));
+  const tmsize_t got = layout_.tiled
+                           ? TIFFReadRawTile(tif_, tile, raw_.data(), static_cast<tmsize_t>(size))
+                           : TIFFReadRawStrip(tif_, tile, raw_.data(), static_cast<tmsize_t>(size));
   if (got <= 0) return std::nullopt;
   // A tile cut by the page's right or bottom edge inside a block of the level
   // is decoded whole: a reduced decode would average the tile's padding in.
+  // (A band's stream ends at the page's right edge, where libjpeg averages
+  // only what is there, as the pyramid does.)
   unsigned scaleLevel = std::min(level, kJpegLevels);
   const std::uint32_t block = (std::uint32_t{1} << scaleLevel) - 1;
-  if ((partWidth & block) != 0 || (partHeight & block) != 0) scaleLevel = 0;
+  if (((partWidth & block) != 0 && layout_.tiled) || (partHeight & block) != 0) scaleLevel = 0;
   JpegTileRequest request;
   request.tables = jpegTables_;
   request.data = std::span<const std::uint8_t>(raw_.data(), static_cast<std::size_t>(got));
@@ -297,7 +357,7 @@ std::optional<DecodedPage> TiledPage::DecodeJpeg(std::uint32_t tile, std::uint32
   return BuildReducedLevel(pixels, partWidth, partHeight, scaleLevel, level);
 }
 
-std::optional<DecodedPage> TiledPage::DecodePlain(std::uint32_t column, std::uint32_t row,
+std::optional<DecodedPage> BlockPage::DecodePlain(std::uint32_t column, std::uint32_t row,
                                                   std::uint32_t partWidth, std::uint32_t partHeight,
                                                   unsigned level) {
   if (block_->Bytes() == 0 || block_->Bytes() > kMaxRawTileBytes) return std::nullopt;

@@ -1,20 +1,21 @@
-// A huge tiled page drawn from tiles against the same page decoded whole.
+// A large page drawn from its tiles or strips against the same page decoded whole.
 //
-// Small pages stand in for huge ones: TiledPage draws any tiled page it is
-// opened on, whatever its size. The whole-page path is DecodeTiffPage into a
+// Small pages stand in for huge ones: BlockPage draws any page it is opened on,
+// whatever its size. The whole-page path is DecodeTiffPage into a
 // PagePyramid drawn twice (the second draw reads the built level).
 //
 // Tolerance: level 0 is exact for every compression, reduced levels exact for
-// every compression but JPEG. JPEG tiles decoded at 1/2, 1/4 and 1/8 by libjpeg
+// every compression but JPEG. JPEG blocks decoded at 1/2, 1/4 and 1/8 by libjpeg
 // stay within 16 per channel of the pyramid's level on the smooth content below
 // (the worst: subsampled YCbCr at 1/2, where libjpeg upsamples the colour more
 // simply, at a few pixels) and within 0.25 on average.
-#include "platform/tiff/tiled_page.h"
+#include "platform/tiff/block_page.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -125,6 +126,23 @@ PageSpec TiledLayout(PageKind kind, std::uint16_t compression, std::uint32_t til
   return page;
 }
 
+PageSpec StripLayout(PageKind kind, std::uint16_t compression, std::uint32_t rowsPerStrip,
+                     std::uint32_t width, std::uint32_t height) {
+  PageSpec page;
+  page.kind = kind;
+  page.compression = compression;
+  page.rowsPerStrip = rowsPerStrip;
+  page.width = width;
+  page.height = height;
+  return page;
+}
+
+// Levels up to this one are cut from single tiles or strips (see BlockPage).
+unsigned AlignedLevel(const PageSpec& page) {
+  return static_cast<unsigned>(
+      std::countr_zero(page.tileSize != 0 ? page.tileSize : page.rowsPerStrip));
+}
+
 std::vector<Case> Cases() {
   std::vector<Case> cases = {
       {"RGB, LZW, 64-pixel tiles", TiledLayout(PageKind::Rgb8, COMPRESSION_LZW, 64, 410, 300),
@@ -145,6 +163,23 @@ std::vector<Case> Cases() {
        true},
   };
   cases[5].page.jpegYCbCr = true;
+  const std::vector<Case> strips = {
+      {"RGB, LZW, 1-row strips", StripLayout(PageKind::Rgb8, COMPRESSION_LZW, 1, 410, 300), false},
+      {"grey, Deflate, 12-row strips",
+       StripLayout(PageKind::Gray8, COMPRESSION_ADOBE_DEFLATE, 12, 333, 260), false},
+      {"bilevel, uncompressed, 16-row strips",
+       StripLayout(PageKind::Bilevel, COMPRESSION_NONE, 16, 421, 310), false},
+      {"bilevel, G4, 7-row strips",
+       StripLayout(PageKind::Bilevel, COMPRESSION_CCITTFAX4, 7, 300, 250), false},
+      {"RGBA, uncompressed, 5-row strips",
+       StripLayout(PageKind::Rgba8, COMPRESSION_NONE, 5, 400, 290), false},
+      {"JPEG YCbCr, 16-row strips, width not a multiple of 8",
+       StripLayout(PageKind::Rgb8, COMPRESSION_JPEG, 16, 410, 300), true},
+      {"JPEG grey, 8-row strips", StripLayout(PageKind::Gray8, COMPRESSION_JPEG, 8, 390, 300),
+       true},
+  };
+  cases.insert(cases.end(), strips.begin(), strips.end());
+  cases[cases.size() - 2].page.jpegYCbCr = true;
   for (Case& c : cases) {
     if (c.jpeg) c.page.pixel = Smooth;
   }
@@ -164,23 +199,23 @@ Framebuffer DrawWhole(const DecodedPage& page, const Rect& r, unsigned alignedLe
   return out;
 }
 
-TEST(TiledPage, DrawsWhatTheWholePageGives) {
+TEST(BlockPage, DrawsWhatTheWholePageGives) {
   for (const Case& c : Cases()) {
-    const std::string path = testing::TempPath("tiled.tif");
+    const std::string path = testing::TempPath("blocks.tif");
     ASSERT_TRUE(testing::WriteTiff(path, {c.page})) << c.name;
     Tiff whole = OpenTiff(path);
     PageDecodeResult decoded = DecodeTiffPage(whole.get(), std::uint64_t{1} << 30);
     ASSERT_TRUE(decoded.page && decoded.status == Status::Ok) << c.name;
     Tiff tiled = OpenTiff(path);
-    auto page = TiledPage::Open(tiled.get());
+    auto page = BlockPage::Open(tiled.get());
     ASSERT_NE(page, nullptr) << c.name;
-    const unsigned aligned = static_cast<unsigned>(std::countr_zero(c.page.tileSize));
+    const unsigned aligned = AlignedLevel(c.page);
     for (const View& view : kViews) {
       const Rect r = Place(view, c.page.width, c.page.height);
-      Framebuffer fromTiles(160, 120);
-      ASSERT_EQ(page->Draw(fromTiles, r.x, r.y, r.width, r.height), Status::Ok);
+      Framebuffer fromBlocks(160, 120);
+      ASSERT_EQ(page->Draw(fromBlocks, r.x, r.y, r.width, r.height), Status::Ok);
       const Framebuffer fromWhole = DrawWhole(*decoded.page, r, aligned);
-      const Difference d = Compare(fromTiles, fromWhole);
+      const Difference d = Compare(fromBlocks, fromWhole);
       const bool reduced = view.numerator < view.denominator;
       if (c.jpeg && reduced) {
         EXPECT_LE(d.max, 16) << c.name << ", " << view.name;
@@ -191,6 +226,45 @@ TEST(TiledPage, DrawsWhatTheWholePageGives) {
     }
     EXPECT_FALSE(page->TakeDamage()) << c.name;
   }
+}
+
+// A fitted first paint of a page of strips reads each strip once and keeps only
+// the level it draws; the same level decoded ahead through another handle and
+// handed over draws the same pixels without decoding anything.
+TEST(BlockPage, FittedStripsAreStreamedOnceAndCanBeDecodedAhead) {
+  const std::uint32_t width = 640, height = 960, rows = 8;
+  const std::string path = testing::TempPath("strips.tif");
+  ASSERT_TRUE(testing::WriteTiff(
+      path, {StripLayout(PageKind::Rgb8, COMPRESSION_LZW, rows, width, height)}));
+  Tiff tif = OpenTiff(path);
+  auto page = BlockPage::Open(tif.get());
+  ASSERT_NE(page, nullptr);
+  const std::int32_t fitW = 100, fitH = 150;
+  const unsigned level = page->LevelFor(fitW, fitH);
+  ASSERT_GT(level, 0u);
+  Framebuffer drawn(fitW, fitH);
+  ASSERT_EQ(page->Draw(drawn, 0, 0, fitW, fitH), Status::Ok);
+  EXPECT_EQ(page->TilesDecoded(), height / rows);
+  const std::size_t levelBytes =
+      std::size_t{LevelLength(width, level)} * LevelLength(height, level) * 4;
+  EXPECT_EQ(page->cache().HeldBytes(), levelBytes);
+
+  Tiff other = OpenTiff(path);
+  auto ahead = BlockPage::Open(other.get());
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_TRUE(ahead->DecodeLevel(level, 0).empty()) << "over the bytes allowed";
+  const std::atomic<bool> cancelled{true};
+  EXPECT_TRUE(ahead->DecodeLevel(level, std::uint64_t{1} << 30, &cancelled).empty());
+  auto cells = ahead->DecodeLevel(level, std::uint64_t{1} << 30);
+  ASSERT_FALSE(cells.empty());
+  Tiff third = OpenTiff(path);
+  auto shown = BlockPage::Open(third.get());
+  ASSERT_NE(shown, nullptr);
+  shown->Adopt(std::move(cells));
+  Framebuffer again(fitW, fitH);
+  ASSERT_EQ(shown->Draw(again, 0, 0, fitW, fitH), Status::Ok);
+  EXPECT_EQ(shown->TilesDecoded(), 0u);
+  EXPECT_EQ(Compare(again, drawn).max, 0);
 }
 
 // The tile columns and rows (of a level's grid of `side`-pixel cells) a draw reads.
@@ -209,7 +283,7 @@ std::set<std::pair<std::uint32_t, std::uint32_t>> TilesRead(std::uint32_t pageSi
   return tiles;
 }
 
-TEST(TiledPage, ScrollingDecodesOnlyTilesComingIntoView) {
+TEST(BlockPage, ScrollingDecodesOnlyTilesComingIntoView) {
   const std::uint32_t size = 1024;
   const std::uint32_t tile = 64;
   const std::string path = testing::TempPath("scroll.tif");
@@ -217,7 +291,7 @@ TEST(TiledPage, ScrollingDecodesOnlyTilesComingIntoView) {
       testing::WriteTiff(path, {TiledLayout(PageKind::Rgb8, COMPRESSION_NONE, tile, size, size)}));
   Tiff tif = OpenTiff(path);
   const std::size_t budget = 40 * tile * tile * 4;  // 40 tiles of a 256-tile page
-  auto page = TiledPage::Open(tif.get(), budget);
+  auto page = BlockPage::Open(tif.get(), budget);
   ASSERT_NE(page, nullptr);
   Framebuffer target(100, 100);
 
@@ -249,7 +323,7 @@ TEST(TiledPage, ScrollingDecodesOnlyTilesComingIntoView) {
   EXPECT_GT(page->cache().HeldBytes(), budget / 2);
 }
 
-// Overwrites the stored bytes of tile `index` with zeros, so no decoder can read it.
+// Overwrites the stored bytes of tile or strip `index` with zeros, so no decoder can read it.
 void WipeTile(const std::string& path, std::uint32_t index) {
   toff_t offset = 0;
   toff_t bytes = 0;
@@ -266,23 +340,27 @@ void WipeTile(const std::string& path, std::uint32_t index) {
   std::fclose(file);
 }
 
-TEST(TiledPage, DamagedTileIsWhiteAndReportedOnce) {
+TEST(BlockPage, DamagedBlockIsWhiteAndReportedOnce) {
   struct Damaged {
     const char* name;
     PageSpec page;
+    std::uint32_t wiped;  // a block holding page pixel (40, 40) but not (8, 8)
   };
   std::vector<Damaged> cases = {
-      {"JPEG YCbCr", TiledLayout(PageKind::Rgb8, COMPRESSION_JPEG, 32, 128, 96)},
-      {"LZW", TiledLayout(PageKind::Rgb8, COMPRESSION_LZW, 32, 128, 96)},
+      {"JPEG YCbCr tiles", TiledLayout(PageKind::Rgb8, COMPRESSION_JPEG, 32, 128, 96), 5},
+      {"LZW tiles", TiledLayout(PageKind::Rgb8, COMPRESSION_LZW, 32, 128, 96), 5},
+      {"JPEG YCbCr strips", StripLayout(PageKind::Rgb8, COMPRESSION_JPEG, 16, 128, 96), 2},
+      {"LZW strips", StripLayout(PageKind::Rgb8, COMPRESSION_LZW, 16, 128, 96), 2},
   };
   cases[0].page.jpegYCbCr = true;
+  cases[2].page.jpegYCbCr = true;
   for (Damaged& c : cases) {
     c.page.pixel = [](std::uint32_t, std::uint32_t) { return 0xFF000000u; };  // black
     const std::string path = testing::TempPath("damaged.tif");
     ASSERT_TRUE(testing::WriteTiff(path, {c.page}));
-    WipeTile(path, 5);  // column 1, row 1 of a 4 x 3 grid
+    WipeTile(path, c.wiped);
     Tiff tif = OpenTiff(path);
-    auto page = TiledPage::Open(tif.get());
+    auto page = BlockPage::Open(tif.get());
     ASSERT_NE(page, nullptr);
     for (const std::int32_t scale : {1, 2}) {  // level 0, then level 1
       Framebuffer target(128 / scale, 96 / scale);
