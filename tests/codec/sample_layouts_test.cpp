@@ -16,9 +16,9 @@
 
 #include "platform/image/image.h"
 #include "platform/raster/framebuffer.h"
+#include "platform/tiff/block_page.h"
 #include "platform/tiff/open_image_file.h"
 #include "platform/tiff/tiff_decode.h"
-#include "platform/tiff/block_page.h"
 #include "tests/codec/differential.h"
 #include "tests/codec/libtiff_reference.h"
 #include "tests/support/sample_writer.h"
