@@ -39,12 +39,14 @@ corpus=(
   "gray16-deflate 3 0"
   "tiled-jpeg-20k 1 0"
   "lzw-1000 1000 0"
+  "rgb-lzw-20k 1 0"
+  "a0-g4 1 0"
 )
 
-# The 20000x20000 page alone is a few hundred MB; refuse to start on a full disk.
+# The two 20000x20000 pages take about 2 GB together; refuse to start on a full disk.
 avail_mb=$(df -Pm "$dir" | awk 'NR==2 {print $4}')
-if [ "$avail_mb" -lt 3000 ]; then
-  echo "make_corpus: only ${avail_mb} MB free under $dir; need about 3 GB" >&2
+if [ "$avail_mb" -lt 5000 ]; then
+  echo "make_corpus: only ${avail_mb} MB free under $dir; need about 5 GB" >&2
   exit 1
 fi
 

@@ -23,6 +23,8 @@ FILES = {
     "gray16-deflate": "16-bit Deflate",
     "tiled-jpeg-20k": "tiled 20000^2",
     "lzw-1000": "1000-page LZW",
+    "rgb-lzw-20k": "LZW 20000^2 strips",
+    "a0-g4": "G4 A0 strips",
 }
 
 # Start to first paint and peak memory of the best usual Linux viewer, per file.
@@ -37,12 +39,25 @@ WINDOW_PEERS = {
 }
 
 SHOW_FLOOR_MAX = 1.5
-SHOW_VIPS_MAX = 1.0  # strictly below
+# JPEG pages are decoded reduced by libjpeg, less work than the floor's full decode.
+SHOW_FLOOR_MAX_JPEG = 1.0
+JPEG_FILES = ("rgb-jpeg", "tiled-jpeg-20k")
+SHOW_VIPS_MAX = 0.5
+# Peak memory of a fitted page: at most vipsthumbnail's and at most this.
+SHOW_RSS_MB_MAX = 64
+ZOOM100_FLOOR_MAX = 2.0  # first redraw at 100% against the floor of the blocks under the view
+# Window: within this of the bare Qt window where Qt's own start leaves no room
+# to beat the best peer.
+WINDOW_ANCHOR_MAX = 1.1
+# Decoded bytes of page 1 of each file, in MB: what the window may hold beyond
+# the bare Qt window's memory.
+PAGE_MB = {
+    "g3-fax": 1728 * 1100 / 8 / 1e6,
+    "lzw-1000": 640 * 480 * 4 / 1e6,
+}
 REDRAW_RATIO_MAX = 1.5
 SCROLL_MS_MAX = 2.0
 FLIP_RATIO_MAX = 2.0
-A4_RSS_MB_MAX = 40
-TILED_RSS_MB_MAX = 400
 MANY_PAGE_DECODED_MB = 640 * 480 * 4 / 1e6  # one decoded page of the 1000-page file, 32-bit
 # Thumbnailer (tavikview-render --thumbnail 256): at most this times the floor of
 # page 1, and the G4 page under this much memory.
@@ -173,16 +188,17 @@ def main(out):
             a, b = cpu.get("ours"), cpu.get(anchor)
             return a / b if a and b else None
 
+        floor_max = SHOW_FLOOR_MAX_JPEG if name in JPEG_FILES else SHOW_FLOOR_MAX
         if ours is not None and floor:
             r = ours / floor
             t.add("show: vs floor", label, fmt(ours, "ms"), f"floor {fmt(floor, 'ms')}", r,
-                  f"<= {SHOW_FLOOR_MAX}x", t.check(r <= SHOW_FLOOR_MAX), cpu_ratio("floor"))
+                  f"<= {floor_max}x", t.check(r <= floor_max), cpu_ratio("floor"))
         else:
             t.add("show: vs floor", label, "-", f"floor {fmt(floor, 'ms')}")
         if ours is not None and vips:
             r = ours / vips
             t.add("show: vs vips", label, fmt(ours, "ms"), f"vips {fmt(vips, 'ms')}", r,
-                  f"< {SHOW_VIPS_MAX}x", t.check(r < SHOW_VIPS_MAX), cpu_ratio("vips"))
+                  f"<= {SHOW_VIPS_MAX}x", t.check(r <= SHOW_VIPS_MAX), cpu_ratio("vips"))
         else:
             t.add("show: vs vips", label, "-", f"vips {fmt(vips, 'ms')}")
 
@@ -194,14 +210,12 @@ def main(out):
         floor = rss_mb(os.path.join(out, f"rss-{tag}-floor.txt"))
         vips = rss_mb(os.path.join(out, f"rss-{tag}-vips.txt"))
         anchor = f"floor {fmt(floor, 'MB')}, vips {fmt(vips, 'MB')}"
-        limit = {"g4-a4": A4_RSS_MB_MAX, "tiled-jpeg-20k": TILED_RSS_MB_MAX}.get(name)
+        limit = min(vips, SHOW_RSS_MB_MAX) if vips is not None else SHOW_RSS_MB_MAX
         if ours is None:
             t.add("peak memory", label, "-", anchor)
-        elif limit is not None:
-            t.add("peak memory", label, fmt(ours, "MB"), anchor, None, f"< {limit} MB",
-                  t.check(ours < limit))
         else:
-            t.add("peak memory", label, fmt(ours, "MB"), anchor)
+            t.add("peak memory", label, fmt(ours, "MB"), anchor, None,
+                  f"<= {limit:.0f} MB (vips, {SHOW_RSS_MB_MAX})", t.check(ours <= limit))
 
     flip100 = rss_mb(os.path.join(out, "rss-lzw-1000-flip100-ours.txt"))
     tiny = rss_mb(os.path.join(out, "rss-tiny-ours.txt"))
@@ -268,6 +282,16 @@ def main(out):
         v = g[name]
         t.add("scroll redraw 800x600", FILES.get(file, file), fmt(v, "ms"), "", None,
               f"< {SCROLL_MS_MAX:g} ms", t.check(v < SCROLL_MS_MAX))
+    for name in sorted(k for k in g if k.startswith("Zoom100First/")):
+        file = name.split("/", 1)[1]
+        first, floor = g[name], g.get(f"BandFloor/{file}")
+        if floor:
+            r = first / floor
+            t.add("zoom to 100%: first redraw", FILES.get(file, file), fmt(first, "ms"),
+                  f"floor of the view's blocks {fmt(floor, 'ms')}", r,
+                  f"<= {ZOOM100_FLOOR_MAX:g}x", t.check(r <= ZOOM100_FLOOR_MAX))
+        else:
+            t.add("zoom to 100%: first redraw", FILES.get(file, file), fmt(first, "ms"), "floor -")
     for name in sorted(k for k in g if k.startswith("PageFlip/")):
         file = name.split("/", 1)[1]
         flip, paint = g[name], g.get(f"Paint/{file}")
@@ -284,31 +308,57 @@ def main(out):
     # Window path: against the best peer, and against the bare Qt window (the
     # toolkit's own start, timed in the same hyperfine run as each file).
     anchor_mem = rss_mb(os.path.join(out, "rss-window-anchor.txt"))
-    for name, (peer_ms, peer_mb) in WINDOW_PEERS.items():
+    for name, label in FILES.items():
         path = os.path.join(out, f"window-{name}.json")
+        if not os.path.exists(path):
+            continue
         m = hyperfine_medians(path)
         start = ms(m.get("ours"))
+        anchor = ms(m.get("anchor"))
         mem = rss_mb(os.path.join(out, f"rss-window-{name}.txt"))
-        label = FILES[name]
-        if start is None:
+        peer_ms, peer_mb = WINDOW_PEERS.get(name, (None, None))
+        # Where the bare Qt window alone starts slower than the best peer, the
+        # target is the bare Qt window instead (and its memory plus the page's).
+        no_room = peer_ms is not None and anchor is not None and anchor >= peer_ms
+        if peer_ms is None:
+            t.add("window: first paint", label, fmt(start, "ms"), "no peer figure")
+        elif start is None:
             t.add("window: first paint", label, "-", f"best peer {peer_ms} ms")
+        elif no_room:
+            t.add("window: first paint", label, fmt(start, "ms"),
+                  f"best peer {peer_ms} ms < bare Qt", start / peer_ms, "(bare Qt row)", "-")
         else:
             t.add("window: first paint", label, fmt(start, "ms"), f"best peer {peer_ms} ms",
                   start / peer_ms, "< 1x", t.check(start < peer_ms))
-        if mem is None:
+        if peer_mb is None:
+            t.add("window: peak memory", label, fmt(mem, "MB"), "no peer figure")
+        elif mem is None:
             t.add("window: peak memory", label, "-", f"best peer {peer_mb} MB")
+        elif no_room:
+            t.add("window: peak memory", label, fmt(mem, "MB"), f"best peer {peer_mb} MB",
+                  mem / peer_mb, "(bare Qt row)", "-")
         else:
             t.add("window: peak memory", label, fmt(mem, "MB"), f"best peer {peer_mb} MB",
                   mem / peer_mb, "< 1x", t.check(mem < peer_mb))
-        anchor = ms(m.get("anchor"))
         if anchor is not None:
             cpu = hyperfine_cpu(path)
             cpu_ratio = cpu["ours"] / cpu["anchor"] if cpu.get("ours") and cpu.get("anchor") else None
-            t.add("window: vs bare Qt", label, fmt(start, "ms"), f"bare Qt {fmt(anchor, 'ms')}",
-                  start / anchor if start is not None else None, "", None, cpu_ratio)
-            t.add("window: memory vs bare Qt", label, fmt(mem, "MB"),
-                  f"bare Qt {fmt(anchor_mem, 'MB')}",
-                  mem / anchor_mem if mem is not None and anchor_mem else None)
+            r = start / anchor if start is not None else None
+            if no_room and r is not None:
+                t.add("window: vs bare Qt", label, fmt(start, "ms"), f"bare Qt {fmt(anchor, 'ms')}",
+                      r, f"<= {WINDOW_ANCHOR_MAX}x", t.check(r <= WINDOW_ANCHOR_MAX), cpu_ratio)
+            else:
+                t.add("window: vs bare Qt", label, fmt(start, "ms"), f"bare Qt {fmt(anchor, 'ms')}",
+                      r, "", None, cpu_ratio)
+            allowed = anchor_mem + PAGE_MB.get(name, 0) if anchor_mem else None
+            if no_room and mem is not None and allowed:
+                t.add("window: memory vs bare Qt", label, fmt(mem, "MB"),
+                      f"bare Qt {fmt(anchor_mem, 'MB')} + page", mem / anchor_mem,
+                      f"<= {allowed:.1f} MB", t.check(mem <= allowed))
+            else:
+                t.add("window: memory vs bare Qt", label, fmt(mem, "MB"),
+                      f"bare Qt {fmt(anchor_mem, 'MB')}",
+                      mem / anchor_mem if mem is not None and anchor_mem else None)
 
     t.print()
     results = [r[6] for r in t.rows]

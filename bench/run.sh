@@ -98,10 +98,11 @@ have_render=0
 
 # name:pages of each corpus file present.
 files=()
-# The quick subset leaves out the three largest jobs, in the files shown and in
+# The quick subset leaves out the five largest jobs, in the files shown and in
 # the in-process benchmarks alike.
-heavy="gray16-deflate|tiled-jpeg-20k|lzw-1000"
-for entry in g4-a4:30 g3-fax:10 rgb-lzw:5 rgb-jpeg:5 gray16-deflate:3 tiled-jpeg-20k:1 lzw-1000:1000; do
+heavy="gray16-deflate|tiled-jpeg-20k|lzw-1000|rgb-lzw-20k|a0-g4"
+for entry in g4-a4:30 g3-fax:10 rgb-lzw:5 rgb-jpeg:5 gray16-deflate:3 tiled-jpeg-20k:1 lzw-1000:1000 \
+  rgb-lzw-20k:1 a0-g4:1; do
   [ "$quick" -eq 1 ] && [[ "${entry%%:*}" =~ ^($heavy)$ ]] && continue
   [ -e "$corpus/${entry%%:*}.tif" ] && files+=("$entry")
 done
@@ -116,15 +117,15 @@ for entry in "${files[@]}"; do
   pages="${entry##*:}"
   file="$corpus/$name.tif"
   page_list=(1)
-  [ "$quick" -eq 0 ] && [ "$pages" -gt 1 ] && page_list+=("$pages")
+  # A middle page as well, reached through page:N.
+  [ "$quick" -eq 0 ] && [ "$pages" -gt 1 ] && page_list+=($(((pages + 1) / 2)))
   for page in "${page_list[@]}"; do
     tag="$name-p$page"
     ours_ops=()
-    # The tool starts on page 1; the last page is one command away.
-    [ "$page" -gt 1 ] && ours_ops=(--do last)
+    [ "$page" -gt 1 ] && ours_ops=(--do "page:$page")
     ours=("$render" --client "$client" "${ours_ops[@]}" --png "$out/img/$tag-ours.png" "$file")
-    # The tool shows page 1 at start-up before it goes to the last page, so the
-    # floor for that row decodes page 1 and then the last page as well.
+    # Opening fits and draws page 1 before page:N is applied, so the floor for
+    # that row decodes page 1 and then page N as well.
     flr=("$floor" "$file" 1)
     [ "$page" -gt 1 ] && flr+=("$page")
     vips=(vipsthumbnail "$file[page=$((page - 1))]" -s "$client" -o "$out/img/$tag-vips.png")

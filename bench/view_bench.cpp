@@ -4,11 +4,19 @@
 //   ScrollRedraw/FILE   a scroll step at about 100% in an 800x600 client
 //   Paint/FILE          a plain redraw (the window's paint) of the fitted page
 //   PageFlip/FILE       Next after the previous page was shown and idle time passed
+//   Zoom100First/FILE   from a fresh open (fitted first paint), the zoom step
+//                       that first reaches 100%, earlier steps untimed: the
+//                       full-resolution blocks under the view decoded on demand
+//   BandFloor/FILE      raw libtiff: opening the file and decoding the strips
+//                       or tiles under an 800x600 view in the page's middle
 // FILE names a generated input or, when TAVIK_BENCH_CORPUS is set, a corpus file.
 // bench/run.sh reads these names back to form the ratios of its table.
 #include <benchmark/benchmark.h>
+#include <tiffio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -101,17 +109,94 @@ void PageFlip(benchmark::State& state, const std::string& path) {
   }
 }
 
+// The zoom steps from the fitted page to the first at 100% or more.
+int StepsTo100(const std::string& path) {
+  WatchedView probe(kClientWidth, kClientHeight);
+  probe.headless.Open(path);
+  int steps = 0;
+  while (probe.headless.view().Ready() && probe.headless.viewer().m_dZoomPercent < 100.0) {
+    const double before = probe.headless.viewer().m_dZoomPercent;
+    probe.headless.view().ZoomIn();
+    if (probe.headless.viewer().m_dZoomPercent == before) break;
+    ++steps;
+  }
+  return steps;
+}
+
+void Zoom100First(benchmark::State& state, const std::string& path) {
+  const int steps = StepsTo100(path);
+  if (steps == 0) return state.SkipWithError("already at 100% when fitted");
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto view = std::make_unique<WatchedView>(kClientWidth, kClientHeight);
+    view->headless.Open(path);
+    for (int i = 1; i < steps; ++i) view->headless.view().ZoomIn();
+    state.ResumeTiming();
+    view->headless.view().ZoomIn();
+    state.PauseTiming();
+    state.counters["zoom%"] = view->headless.viewer().m_dZoomPercent;
+    view.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BandFloor(benchmark::State& state, const std::string& path) {
+  for (auto _ : state) {
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    if (tif == nullptr) return state.SkipWithError("file did not open");
+    std::uint32_t width = 0, height = 0;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    std::uint16_t compression = 0, photometric = 0;
+    TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    if (compression == COMPRESSION_JPEG && photometric == PHOTOMETRIC_YCBCR) {
+      TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    }
+    const std::uint32_t top = height > kClientHeight ? (height - kClientHeight) / 2 : 0;
+    const std::uint32_t bottom = std::min<std::uint32_t>(height, top + kClientHeight);
+    const std::uint32_t left = width > kClientWidth ? (width - kClientWidth) / 2 : 0;
+    const std::uint32_t right = std::min<std::uint32_t>(width, left + kClientWidth);
+    const bool tiled = TIFFIsTiled(tif) != 0;
+    std::vector<std::uint8_t> buffer(
+        static_cast<std::size_t>(tiled ? TIFFTileSize64(tif) : TIFFStripSize64(tif)));
+    std::uint32_t blockWidth = width, blockHeight = height;
+    if (tiled) {
+      TIFFGetField(tif, TIFFTAG_TILEWIDTH, &blockWidth);
+      TIFFGetField(tif, TIFFTAG_TILELENGTH, &blockHeight);
+    } else {
+      TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &blockHeight);
+      blockHeight = std::clamp<std::uint32_t>(blockHeight, 1, height);
+    }
+    const auto size = static_cast<tmsize_t>(buffer.size());
+    for (std::uint32_t y = top - top % blockHeight; y < bottom; y += blockHeight) {
+      if (!tiled) {
+        TIFFReadEncodedStrip(tif, TIFFComputeStrip(tif, y, 0), buffer.data(), size);
+        continue;
+      }
+      for (std::uint32_t x = left - left % blockWidth; x < right; x += blockWidth) {
+        TIFFReadEncodedTile(tif, TIFFComputeTile(tif, x, y, 0, 0), buffer.data(), size);
+      }
+    }
+    benchmark::DoNotOptimize(buffer.data());
+    TIFFClose(tif);
+  }
+}
+
 using Body = void (*)(benchmark::State&, const std::string&);
 
 // Each page flip waits out the codec's settle time first, so a flip costs half
 // a second of waiting however quick it is: a fixed count keeps a run short.
 constexpr benchmark::IterationCount kPageFlips = 12;
+constexpr benchmark::IterationCount kZoomOpens = 4;
 
 void Add(const std::string& name, Body body, const std::string& file, const std::string& path) {
   auto* bench = benchmark::RegisterBenchmark((name + "/" + file).c_str(),
                                              [body, path](benchmark::State& s) { body(s, path); });
   bench->Unit(benchmark::kMillisecond)->UseRealTime();
   if (body == PageFlip) bench->Iterations(kPageFlips);
+  // Each zoom figure opens and fits the page afresh, untimed.
+  if (body == Zoom100First) bench->Iterations(kZoomOpens);
 }
 
 void RegisterAll() {
@@ -134,8 +219,14 @@ void RegisterAll() {
     Add("ZoomStep490", ZoomStep490, "tiled-jpeg-20k", *big);
     Add("ScrollRedraw", ScrollRedraw, "tiled-jpeg-20k", *big);
   }
-  for (const char* name : {"g4-a4", "rgb-lzw"}) {
+  for (const char* name : {"g4-a4", "rgb-lzw", "rgb-jpeg", "rgb-lzw-20k", "a0-g4"}) {
     if (auto path = CorpusFile(name)) Add("ScrollRedraw", ScrollRedraw, name, *path);
+  }
+  for (const char* name : {"rgb-lzw", "rgb-jpeg", "rgb-lzw-20k"}) {
+    if (auto path = CorpusFile(name)) {
+      Add("Zoom100First", Zoom100First, name, *path);
+      Add("BandFloor", BandFloor, name, *path);
+    }
   }
   for (const char* name :
        {"g4-a4", "g3-fax", "rgb-lzw", "rgb-jpeg", "gray16-deflate", "lzw-1000"}) {

@@ -88,13 +88,14 @@ void PackInk(const InkPage& page, std::uint32_t y, std::uint8_t* row) {
     if (ink[x]) row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (0x80u >> (x % 8)));
 }
 
-bool Bilevel(TIFF* tif, std::uint32_t pages, const Layout& l) {
+// Scanners write a bilevel page as one strip (rowsPerStrip 0); large-format
+// scanners in strips of a few dozen rows.
+bool Bilevel(TIFF* tif, std::uint32_t pages, const Layout& l, std::uint32_t rowsPerStrip = 0) {
   for (std::uint32_t p = 0; p < pages; ++p) {
     SetPageTags(tif, l, p, pages);
     if (l.compression == COMPRESSION_CCITTFAX3) TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, 0);
     const InkPage ink = TextPage(l.width, l.height, l.xDpi, l.yDpi, 1000 + p);
-    // Scanners write a bilevel page as one strip.
-    if (!WriteStrips(tif, l, l.height,
+    if (!WriteStrips(tif, l, rowsPerStrip != 0 ? rowsPerStrip : l.height,
                      [&](std::uint32_t y, std::uint8_t* row) { PackInk(ink, y, row); }))
       return false;
   }
@@ -207,6 +208,16 @@ const std::vector<Kind>& Kinds() {
        [](TIFF* t) {
          return TiledPhoto(t, {20000, 20000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 300, 300},
                            256);
+       }},
+      {"rgb-lzw-20k", "1 page 20000x20000 RGB photo, LZW with predictor in 64-row strips",
+       [](TIFF* t) {
+         return Photo(t, 1, {20000, 20000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 300, 300}, 64);
+       }},
+      {"a0-g4", "1 page A0 400 dpi bilevel drawing, CCITT G4 in 64-row strips, 13000x18700",
+       [](TIFF* t) {
+         return Bilevel(
+             t, 1, {13000, 18700, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 400, 400},
+             64);
        }},
       {"tiny", "1 page 16x16 RGB, uncompressed: the process's own footprint",
        [](TIFF* t) {
