@@ -248,6 +248,12 @@ void BlockPage::Adopt(std::vector<HeldCell> cells) {
   for (HeldCell& cell : cells) cache_.Put(cell.key, std::move(cell.pixels));
 }
 
+std::vector<BlockPage::HeldCell> BlockPage::HeldCells(unsigned level) const {
+  std::vector<HeldCell> cells;
+  for (auto& [key, pixels] : cache_.HeldOfLevel(level)) cells.push_back({key, std::move(pixels)});
+  return cells;
+}
+
 std::shared_ptr<const DecodedPage> BlockPage::Cell(unsigned level, std::uint32_t column,
                                                    std::uint32_t row) {
   const TileKey key{level, column, row};

@@ -102,6 +102,9 @@ class BlockPage {
                                     const std::atomic<bool>* cancel = nullptr);
   // Keeps `cells` (from DecodeLevel over the same page) in the cache.
   void Adopt(std::vector<HeldCell> cells);
+  // The cells of `level` in the cache, to be adopted by a later BlockPage over
+  // the same page.
+  std::vector<HeldCell> HeldCells(unsigned level) const;
 
   std::uint32_t width() const { return layout_.width; }    // page pixels
   std::uint32_t height() const { return layout_.height; }  // page pixels

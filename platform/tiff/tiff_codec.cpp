@@ -53,7 +53,15 @@ class TiffCodec final : public ImageCodec {
       return Status::InvalidParameter;
     }
     if (index != active_) {
-      // The page shown so far stays at hand in case the user comes back.
+      // The page shown so far stays at hand in case the user comes back: a
+      // page drawn from its blocks with the cells of the level it was last
+      // drawn at, or not at all when it has none (the background decoder then
+      // prepares it like any neighbour).
+      if (shown_ && shown_->fromBlocks) {
+        shown_->cells =
+            tiles_ ? tiles_->HeldCells(hint_.level) : std::vector<BlockPage::HeldCell>{};
+        if (shown_->cells.empty()) shown_.reset();
+      }
       if (shown_) neighbours_.Put(active_, std::move(*shown_));
       shown_.reset();
       tiles_.reset();

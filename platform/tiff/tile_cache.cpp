@@ -30,4 +30,13 @@ void TileCache::Put(const TileKey& key, std::shared_ptr<const DecodedPage> tile)
   held_ += bytes;
 }
 
+std::vector<std::pair<TileKey, std::shared_ptr<const DecodedPage>>> TileCache::HeldOfLevel(
+    unsigned level) const {
+  std::vector<std::pair<TileKey, std::shared_ptr<const DecodedPage>>> held;
+  for (const Entry& entry : order_) {
+    if (entry.key.level == level) held.emplace_back(entry.key, entry.tile);
+  }
+  return held;
+}
+
 }  // namespace tavik

@@ -7,6 +7,8 @@
 #include <list>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/raster/decoded_page.h"
 
@@ -35,6 +37,10 @@ class TileCache {
   // Holds `tile`, letting the least recently used go until everything fits. A
   // tile larger than the whole budget is not held.
   void Put(const TileKey& key, std::shared_ptr<const DecodedPage> tile);
+
+  // Every tile held of pyramid level `level`, in no particular order.
+  std::vector<std::pair<TileKey, std::shared_ptr<const DecodedPage>>> HeldOfLevel(
+      unsigned level) const;
 
   std::size_t HeldBytes() const { return held_; }
   std::size_t Budget() const { return budget_; }

@@ -278,6 +278,15 @@ TEST(Prefetch, StripPageDecodedAheadIsTheLevelOnScreen) {
     EXPECT_EQ(Drawn(*watched.image), cold[page]) << page;
   }
   EXPECT_EQ(watched.CallerDecodes(), 1u);
+  // Back to page 1 (not held: page 3 was shown last, and page 1 is not its
+  // neighbour), then on to page 2, which was left on the way: it comes back
+  // with its level, decoded once only.
+  Select(*watched.image, 0);
+  EXPECT_EQ(Drawn(*watched.image), cold[0]);
+  ASSERT_TRUE(watched.WaitForIdle());
+  Select(*watched.image, 1);
+  EXPECT_EQ(Drawn(*watched.image), cold[1]);
+  EXPECT_EQ(watched.CallerDecodes(), 2u);
   EXPECT_TRUE(TakeAll(*watched.image).empty());
 }
 
