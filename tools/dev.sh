@@ -94,8 +94,9 @@ sanitizer_tests() {
 }
 
 # The tests that drive the codec's background decoder (directly, and through the
-# viewer core) and tiled pages, built with ThreadSanitizer; the first report of a
-# race fails the run. Only these test programs are built.
+# viewer core) and pages drawn from their tiles or strips, built with
+# ThreadSanitizer; the first report of a race fails the run. Only these test
+# programs are built.
 tsan_tests() {
   local dir="$here/build-tsan"
   local tests=(codec/codec_tests core/core_tests platform/platform_block_page_tests)
