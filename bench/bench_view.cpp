@@ -6,15 +6,17 @@
 #include <stdexcept>
 
 #include "bench/corpus/synthetic.h"
+#include "core/view_command.h"
+#include "core/view_state.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik::bench {
 
 void ZoomInTo(HeadlessView& view, double limit) {
-  while (view.view().Ready() && view.viewer().m_dZoomPercent < limit) {
-    const double before = view.viewer().m_dZoomPercent;
-    view.view().ZoomIn();
-    if (view.viewer().m_dZoomPercent == before) break;
+  while (view.view().Ready() && StateOf(view.viewer()).zoomPercent < limit) {
+    const double before = StateOf(view.viewer()).zoomPercent;
+    view.view().Run(ViewCommand::ZoomIn);
+    if (StateOf(view.viewer()).zoomPercent == before) break;
   }
 }
 

@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "bench/bench_view.h"
+#include "core/view_command.h"
+#include "core/view_state.h"
 
 namespace tavik::bench {
 namespace {
@@ -55,10 +57,10 @@ WatchedView& SharedView(const std::string& key, const std::string& path,
 void ScrollSteps(benchmark::State& state, HeadlessView& v) {
   std::uint32_t code = SB_LINEDOWN;
   for (auto _ : state) {
-    v.view().VScroll(code, 0);
+    v.view().Run(ViewCommand::ScrollVert, CommandArgument::Scroll(code, 0));
     code = code == SB_LINEDOWN ? SB_LINEUP : SB_LINEDOWN;
   }
-  state.counters["zoom%"] = v.viewer().m_dZoomPercent;
+  state.counters["zoom%"] = StateOf(v.viewer()).zoomPercent;
 }
 
 void Redraw490(benchmark::State& state, const std::string& path) {
@@ -73,13 +75,13 @@ void ZoomStep490(benchmark::State& state, const std::string& path) {
   bool out = true;
   for (auto _ : state) {
     if (out) {
-      v.view().ZoomOut();
+      v.view().Run(ViewCommand::ZoomOut);
     } else {
-      v.view().ZoomIn();
+      v.view().Run(ViewCommand::ZoomIn);
     }
     out = !out;
   }
-  state.counters["zoom%"] = v.viewer().m_dZoomPercent;
+  state.counters["zoom%"] = StateOf(v.viewer()).zoomPercent;
 }
 
 void ScrollRedraw(benchmark::State& state, const std::string& path) {
@@ -99,13 +101,14 @@ void PageFlip(benchmark::State& state, const std::string& path) {
   WatchedView& watched = SharedView("fit:" + path, path, nullptr);
   HeadlessView& v = watched.headless;
   if (!v.view().Ready()) return state.SkipWithError("file did not open");
-  if (v.viewer().m_nFrameCount < 2) return state.SkipWithError("single page");
+  if (StateOf(v.viewer()).pageCount < 2) return state.SkipWithError("single page");
   for (auto _ : state) {
     state.PauseTiming();
-    if (v.viewer().m_nCurrentFrame + 1 >= v.viewer().m_nFrameCount) v.view().PageFirst();
+    if (StateOf(v.viewer()).page + 1 >= StateOf(v.viewer()).pageCount)
+      v.view().Run(ViewCommand::PageFirst);
     IdleTime(watched);
     state.ResumeTiming();
-    v.view().PageNext();
+    v.view().Run(ViewCommand::PageNext);
   }
 }
 
@@ -114,10 +117,10 @@ int StepsTo100(const std::string& path) {
   WatchedView probe(kClientWidth, kClientHeight);
   probe.headless.Open(path);
   int steps = 0;
-  while (probe.headless.view().Ready() && probe.headless.viewer().m_dZoomPercent < 100.0) {
-    const double before = probe.headless.viewer().m_dZoomPercent;
-    probe.headless.view().ZoomIn();
-    if (probe.headless.viewer().m_dZoomPercent == before) break;
+  while (probe.headless.view().Ready() && StateOf(probe.headless.viewer()).zoomPercent < 100.0) {
+    const double before = StateOf(probe.headless.viewer()).zoomPercent;
+    probe.headless.view().Run(ViewCommand::ZoomIn);
+    if (StateOf(probe.headless.viewer()).zoomPercent == before) break;
     ++steps;
   }
   return steps;
@@ -130,11 +133,11 @@ void Zoom100First(benchmark::State& state, const std::string& path) {
     state.PauseTiming();
     auto view = std::make_unique<WatchedView>(kClientWidth, kClientHeight);
     view->headless.Open(path);
-    for (int i = 1; i < steps; ++i) view->headless.view().ZoomIn();
+    for (int i = 1; i < steps; ++i) view->headless.view().Run(ViewCommand::ZoomIn);
     state.ResumeTiming();
-    view->headless.view().ZoomIn();
+    view->headless.view().Run(ViewCommand::ZoomIn);
     state.PauseTiming();
-    state.counters["zoom%"] = view->headless.viewer().m_dZoomPercent;
+    state.counters["zoom%"] = StateOf(view->headless.viewer()).zoomPercent;
     view.reset();
     state.ResumeTiming();
   }

@@ -1,6 +1,11 @@
 #include "core/view_driver.h"
 
+#include <utility>
+
 namespace tavik {
+
+ViewDriver::ViewDriver(CodecOpener openCodec, ProblemSink problems)
+    : m_openCodec(std::move(openCodec)), m_problems(std::move(problems)) {}
 
 void ViewDriver::InitialUpdate(Window* window, const std::string& path) {
   if (window != nullptr) {
@@ -12,6 +17,7 @@ void ViewDriver::InitialUpdate(Window* window, const std::string& path) {
     m_pMvImage->LoadFile(path);
     if (Ready()) m_pMvImage->FitToWindow();
   }
+  ReportProblems();
 }
 
 bool ViewDriver::Ready() const {
@@ -19,70 +25,107 @@ bool ViewDriver::Ready() const {
          m_pMvImage->m_bLoaded;
 }
 
+bool ViewDriver::Busy() const {
+  return m_pMvImage && m_pMvImage->m_bBusy;
+}
+
 void ViewDriver::Paint() {
-  if (!Ready() || m_pMvImage->m_bBusy) return;
-  m_pMvImage->m_bBusy = true;
-  m_pMvImage->DrawPage(true);
-  m_pMvImage->m_bBusy = false;
+  if (Ready() && !m_pMvImage->m_bBusy) {
+    m_pMvImage->m_bBusy = true;
+    m_pMvImage->DrawPage(true);
+    m_pMvImage->m_bBusy = false;
+  }
+  ReportProblems();
 }
 
 void ViewDriver::Size() {
   if (Ready()) m_pMvImage->OnResize();
+  ReportProblems();
 }
 
-void ViewDriver::HScroll(std::uint32_t code, std::int32_t pos) {
-  if (Ready()) m_pMvImage->ScrollHorz(code, pos);
+void ViewDriver::Run(ViewCommand command, CommandArgument argument) {
+  if (Ready()) {
+    mvImage& v = *m_pMvImage;
+    switch (command) {
+      case ViewCommand::PageFirst:
+        v.FirstPage();
+        break;
+      case ViewCommand::PagePrev:
+        v.PrevPage();
+        break;
+      case ViewCommand::PageNext:
+        v.NextPage();
+        break;
+      case ViewCommand::PageLast:
+        v.LastPage();
+        break;
+      case ViewCommand::SelectPage:
+        v.SelectPage(argument.page);
+        break;
+      case ViewCommand::ZoomIn:
+        v.ZoomIn();
+        break;
+      case ViewCommand::ZoomOut:
+        v.ZoomOut();
+        break;
+      case ViewCommand::FitToWindow:
+        v.FitToWindow();
+        break;
+      case ViewCommand::ScrollHorz:
+        v.ScrollHorz(argument.code, argument.position);
+        break;
+      case ViewCommand::ScrollVert:
+        v.ScrollVert(argument.code, argument.position);
+        break;
+    }
+  }
+  ReportProblems();
 }
 
-void ViewDriver::VScroll(std::uint32_t code, std::int32_t pos) {
-  if (Ready()) m_pMvImage->ScrollVert(code, pos);
-}
-
-void ViewDriver::PageFirst() {
-  if (Ready()) m_pMvImage->FirstPage();
-}
-
-void ViewDriver::PagePrev() {
-  if (Ready()) m_pMvImage->PrevPage();
-}
-
-void ViewDriver::PageNext() {
-  if (Ready()) m_pMvImage->NextPage();
-}
-
-void ViewDriver::PageLast() {
-  if (Ready()) m_pMvImage->LastPage();
-}
-
-void ViewDriver::SelectPage(std::uint32_t index) {
-  if (Ready()) m_pMvImage->SelectPage(index);
-}
-
-void ViewDriver::ZoomIn() {
-  if (Ready()) m_pMvImage->ZoomIn();
-}
-
-void ViewDriver::ZoomOut() {
-  if (Ready()) m_pMvImage->ZoomOut();
-}
-
-void ViewDriver::FitToWindow() {
-  if (Ready()) m_pMvImage->FitToWindow();
-}
-
-// The enable rules compare the page count and index as signed 32-bit values.
-std::optional<bool> ViewDriver::UpdatePageFirstPrev() const {
+// The page rules compare the page count and index as signed 32-bit values.
+std::optional<bool> ViewDriver::Enabled(ViewCommand command) const {
   if (!Ready()) return std::nullopt;
   const auto count = static_cast<std::int32_t>(m_pMvImage->m_nFrameCount);
   const auto page = static_cast<std::int32_t>(m_pMvImage->m_nCurrentFrame);
-  return count > 1 && page >= 1;
+  switch (command) {
+    case ViewCommand::PageFirst:
+    case ViewCommand::PagePrev:
+      return count > 1 && page >= 1;
+    case ViewCommand::PageNext:
+    case ViewCommand::PageLast:
+      return count > 1 && page < count - 1;
+    default:
+      return std::nullopt;
+  }
 }
 
-std::optional<bool> ViewDriver::UpdatePageNextLast() const {
-  if (!Ready()) return std::nullopt;
-  const auto count = static_cast<std::int32_t>(m_pMvImage->m_nFrameCount);
-  const auto page = static_cast<std::int32_t>(m_pMvImage->m_nCurrentFrame);
-  return count > 1 && page < count - 1;
+ViewState ViewDriver::State() const {
+  if (!m_pMvImage) return {};
+  ViewState s = StateOf(*m_pMvImage);
+  s.ready = Ready();
+  RECT client;
+  if (m_pMvImage->m_hWnd != nullptr && m_pMvImage->m_hWnd->GetClientRect(&client)) {
+    s.clientWidth = client.right - client.left;
+    s.clientHeight = client.bottom - client.top;
+  }
+  return s;
+}
+
+Image* ViewDriver::PageImage() {
+  return m_pMvImage ? m_pMvImage->m_pImage.get() : nullptr;
+}
+
+std::vector<ImageProblem> ViewDriver::TakeProblems() {
+  std::vector<ImageProblem> problems;
+  if (Image* image = PageImage()) {
+    while (auto problem = image->TakeProblem()) problems.push_back(std::move(*problem));
+  }
+  return problems;
+}
+
+void ViewDriver::ReportProblems() {
+  if (!m_problems) return;
+  for (const ImageProblem& problem : TakeProblems()) m_problems(problem);
 }
 
 }  // namespace tavik

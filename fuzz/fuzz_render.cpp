@@ -51,22 +51,22 @@ void RunOperations(tavik::HeadlessView& session, OperationReader& ops) {
   while (!ops.done()) {
     switch (ops.Byte() % 12) {
       case 0:
-        view.PageFirst();
+        view.Run(ViewCommand::PageFirst);
         break;
       case 1:
-        view.PagePrev();
+        view.Run(ViewCommand::PagePrev);
         break;
       case 2:
-        view.PageNext();
+        view.Run(ViewCommand::PageNext);
         break;
       case 3:
-        view.PageLast();
+        view.Run(ViewCommand::PageLast);
         break;
       case 4:
-        view.ZoomIn();
+        view.Run(ViewCommand::ZoomIn);
         break;
       case 5:
-        view.ZoomOut();
+        view.Run(ViewCommand::ZoomOut);
         break;
       case 6: {
         const std::int32_t width = ops.Byte() % (kMaxWindowSide + 1);
@@ -88,14 +88,15 @@ void RunOperations(tavik::HeadlessView& session, OperationReader& ops) {
         window.SendPaint();
         break;
       case 10:
-        view.UpdatePageFirstPrev();
-        view.UpdatePageNextLast();
+        view.Enabled(ViewCommand::PagePrev);
+        view.Enabled(ViewCommand::PageNext);
         break;
       case 11: {
         // Several zoom steps at once reach the zoom limits quickly.
         const int steps = ops.Byte() % 64;
         const bool in = (steps & 1) != 0;
-        for (int i = 0; i < steps; ++i) in ? view.ZoomIn() : view.ZoomOut();
+        for (int i = 0; i < steps; ++i)
+          in ? view.Run(ViewCommand::ZoomIn) : view.Run(ViewCommand::ZoomOut);
         break;
       }
     }

@@ -12,7 +12,6 @@
 #include "platform/qt_window/qt_view_window.h"
 #include "platform/qt_window/view_scroll_bar.h"
 #include "platform/window/win_types.h"
-#include "res/resource_ids.h"
 
 namespace tavik {
 namespace {
@@ -44,7 +43,7 @@ void PageInput::Wheel(const QWheelEvent& event) {
   QPoint pixels = event.pixelDelta();
   if (event.modifiers() & Qt::ControlModifier) {
     const int notches = zoomNotches_.Add(angle.y() != 0 ? angle.y() : angle.x());
-    const unsigned command = notches > 0 ? ID_ZOOM_IN : ID_ZOOM_OUT;
+    const ViewCommand command = notches > 0 ? ViewCommand::ZoomIn : ViewCommand::ZoomOut;
     for (int i = 0; i < std::min(std::abs(notches), kMaxStepsPerReport); ++i)
       target_.command(command);
     return;

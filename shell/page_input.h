@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/view_command.h"
 #include "platform/qt_window/wheel_steps.h"
 
 class QMouseEvent;
@@ -31,8 +32,8 @@ class PageInput {
   struct Target {
     // A scroll request on bar SB_HORZ or SB_VERT, as the bar itself sends it.
     std::function<void(int bar, std::uint32_t code, std::int32_t pos)> scroll;
-    // A command, as its toolbar button sends it (Zoom In, Zoom Out).
-    std::function<void(unsigned id)> command;
+    // A view command, as its toolbar button or key runs it (Zoom In, Zoom Out).
+    std::function<void(ViewCommand command)> command;
   };
 
   PageInput(QtViewWindow& window, Target target);

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 
 #include "platform/qt_window/qt_view_window.h"
-#include "res/resource_ids.h"
 #include "shell/framework/frame_wnd.h"
 #include "shell/framework/message_box.h"
 #include "shell/tavik_view_doc.h"
@@ -11,20 +10,17 @@
 
 namespace tavik {
 
-CTavikViewView::CTavikViewView() {
-  MapCommand(ID_PAGE_FIRST, [this] { OnPageFirst(); });
-  MapUpdateCommandUI(ID_PAGE_FIRST, [this](afx::CCmdUI* ui) { OnUpdatePageFirstPrev(ui); });
-  MapCommand(ID_PAGE_LAST, [this] { OnPageLast(); });
-  MapUpdateCommandUI(ID_PAGE_LAST, [this](afx::CCmdUI* ui) { OnUpdatePageNextLast(ui); });
-  MapCommand(ID_PAGE_PREV, [this] { OnPagePrev(); });
-  MapUpdateCommandUI(ID_PAGE_PREV, [this](afx::CCmdUI* ui) { OnUpdatePageFirstPrev(ui); });
-  MapCommand(ID_PAGE_NEXT, [this] { OnPageNext(); });
-  MapUpdateCommandUI(ID_PAGE_NEXT, [this](afx::CCmdUI* ui) { OnUpdatePageNextLast(ui); });
-  MapCommand(ID_ZOOM_IN, [this] { OnZoomIn(); });
-  MapUpdateCommandUI(ID_ZOOM_IN, [this](afx::CCmdUI* ui) { OnUpdateZoomIn(ui); });
-  MapCommand(ID_ZOOM_OUT, [this] { OnZoomOut(); });
-  MapUpdateCommandUI(ID_ZOOM_OUT, [this](afx::CCmdUI* ui) { OnUpdateZoomOut(ui); });
-  MapCommand(ID_ZOOM_FIT, [this] { OnZoomFit(); });
+CTavikViewView::CTavikViewView()
+    : m_driver(OpenImageFileOrAhead,
+               [this](const ImageProblem& problem) { ShowProblem(problem); }) {
+  // Each command id runs its view command; its update asks the driver whether
+  // the command is enabled (no answer leaves it enabled).
+  for (const CommandIdRow& row : ViewCommandIds()) {
+    MapCommand(row.id, [this, command = row.command] { Dispatch(command); });
+    MapUpdateCommandUI(row.id, [this, command = row.command](afx::CCmdUI* ui) {
+      if (const auto enable = m_driver.Enabled(command)) ui->Enable(*enable);
+    });
+  }
 }
 
 CTavikViewDoc* CTavikViewView::GetDocument() const {
@@ -36,72 +32,67 @@ void CTavikViewView::OnInitialUpdate() {
   const CTavikViewDoc* document = GetDocument();
   const std::string path = document != nullptr ? document->m_strPath : std::string();
   m_driver.InitialUpdate(m_hWnd, path);
-  ReportProblems();
 }
 
 void CTavikViewView::OnDraw() {
   if (m_pDocument == nullptr) return;
   m_driver.Paint();
-  ReportProblems();
 }
 
 void CTavikViewView::OnSize(unsigned type, int cx, int cy) {
   afx::CView::OnSize(type, cx, cy);
   if (m_hWnd != nullptr) m_driver.Size();
-  ReportProblems();
 }
 
 void CTavikViewView::OnHScroll(std::uint32_t code, std::int32_t pos) {
-  m_driver.HScroll(code, pos);
-  ReportProblems();
+  Dispatch(ViewCommand::ScrollHorz, CommandArgument::Scroll(code, pos));
   afx::CView::OnHScroll(code, pos);
 }
 
 void CTavikViewView::OnVScroll(std::uint32_t code, std::int32_t pos) {
-  m_driver.VScroll(code, pos);
-  ReportProblems();
+  Dispatch(ViewCommand::ScrollVert, CommandArgument::Scroll(code, pos));
   afx::CView::OnVScroll(code, pos);
 }
 
 void CTavikViewView::OnPageFirst() {
-  m_driver.PageFirst();
-  ReportProblems();
+  Dispatch(ViewCommand::PageFirst);
 }
 
 void CTavikViewView::OnPagePrev() {
-  m_driver.PagePrev();
-  ReportProblems();
+  Dispatch(ViewCommand::PagePrev);
 }
 
 void CTavikViewView::OnPageNext() {
-  m_driver.PageNext();
-  ReportProblems();
+  Dispatch(ViewCommand::PageNext);
 }
 
 void CTavikViewView::OnPageLast() {
-  m_driver.PageLast();
-  ReportProblems();
+  Dispatch(ViewCommand::PageLast);
 }
 
 void CTavikViewView::OnZoomIn() {
-  m_driver.ZoomIn();
-  ReportProblems();
+  Dispatch(ViewCommand::ZoomIn);
 }
 
 void CTavikViewView::OnZoomOut() {
-  m_driver.ZoomOut();
-  ReportProblems();
+  Dispatch(ViewCommand::ZoomOut);
 }
 
 void CTavikViewView::OnZoomFit() {
-  m_driver.FitToWindow();
-  ReportProblems();
+  Dispatch(ViewCommand::FitToWindow);
+}
+
+void CTavikViewView::Dispatch(ViewCommand command, CommandArgument argument) {
+  m_driver.Run(command, argument);
 }
 
 bool CTavikViewView::OnKeyDown(const QKeyEvent& event) {
   const auto action = KeyActionFor(event.keyCombination());
   if (!action) return false;
   switch (action->kind) {
+    case KeyAction::Kind::View:
+      RunIfEnabled(action->view);
+      break;
     case KeyAction::Kind::Command:
       RunCommand(action->id);
       break;
@@ -152,6 +143,11 @@ void CTavikViewView::RunCommand(unsigned id) {
   if (enabled) frame->SendCommand(id);
 }
 
+void CTavikViewView::RunIfEnabled(ViewCommand command) {
+  if (Frame() == nullptr) return;
+  if (m_driver.Enabled(command).value_or(true)) Dispatch(command);
+}
+
 void CTavikViewView::Scroll(int bar, std::uint32_t code, std::int32_t pos) {
   if (bar == SB_HORZ) {
     OnHScroll(code, pos);
@@ -167,25 +163,22 @@ PageInput* CTavikViewView::Input() {
         *m_hWnd, PageInput::Target{[this](int bar, std::uint32_t code, std::int32_t pos) {
                                      Scroll(bar, code, pos);
                                    },
-                                   [this](unsigned id) { RunCommand(id); }});
+                                   [this](ViewCommand command) { RunIfEnabled(command); }});
   }
   return m_input.get();
 }
 
 void CTavikViewView::OnUpdatePageFirstPrev(afx::CCmdUI* ui) {
-  if (const auto enable = m_driver.UpdatePageFirstPrev()) ui->Enable(*enable);
+  if (const auto enable = m_driver.Enabled(ViewCommand::PageFirst)) ui->Enable(*enable);
 }
 
 void CTavikViewView::OnUpdatePageNextLast(afx::CCmdUI* ui) {
-  if (const auto enable = m_driver.UpdatePageNextLast()) ui->Enable(*enable);
+  if (const auto enable = m_driver.Enabled(ViewCommand::PageNext)) ui->Enable(*enable);
 }
 
-void CTavikViewView::ReportProblems() {
-  mvImage* viewer = m_driver.viewer();
-  if (viewer == nullptr || !viewer->m_pImage || m_hWnd == nullptr) return;
+void CTavikViewView::ShowProblem(const ImageProblem& problem) {
   // The box comes once the current message is done, with every problem told by then.
-  while (auto problem = viewer->m_pImage->TakeProblem())
-    afx::AfxMessageBox(QString::fromStdString(problem->message));
+  if (m_hWnd != nullptr) afx::AfxMessageBox(QString::fromStdString(problem.message));
 }
 
 }  // namespace tavik

@@ -1,6 +1,7 @@
 // The application's view: binds a viewer object to its window at each initial
-// update and hands it every paint, size and scroll message and the six viewer
-// commands, through the view driver's ready checks. It draws nothing itself.
+// update and hands it every paint and size message, and runs every view command
+// (the toolbar's, the keys', the scroll bars') through the view driver's one
+// entry. It draws nothing itself.
 //
 // Keys, the wheel and the mouse on the page become the same commands and scroll
 // requests (see view_keys.h and page_input.h); a right click opens the frame's
@@ -57,18 +58,23 @@ class CTavikViewView : public afx::CView {
   void OnUpdateZoomIn(afx::CCmdUI* /*ui*/) {}
   void OnUpdateZoomOut(afx::CCmdUI* /*ui*/) {}
 
-  // The viewer object of the last initial update; null before the first.
-  mvImage* viewer() { return m_driver.viewer(); }
+  // The viewer's state now (page, zoom, display rectangle, bars).
+  ViewState State() const { return m_driver.State(); }
   // The viewer has its window and a loaded file: its paints draw the page.
   bool PageLoaded() const { return m_driver.Ready(); }
 
  private:
-  // Takes the problems the image found (not found, unreadable, not decodable,
-  // damaged page) and reports them after the current message is done.
-  void ReportProblems();
+  // Runs a view command through the driver, which reports what the image found.
+  void Dispatch(ViewCommand command, CommandArgument argument = {});
+  // Runs a view command as its button would: only while the view leaves it enabled.
+  void RunIfEnabled(ViewCommand command);
+  // Tells the user of a problem the image found (not found, unreadable, not
+  // decodable, damaged page), after the current message is done.
+  void ShowProblem(const ImageProblem& problem);
   // The frame around the view's window; null before the window exists.
   afx::CFrameWnd* Frame() const;
-  // Runs a command as its button would: only while its update leaves it enabled.
+  // Runs a command of the application as its button would: only while its
+  // update leaves it enabled.
   void RunCommand(unsigned id);
   // A scroll request on one bar, through the handler the bar's own requests reach.
   void Scroll(int bar, std::uint32_t code, std::int32_t pos);
@@ -77,7 +83,7 @@ class CTavikViewView : public afx::CView {
 
   // Owns the viewer object (m_pMvImage); files open through the TIFF codec and
   // the codecs registered at start-up, the one named at start-up maybe ahead.
-  ViewDriver m_driver{OpenImageFileOrAhead};
+  ViewDriver m_driver;
   std::unique_ptr<PageInput> m_input;
 };
 

@@ -8,6 +8,9 @@
 namespace tavik {
 namespace {
 
+constexpr KeyAction View(ViewCommand command) {
+  return {KeyAction::Kind::View, 0, 0, 0, command};
+}
 constexpr KeyAction Command(unsigned id) {
   return {KeyAction::Kind::Command, id, 0, 0};
 }
@@ -18,6 +21,16 @@ constexpr KeyAction Scroll(int bar, std::uint32_t code) {
   return {KeyAction::Kind::Scroll, 0, bar, code};
 }
 
+constexpr std::array kCommandIds{
+    CommandIdRow{ID_PAGE_FIRST, ViewCommand::PageFirst},
+    CommandIdRow{ID_PAGE_PREV, ViewCommand::PagePrev},
+    CommandIdRow{ID_PAGE_NEXT, ViewCommand::PageNext},
+    CommandIdRow{ID_PAGE_LAST, ViewCommand::PageLast},
+    CommandIdRow{ID_ZOOM_IN, ViewCommand::ZoomIn},
+    CommandIdRow{ID_ZOOM_OUT, ViewCommand::ZoomOut},
+    CommandIdRow{ID_ZOOM_FIT, ViewCommand::FitToWindow},
+};
+
 struct KeyRow {
   Qt::Key key;
   Qt::KeyboardModifiers modifiers;  // held exactly, apart from those in `either`
@@ -27,12 +40,12 @@ struct KeyRow {
 
 // In the order menus look keys up: the first key of an action is the one shown.
 const std::array kKeys{
-    KeyRow{Qt::Key_PageDown, Qt::NoModifier, Qt::NoModifier, Command(ID_PAGE_NEXT)},
-    KeyRow{Qt::Key_PageUp, Qt::NoModifier, Qt::NoModifier, Command(ID_PAGE_PREV)},
-    KeyRow{Qt::Key_Home, Qt::NoModifier, Qt::NoModifier, Command(ID_PAGE_FIRST)},
-    KeyRow{Qt::Key_End, Qt::NoModifier, Qt::NoModifier, Command(ID_PAGE_LAST)},
-    KeyRow{Qt::Key_Home, Qt::ControlModifier, Qt::NoModifier, Command(ID_PAGE_FIRST)},
-    KeyRow{Qt::Key_End, Qt::ControlModifier, Qt::NoModifier, Command(ID_PAGE_LAST)},
+    KeyRow{Qt::Key_PageDown, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::PageNext)},
+    KeyRow{Qt::Key_PageUp, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::PagePrev)},
+    KeyRow{Qt::Key_Home, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::PageFirst)},
+    KeyRow{Qt::Key_End, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::PageLast)},
+    KeyRow{Qt::Key_Home, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::PageFirst)},
+    KeyRow{Qt::Key_End, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::PageLast)},
     KeyRow{Qt::Key_Left, Qt::NoModifier, Qt::NoModifier, Scroll(SB_HORZ, SB_LINELEFT)},
     KeyRow{Qt::Key_Right, Qt::NoModifier, Qt::NoModifier, Scroll(SB_HORZ, SB_LINERIGHT)},
     KeyRow{Qt::Key_Up, Qt::NoModifier, Qt::NoModifier, Scroll(SB_VERT, SB_LINEUP)},
@@ -41,17 +54,21 @@ const std::array kKeys{
     KeyRow{Qt::Key_Space, Qt::ShiftModifier, Qt::NoModifier, Scroll(SB_VERT, SB_PAGEUP)},
     // "+" is a shifted key on many layouts; "=" is the same key unshifted.
     KeyRow{Qt::Key_Plus, Qt::NoModifier, Qt::ControlModifier | Qt::ShiftModifier,
-           Command(ID_ZOOM_IN)},
-    KeyRow{Qt::Key_Equal, Qt::NoModifier, Qt::ControlModifier, Command(ID_ZOOM_IN)},
-    KeyRow{Qt::Key_Minus, Qt::NoModifier, Qt::ControlModifier, Command(ID_ZOOM_OUT)},
-    KeyRow{Qt::Key_0, Qt::ControlModifier, Qt::NoModifier, Command(ID_ZOOM_FIT)},
-    KeyRow{Qt::Key_F, Qt::NoModifier, Qt::NoModifier, Command(ID_ZOOM_FIT)},
+           View(ViewCommand::ZoomIn)},
+    KeyRow{Qt::Key_Equal, Qt::NoModifier, Qt::ControlModifier, View(ViewCommand::ZoomIn)},
+    KeyRow{Qt::Key_Minus, Qt::NoModifier, Qt::ControlModifier, View(ViewCommand::ZoomOut)},
+    KeyRow{Qt::Key_0, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::FitToWindow)},
+    KeyRow{Qt::Key_F, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::FitToWindow)},
     KeyRow{Qt::Key_F1, Qt::NoModifier, Qt::NoModifier, Command(ID_APP_ABOUT)},
     KeyRow{Qt::Key_W, Qt::ControlModifier, Qt::NoModifier, SysCommand(SC_CLOSE)},
     KeyRow{Qt::Key_Q, Qt::ControlModifier, Qt::NoModifier, Command(ID_APP_EXIT)},
 };
 
 }  // namespace
+
+std::span<const CommandIdRow> ViewCommandIds() {
+  return kCommandIds;
+}
 
 std::optional<KeyAction> KeyActionFor(QKeyCombination key) {
   const Qt::KeyboardModifiers held = key.keyboardModifiers() & ~Qt::KeypadModifier;

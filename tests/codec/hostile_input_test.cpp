@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/view_driver.h"
+#include "core/view_state.h"
 #include "platform/image/file_access.h"
 #include "platform/image/image.h"
 #include "platform/raster/page_budget.h"
@@ -71,9 +72,9 @@ ShownInViewer ShowInViewer(const std::string& path) {
   ViewDriver view(OpenImageFile);
   view.InitialUpdate(&window, path);
   ShownInViewer shown;
-  shown.pages = view.viewer()->m_nFrameCount;
+  shown.pages = view.State().pageCount;
   shown.white = AllPixels(window.Canvas(), kOpaqueWhite);
-  if (view.viewer()->m_pImage) shown.problems = TakeAll(*view.viewer()->m_pImage);
+  shown.problems = view.TakeProblems();
   return shown;
 }
 
@@ -365,30 +366,29 @@ TEST(HostileInput, FileTruncatedWhileOpen) {
   ViewDriver view(OpenImageFile);
   view.InitialUpdate(&window, path);
   ASSERT_TRUE(view.Ready());
-  ASSERT_EQ(view.viewer()->m_nFrameCount, 2u);
-  Image& image = *view.viewer()->m_pImage;
-  EXPECT_TRUE(TakeAll(image).empty());
+  ASSERT_EQ(view.State().pageCount, 2u);
+  EXPECT_TRUE(view.TakeProblems().empty());
 
   // Cut inside the second page's pixel data: its directory is gone.
   fs::resize_file(path, offsets[1] - 100);
-  view.PageNext();
+  view.Run(ViewCommand::PageNext);
   EXPECT_TRUE(AllPixels(window.Canvas(), kOpaqueWhite));
-  auto problems = TakeAll(image);
+  auto problems = view.TakeProblems();
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0].status, Status::Damaged);
   EXPECT_NE(problems[0].message.find(path + ": page 2"), std::string::npos) << problems[0].message;
 
   // Page 1 lies wholly before the cut and still shows.
-  view.PageFirst();
+  view.Run(ViewCommand::PageFirst);
   EXPECT_FALSE(AllPixels(window.Canvas(), kOpaqueWhite));
-  EXPECT_TRUE(TakeAll(image).empty());
+  EXPECT_TRUE(view.TakeProblems().empty());
 
   // Now cut into page 1 as well (it is decoded again once another page was shown).
-  view.PageNext();
+  view.Run(ViewCommand::PageNext);
   fs::resize_file(path, 300);
-  view.PageFirst();
+  view.Run(ViewCommand::PageFirst);
   EXPECT_TRUE(AllPixels(window.Canvas(), kOpaqueWhite));
-  problems = TakeAll(image);
+  problems = view.TakeProblems();
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].message.find(path + ": page 1"), std::string::npos) << problems[0].message;
 }
@@ -476,10 +476,10 @@ TEST(HostileInput, PageWithUnreadableDirectoryIsDamagedAndTheOthersShow) {
   SimWindow window(160, 120);
   ViewDriver view(OpenImageFile);
   view.InitialUpdate(&window, path);
-  ASSERT_EQ(view.viewer()->m_nFrameCount, 3u);
-  view.PageNext();
+  ASSERT_EQ(StateOf(*view.viewer()).pageCount, 3u);
+  view.Run(ViewCommand::PageNext);
   EXPECT_TRUE(AllPixels(window.Canvas(), kOpaqueWhite));
-  view.PageNext();
+  view.Run(ViewCommand::PageNext);
   EXPECT_FALSE(AllPixels(window.Canvas(), kOpaqueWhite));
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/mv_image.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
+#include "tests/core/viewer_fields.h"
 #include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
@@ -16,8 +18,8 @@ class DrawFittedPage : public ::testing::Test {
  protected:
   void SetUp() override {
     sim.Open(SolidPagesFile(300, 400, {kRed}));
-    ASSERT_EQ(sim.viewer().m_nOriginX, 175);
-    ASSERT_EQ(sim.viewer().m_nDisplayWidth, 450);
+    ASSERT_EQ(StateOf(sim.viewer()).originX, 175);
+    ASSERT_EQ(StateOf(sim.viewer()).displayWidth, 450);
   }
   void ExpectPageInterior() {
     const Framebuffer& c = sim.window().Canvas();
@@ -56,13 +58,15 @@ TEST_F(DrawFittedPage, WithoutClearingThePixelsAroundThePageStay) {
 TEST_F(DrawFittedPage, DrawingChangesNoField) {
   const mvImage& v = sim.viewer();
   const auto before =
-      std::make_tuple(v.m_nOriginX, v.m_nOriginY, v.m_nDisplayWidth, v.m_nDisplayHeight,
-                      v.m_nScrollX, v.m_nScrollY, v.m_dZoomPercent, v.m_bBusy, v.m_nCurrentFrame);
+      std::make_tuple(StateOf(v).originX, StateOf(v).originY, StateOf(v).displayWidth,
+                      StateOf(v).displayHeight, StateOf(v).scrollX, StateOf(v).scrollY,
+                      StateOf(v).zoomPercent, StateOf(v).busy, StateOf(v).page);
   sim.viewer().DrawPage(true);
   sim.viewer().DrawPage(false);
-  EXPECT_EQ(before, std::make_tuple(v.m_nOriginX, v.m_nOriginY, v.m_nDisplayWidth,
-                                    v.m_nDisplayHeight, v.m_nScrollX, v.m_nScrollY,
-                                    v.m_dZoomPercent, v.m_bBusy, v.m_nCurrentFrame));
+  EXPECT_EQ(before,
+            std::make_tuple(StateOf(v).originX, StateOf(v).originY, StateOf(v).displayWidth,
+                            StateOf(v).displayHeight, StateOf(v).scrollX, StateOf(v).scrollY,
+                            StateOf(v).zoomPercent, StateOf(v).busy, StateOf(v).page));
 }
 
 // The page is drawn at origin plus offset; what lies before the client area is cut off.
@@ -85,12 +89,9 @@ TEST_P(DrawPlacement, ShowsOnlyTheVisiblePartAtOriginPlusOffset) {
   HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(path);
   mvImage& v = sim.viewer();
-  v.m_nOriginX = c.originX;
-  v.m_nScrollX = c.scrollX;
-  v.m_nOriginY = c.originY;
-  v.m_nScrollY = c.scrollY;
-  v.m_nDisplayWidth = 400;
-  v.m_nDisplayHeight = 200;
+  ViewerFields{v}.SetOrigin(c.originX, c.originY);
+  ViewerFields{v}.SetScroll(c.scrollX, c.scrollY);
+  ViewerFields{v}.SetDisplaySize(400, 200);
   v.DrawPage(true);
   // The page spans x -200..199 and y -100..99: only the lower right quarter,
   // all red, is on screen.
@@ -119,8 +120,7 @@ class DrawEmptyRectangle : public ::testing::TestWithParam<EmptyRectCase> {};
 TEST_P(DrawEmptyRectangle, ShowsNothingOfThePage) {
   HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(SolidPagesFile(300, 400, {kRed}));
-  sim.viewer().m_nDisplayWidth = GetParam().width;
-  sim.viewer().m_nDisplayHeight = GetParam().height;
+  ViewerFields{sim.viewer()}.SetDisplaySize(GetParam().width, GetParam().height);
   sim.viewer().DrawPage(true);
   EXPECT_TRUE(AllPixels(sim.window().Canvas(), kOpaqueWhite));
 }
@@ -134,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Table, DrawEmptyRectangle,
 TEST(DrawWithoutImage, ClearingPaintsWhiteAndNothingElse) {
   SimWindow window(300, 200);
   mvImage viewer(&window, OpenImageFile);
-  viewer.m_nDisplayWidth = 300;
-  viewer.m_nDisplayHeight = 200;
+  ViewerFields{viewer}.SetDisplaySize(300, 200);
   Fill(window.Canvas(), kMarker);
   EXPECT_TRUE(viewer.DrawPage(false));
   EXPECT_TRUE(AllPixels(window.Canvas(), kMarker));

@@ -7,8 +7,10 @@
 #include <limits>
 
 #include "core/mv_image.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
+#include "tests/core/viewer_fields.h"
 #include "tests/support/stub_codec.h"
 #include "tools/headless/headless_view.h"
 
@@ -73,18 +75,18 @@ TEST_P(FitToWindowOnOpen, FitsCentresAndDerivesThePercentFromTheHeight) {
   HeadlessView sim(OpenImageFile, c.clientWidth, c.clientHeight);
   sim.Open(PageFile(c.pageWidth, c.pageHeight));
   const mvImage& v = sim.viewer();
-  EXPECT_EQ(v.m_nImageWidth, static_cast<std::int32_t>(c.pageWidth));
-  EXPECT_EQ(v.m_nImageHeight, static_cast<std::int32_t>(c.pageHeight));
-  EXPECT_EQ(v.m_nOriginX, c.originX);
-  EXPECT_EQ(v.m_nOriginY, c.originY);
-  EXPECT_EQ(v.m_nDisplayWidth, c.width);
-  EXPECT_EQ(v.m_nDisplayHeight, c.height);
+  EXPECT_EQ(StateOf(v).pageWidth, static_cast<std::int32_t>(c.pageWidth));
+  EXPECT_EQ(StateOf(v).pageHeight, static_cast<std::int32_t>(c.pageHeight));
+  EXPECT_EQ(StateOf(v).originX, c.originX);
+  EXPECT_EQ(StateOf(v).originY, c.originY);
+  EXPECT_EQ(StateOf(v).displayWidth, c.width);
+  EXPECT_EQ(StateOf(v).displayHeight, c.height);
   // The height gives the percent even where the width limited the fit.
-  EXPECT_DOUBLE_EQ(v.m_dZoomPercent, c.height * 100.0 / static_cast<double>(c.pageHeight));
-  EXPECT_EQ(v.m_nScrollX, 0);
-  EXPECT_EQ(v.m_nScrollY, 0);
-  EXPECT_FALSE(v.m_bZoomed);
-  EXPECT_FALSE(v.m_bBusy);
+  EXPECT_DOUBLE_EQ(StateOf(v).zoomPercent, c.height * 100.0 / static_cast<double>(c.pageHeight));
+  EXPECT_EQ(StateOf(v).scrollX, 0);
+  EXPECT_EQ(StateOf(v).scrollY, 0);
+  EXPECT_FALSE(StateOf(v).zoomed);
+  EXPECT_FALSE(StateOf(v).busy);
   EXPECT_EQ(sim.window().draws(), 1);
   EXPECT_EQ(sim.window().clears(), 1);
 }
@@ -102,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FitToWindowPercent, IsExactForTheSpecExamples) {
   HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(PageFile(880, 400));
-  EXPECT_EQ(sim.viewer().m_dZoomPercent, 90.75);
+  EXPECT_EQ(StateOf(sim.viewer()).zoomPercent, 90.75);
   HeadlessView exact(OpenImageFile, 800, 600);
   exact.Open(PageFile(800, 600));
-  EXPECT_EQ(exact.viewer().m_dZoomPercent, 100.0);
+  EXPECT_EQ(StateOf(exact.viewer()).zoomPercent, 100.0);
 }
 
 TEST(FitToWindowUndecodable, GivesACentredSquareOfWhite) {
@@ -113,11 +115,11 @@ TEST(FitToWindowUndecodable, GivesACentredSquareOfWhite) {
   Fill(sim.window().Canvas(), kMarker);
   sim.Open(GarbageFile());
   const mvImage& v = sim.viewer();
-  EXPECT_EQ(v.m_nDisplayWidth, 600);
-  EXPECT_EQ(v.m_nDisplayHeight, 600);
-  EXPECT_EQ(v.m_nOriginX, 100);
-  EXPECT_EQ(v.m_nOriginY, 0);
-  EXPECT_EQ(v.m_dZoomPercent, 60000.0);
+  EXPECT_EQ(StateOf(v).displayWidth, 600);
+  EXPECT_EQ(StateOf(v).displayHeight, 600);
+  EXPECT_EQ(StateOf(v).originX, 100);
+  EXPECT_EQ(StateOf(v).originY, 0);
+  EXPECT_EQ(StateOf(v).zoomPercent, 60000.0);
   EXPECT_TRUE(AllPixels(sim.window().Canvas(), kOpaqueWhite));
 }
 
@@ -131,8 +133,7 @@ TEST(FitToWindowAfterZoom, HidesBothBarsUnderTheBusyGuard) {
   v.ZoomIn();
   ASSERT_TRUE(sim.window().bar(SB_HORZ).shown);
   ASSERT_TRUE(sim.window().bar(SB_VERT).shown);
-  v.m_nScrollX = -3;
-  v.m_nScrollY = 4;
+  ViewerFields{v}.SetScroll(-3, 4);
   const int draws = sim.window().draws();
   const int sizes = sim.sizeMessages();
   const int sizesWhileBusy = sim.sizeMessagesWhileBusy();
@@ -140,20 +141,20 @@ TEST(FitToWindowAfterZoom, HidesBothBarsUnderTheBusyGuard) {
   EXPECT_TRUE(v.FitToWindow());
   EXPECT_FALSE(sim.window().bar(SB_HORZ).shown);
   EXPECT_FALSE(sim.window().bar(SB_VERT).shown);
-  EXPECT_FALSE(v.m_bHScrollVisible);
-  EXPECT_FALSE(v.m_bVScrollVisible);
+  EXPECT_FALSE(StateOf(v).hBarShown);
+  EXPECT_FALSE(StateOf(v).vBarShown);
   EXPECT_EQ(sim.sizeMessages() - sizes, 2);
   EXPECT_EQ(sim.sizeMessagesWhileBusy() - sizesWhileBusy, 2);
   EXPECT_EQ(sim.window().draws(), draws + 1);
   // Fitted to the whole client area, which no bar takes room from any more.
-  EXPECT_EQ(v.m_nDisplayWidth, 400);
-  EXPECT_EQ(v.m_nDisplayHeight, 300);
-  EXPECT_EQ(v.m_nOriginX, 0);
-  EXPECT_EQ(v.m_nOriginY, 0);
-  EXPECT_EQ(v.m_nScrollX, 0);
-  EXPECT_EQ(v.m_nScrollY, 0);
-  EXPECT_FALSE(v.m_bZoomed);
-  EXPECT_EQ(v.m_dZoomPercent, 100.0);
+  EXPECT_EQ(StateOf(v).displayWidth, 400);
+  EXPECT_EQ(StateOf(v).displayHeight, 300);
+  EXPECT_EQ(StateOf(v).originX, 0);
+  EXPECT_EQ(StateOf(v).originY, 0);
+  EXPECT_EQ(StateOf(v).scrollX, 0);
+  EXPECT_EQ(StateOf(v).scrollY, 0);
+  EXPECT_FALSE(StateOf(v).zoomed);
+  EXPECT_EQ(StateOf(v).zoomPercent, 100.0);
 }
 
 // A viewer whose flags say no bar is shown still hides the window's bars: a new
@@ -161,15 +162,15 @@ TEST(FitToWindowAfterZoom, HidesBothBarsUnderTheBusyGuard) {
 TEST(FitToWindowSecondFile, HidesBarsTheNewViewerNeverShowed) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
-  sim.view().ZoomIn();
+  sim.view().Run(ViewCommand::ZoomIn);
   ASSERT_TRUE(sim.window().bar(SB_HORZ).shown);
   ASSERT_TRUE(sim.window().bar(SB_VERT).shown);
   sim.Open(PageFile(200, 100));
   EXPECT_FALSE(sim.window().bar(SB_HORZ).shown);
   EXPECT_FALSE(sim.window().bar(SB_VERT).shown);
-  EXPECT_EQ(sim.viewer().m_nDisplayWidth, 400);
-  EXPECT_EQ(sim.viewer().m_nDisplayHeight, 200);
-  EXPECT_EQ(sim.viewer().m_nOriginY, 50);
+  EXPECT_EQ(StateOf(sim.viewer()).displayWidth, 400);
+  EXPECT_EQ(StateOf(sim.viewer()).displayHeight, 200);
+  EXPECT_EQ(StateOf(sim.viewer()).originY, 50);
 }
 
 // Page sides past the 32-bit range (a stub's report) fit without overflow.
@@ -180,11 +181,11 @@ TEST(FitToWindowHugePage, ClampsAndFits) {
   mvImage viewer(&window, StubOpener(script, std::make_shared<StubLog>()));
   viewer.LoadFile("stub");
   viewer.FitToWindow();
-  EXPECT_EQ(viewer.m_nImageWidth, kMax);
-  EXPECT_EQ(viewer.m_nDisplayWidth, 800);
-  EXPECT_EQ(viewer.m_nDisplayHeight, 0);  // 800 * 1e6 / (2^31 - 1) truncates to 0
-  EXPECT_EQ(viewer.m_nOriginY, 300);
-  EXPECT_EQ(viewer.m_dZoomPercent, 0.0);
+  EXPECT_EQ(StateOf(viewer).pageWidth, kMax);
+  EXPECT_EQ(StateOf(viewer).displayWidth, 800);
+  EXPECT_EQ(StateOf(viewer).displayHeight, 0);  // 800 * 1e6 / (2^31 - 1) truncates to 0
+  EXPECT_EQ(StateOf(viewer).originY, 300);
+  EXPECT_EQ(StateOf(viewer).zoomPercent, 0.0);
 }
 
 }  // namespace

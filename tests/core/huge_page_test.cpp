@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "core/mv_image.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
@@ -35,13 +36,13 @@ TEST_P(HugePage, ZoomsScrollsAndResizesWithoutOverflow) {
   sim.Open("stub");
   mvImage& v = sim.viewer();
   ASSERT_TRUE(sim.view().Ready());
-  EXPECT_LE(v.m_nDisplayWidth, 800);
-  EXPECT_LE(v.m_nDisplayHeight, 600);
+  EXPECT_LE(StateOf(v).displayWidth, 800);
+  EXPECT_LE(StateOf(v).displayHeight, 600);
 
-  for (int i = 0; i < 60; ++i) sim.view().ZoomIn();
-  EXPECT_EQ(v.m_dZoomPercent, v.m_dZoomPercent);  // not NaN
-  EXPECT_GE(v.m_nDisplayWidth, 0);
-  EXPECT_GE(v.m_nDisplayHeight, 0);
+  for (int i = 0; i < 60; ++i) sim.view().Run(ViewCommand::ZoomIn);
+  EXPECT_EQ(StateOf(v).zoomPercent, StateOf(v).zoomPercent);  // not NaN
+  EXPECT_GE(StateOf(v).displayWidth, 0);
+  EXPECT_GE(StateOf(v).displayHeight, 0);
   ExpectSettled(sim.window(), v);
 
   // Scroll messages come only from a shown bar.
@@ -65,9 +66,9 @@ TEST_P(HugePage, ZoomsScrollsAndResizesWithoutOverflow) {
   // Every draw got the display rectangle at origin plus offset, clamped to 32 bits.
   ASSERT_FALSE(log->draws.empty());
   const auto& last = log->draws.back();
-  EXPECT_EQ(last.width, v.m_nDisplayWidth);
-  EXPECT_EQ(last.height, v.m_nDisplayHeight);
-  EXPECT_EQ(std::int64_t{last.x}, std::int64_t{v.m_nOriginX} + v.m_nScrollX);
+  EXPECT_EQ(last.width, StateOf(v).displayWidth);
+  EXPECT_EQ(last.height, StateOf(v).displayHeight);
+  EXPECT_EQ(std::int64_t{last.x}, std::int64_t{StateOf(v).originX} + StateOf(v).scrollX);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HugePage,
@@ -87,14 +88,14 @@ TEST(HugePage, ThumbRunsToTheLastPositionOfTheLargestPage) {
   sim.Open("stub");
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);
-  ASSERT_EQ(v.m_nDisplayWidth, kMax);
-  ASSERT_EQ(v.m_nOriginX, (800 - kMax) / 2);
+  ASSERT_EQ(StateOf(v).displayWidth, kMax);
+  ASSERT_EQ(StateOf(v).originX, (800 - kMax) / 2);
   sim.window().SendHScroll(SB_THUMBTRACK, kMax);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, kMax - 800 + 1);
-  EXPECT_EQ(std::int64_t{v.m_nOriginX} + v.m_nScrollX + v.m_nDisplayWidth, 799);
+  EXPECT_EQ(std::int64_t{StateOf(v).originX} + StateOf(v).scrollX + StateOf(v).displayWidth, 799);
   sim.window().SendHScroll(SB_THUMBTRACK, kMin);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 0);
-  EXPECT_EQ(v.m_nOriginX + v.m_nScrollX, 0);
+  EXPECT_EQ(StateOf(v).originX + StateOf(v).scrollX, 0);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/mv_image.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
+#include "tests/core/viewer_fields.h"
 #include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
@@ -62,12 +64,11 @@ class CountingWindow final : public Window {
 // Puts the window's bars and the viewer's flags into a start state without
 // letting the size messages this sends lay anything out.
 inline void SetBars(SimWindow& window, mvImage& viewer, bool hShown, bool vShown) {
-  viewer.m_bBusy = true;
+  ViewerFields{viewer}.SetBusy(true);
   window.ShowScrollBar(SB_HORZ, hShown);
   window.ShowScrollBar(SB_VERT, vShown);
-  viewer.m_bBusy = false;
-  viewer.m_bHScrollVisible = hShown;
-  viewer.m_bVScrollVisible = vShown;
+  ViewerFields{viewer}.SetBusy(false);
+  ViewerFields{viewer}.SetBarsShown(hShown, vShown);
 }
 
 // What a settled layout promises along each axis: the page centred by its
@@ -86,10 +87,11 @@ inline void ExpectSettled(const SimWindow& window, const mvImage& v, Since since
     bool flag;
     const SCROLLINFO& info;
   };
-  for (const Axis& a : {Axis{SB_HORZ, window.clientWidth(), v.m_nDisplayWidth, v.m_nOriginX,
-                             v.m_nScrollX, v.m_bHScrollVisible, v.m_siHorz},
-                        Axis{SB_VERT, window.clientHeight(), v.m_nDisplayHeight, v.m_nOriginY,
-                             v.m_nScrollY, v.m_bVScrollVisible, v.m_siVert}}) {
+  for (const Axis& a :
+       {Axis{SB_HORZ, window.clientWidth(), StateOf(v).displayWidth, StateOf(v).originX,
+             StateOf(v).scrollX, StateOf(v).hBarShown, StateOf(v).hBar},
+        Axis{SB_VERT, window.clientHeight(), StateOf(v).displayHeight, StateOf(v).originY,
+             StateOf(v).scrollY, StateOf(v).vBarShown, StateOf(v).vBar}}) {
     SCOPED_TRACE(a.bar == SB_HORZ ? "horizontal" : "vertical");
     const SimBarState& bar = window.bar(a.bar);
     EXPECT_EQ(a.origin, (a.client - a.display) / 2);
@@ -121,7 +123,7 @@ inline void ExpectSettled(const SimWindow& window, const mvImage& v, Since since
 
 // Lays a page out at exactly its natural size: a zoom step from 90 to 100 percent.
 inline void ZoomToNaturalSize(mvImage& viewer) {
-  viewer.m_dZoomPercent = 90.0;
+  ViewerFields{viewer}.SetZoomPercent(90.0);
   viewer.ZoomIn();
 }
 

@@ -5,9 +5,11 @@
 #include <limits>
 
 #include "core/mv_image.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
 #include "tests/core/core_test_util.h"
+#include "tests/core/viewer_fields.h"
 #include "tests/support/stub_codec.h"
 
 namespace tavik::testing {
@@ -154,17 +156,17 @@ TEST_P(LoadFile, CountsPagesAndDrawsOnlyAMultiPageFile) {
   SimWindow window(800, 600);
   mvImage viewer(&window, OpenImageFile);
   EXPECT_TRUE(viewer.LoadFile(path));
-  EXPECT_TRUE(viewer.m_bLoaded);
-  EXPECT_NE(viewer.m_pImage, nullptr);
-  EXPECT_EQ(viewer.m_strPath, path);
-  EXPECT_EQ(viewer.m_nFrameCount, c.frameCount);
-  EXPECT_EQ(viewer.m_nCurrentFrame, 0u);
+  EXPECT_TRUE(ViewerFields{viewer}.Loaded());
+  EXPECT_NE(ViewerFields{viewer}.PageImage(), nullptr);
+  EXPECT_EQ(StateOf(viewer).path, path);
+  EXPECT_EQ(StateOf(viewer).pageCount, c.frameCount);
+  EXPECT_EQ(StateOf(viewer).page, 0u);
   EXPECT_EQ(window.draws(), c.drawsDuringLoad);
   EXPECT_EQ(window.clears(), c.drawsDuringLoad);
-  EXPECT_FALSE(viewer.m_bZoomed);
-  EXPECT_EQ(viewer.m_dZoomPercent, 100.0);
-  EXPECT_EQ(viewer.m_nScrollX, 0);
-  EXPECT_EQ(viewer.m_nScrollY, 0);
+  EXPECT_FALSE(StateOf(viewer).zoomed);
+  EXPECT_EQ(StateOf(viewer).zoomPercent, 100.0);
+  EXPECT_EQ(StateOf(viewer).scrollX, 0);
+  EXPECT_EQ(StateOf(viewer).scrollY, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -191,22 +193,21 @@ TEST(LoadFileAgain, ResetsPageZoomAndScrollButKeepsTheRectangle) {
   viewer.FitToWindow();
   viewer.ZoomIn();
   viewer.NextPage();
-  viewer.m_nScrollX = 5;
-  viewer.m_nScrollY = -5;
-  const std::int32_t displayWidth = viewer.m_nDisplayWidth;
-  const std::int32_t originY = viewer.m_nOriginY;
-  const bool hShown = viewer.m_bHScrollVisible;
+  ViewerFields{viewer}.SetScroll(5, -5);
+  const std::int32_t displayWidth = StateOf(viewer).displayWidth;
+  const std::int32_t originY = StateOf(viewer).originY;
+  const bool hShown = StateOf(viewer).hBarShown;
 
   viewer.LoadFile(PagesFile({{100, 100}}));
-  EXPECT_EQ(viewer.m_nFrameCount, 1u);
-  EXPECT_EQ(viewer.m_nCurrentFrame, 0u);
-  EXPECT_FALSE(viewer.m_bZoomed);
-  EXPECT_EQ(viewer.m_dZoomPercent, 100.0);
-  EXPECT_EQ(viewer.m_nScrollX, 0);
-  EXPECT_EQ(viewer.m_nScrollY, 0);
-  EXPECT_EQ(viewer.m_nDisplayWidth, displayWidth);
-  EXPECT_EQ(viewer.m_nOriginY, originY);
-  EXPECT_EQ(viewer.m_bHScrollVisible, hShown);
+  EXPECT_EQ(StateOf(viewer).pageCount, 1u);
+  EXPECT_EQ(StateOf(viewer).page, 0u);
+  EXPECT_FALSE(StateOf(viewer).zoomed);
+  EXPECT_EQ(StateOf(viewer).zoomPercent, 100.0);
+  EXPECT_EQ(StateOf(viewer).scrollX, 0);
+  EXPECT_EQ(StateOf(viewer).scrollY, 0);
+  EXPECT_EQ(StateOf(viewer).displayWidth, displayWidth);
+  EXPECT_EQ(StateOf(viewer).originY, originY);
+  EXPECT_EQ(StateOf(viewer).hBarShown, hShown);
 }
 
 // The identifier buffer holds 2000 entries; a codec listing more must not make
@@ -226,9 +227,9 @@ TEST(LoadFileDimensions, MoreThanTheBufferHoldsAreNotRead) {
   SimWindow window(800, 600);
   mvImage viewer(&window, StubOpener(script, log));
   EXPECT_TRUE(viewer.LoadFile("stub"));
-  EXPECT_EQ(viewer.m_nFrameCount, 4u);
-  EXPECT_EQ(viewer.m_pDimensionIDs[0], script.dimensions[0]);
-  EXPECT_EQ(viewer.m_pDimensionIDs[mvImage::kMaxDimensions - 1],
+  EXPECT_EQ(StateOf(viewer).pageCount, 4u);
+  EXPECT_EQ(ViewerFields{viewer}.DimensionIds()[0], script.dimensions[0]);
+  EXPECT_EQ(ViewerFields{viewer}.DimensionIds()[mvImage::kMaxDimensions - 1],
             script.dimensions[mvImage::kMaxDimensions - 1]);
   // Pages are selected in dimension entry 0.
   ASSERT_EQ(log->selectedFrames.size(), 1u);
@@ -242,7 +243,7 @@ TEST(LoadFileDimensions, NoDimensionsMeansNoPages) {
   SimWindow window(800, 600);
   mvImage viewer(&window, StubOpener(script, log));
   EXPECT_TRUE(viewer.LoadFile("stub"));
-  EXPECT_EQ(viewer.m_nFrameCount, 0u);
+  EXPECT_EQ(StateOf(viewer).pageCount, 0u);
   EXPECT_EQ(window.draws(), 0);
 }
 

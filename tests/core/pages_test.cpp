@@ -7,8 +7,10 @@
 #include <tuple>
 
 #include "core/mv_image.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
+#include "tests/core/viewer_fields.h"
 #include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
@@ -19,16 +21,16 @@ enum class Command { First, Prev, Next, Last };
 void Send(ViewDriver& view, Command c) {
   switch (c) {
     case Command::First:
-      view.PageFirst();
+      view.Run(ViewCommand::PageFirst);
       break;
     case Command::Prev:
-      view.PagePrev();
+      view.Run(ViewCommand::PagePrev);
       break;
     case Command::Next:
-      view.PageNext();
+      view.Run(ViewCommand::PageNext);
       break;
     case Command::Last:
-      view.PageLast();
+      view.Run(ViewCommand::PageLast);
       break;
   }
 }
@@ -52,11 +54,11 @@ TEST_P(PageCommand, MovesAndRedrawsOrDoesNothing) {
                                                           PageSize{40, 30})));
   ASSERT_TRUE(sim.view().Ready());
   if (c.startPage != 0) sim.viewer().SelectPage(c.startPage);
-  ASSERT_EQ(sim.viewer().m_nCurrentFrame, c.startPage);
+  ASSERT_EQ(StateOf(sim.viewer()).page, c.startPage);
   const int draws = sim.window().draws();
   const int clears = sim.window().clears();
   Send(sim.view(), c.command);
-  EXPECT_EQ(sim.viewer().m_nCurrentFrame, c.page);
+  EXPECT_EQ(StateOf(sim.viewer()).page, c.page);
   EXPECT_EQ(sim.window().draws() - draws, c.draws);
   EXPECT_EQ(sim.window().clears() - clears, c.draws);
 }
@@ -89,7 +91,7 @@ TEST(SelectPage, AnIndexPastTheLastPageDoesNothing) {
   const int draws = sim.window().draws();
   sim.viewer().SelectPage(3);
   sim.viewer().SelectPage(0xFFFFFFFFu);
-  EXPECT_EQ(sim.viewer().m_nCurrentFrame, 1u);
+  EXPECT_EQ(StateOf(sim.viewer()).page, 1u);
   EXPECT_EQ(sim.window().draws(), draws);
 }
 
@@ -110,8 +112,12 @@ TEST_P(PageEnableRule, EnablesByPageCountAndPosition) {
                         : PagesFile(std::vector<PageSize>(static_cast<std::size_t>(c.pages),
                                                           PageSize{40, 30})));
   if (c.page != 0) sim.viewer().SelectPage(c.page);
-  EXPECT_EQ(sim.view().UpdatePageFirstPrev(), std::optional<bool>(c.firstPrev));
-  EXPECT_EQ(sim.view().UpdatePageNextLast(), std::optional<bool>(c.nextLast));
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PagePrev), std::optional<bool>(c.firstPrev));
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PageNext), std::optional<bool>(c.nextLast));
+  // First goes with Previous and Last with Next; the zoom commands have no rule.
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PageFirst), std::optional<bool>(c.firstPrev));
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PageLast), std::optional<bool>(c.nextLast));
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::ZoomIn), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PageEnableRule,
@@ -129,24 +135,23 @@ INSTANTIATE_TEST_SUITE_P(Table, PageEnableRule,
 TEST(PageEnableRule, ComparesAsSigned32Bit) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PagesFile({{40, 30}, {40, 30}}));
-  sim.viewer().m_nFrameCount = 0x80000001u;
-  sim.viewer().m_nCurrentFrame = 1;
-  EXPECT_EQ(sim.view().UpdatePageFirstPrev(), std::optional<bool>(false));
-  EXPECT_EQ(sim.view().UpdatePageNextLast(), std::optional<bool>(false));
+  ViewerFields{sim.viewer()}.SetPages(0x80000001u, 1);
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PagePrev), std::optional<bool>(false));
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PageNext), std::optional<bool>(false));
 }
 
 TEST(PageCommandsBeforeLoad, AreLeftEnabledAndDoNothing) {
   HeadlessView sim(OpenImageFile, 400, 300);
-  EXPECT_EQ(sim.view().UpdatePageFirstPrev(), std::nullopt);
-  EXPECT_EQ(sim.view().UpdatePageNextLast(), std::nullopt);
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PagePrev), std::nullopt);
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PageNext), std::nullopt);
   for (Command c : {Command::First, Command::Prev, Command::Next, Command::Last})
     Send(sim.view(), c);
   // An initial update without a path makes a viewer that has loaded nothing.
   sim.Open("");
   ASSERT_NE(sim.view().viewer(), nullptr);
   EXPECT_FALSE(sim.view().Ready());
-  EXPECT_EQ(sim.view().UpdatePageFirstPrev(), std::nullopt);
-  EXPECT_EQ(sim.view().UpdatePageNextLast(), std::nullopt);
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PagePrev), std::nullopt);
+  EXPECT_EQ(sim.view().Enabled(ViewCommand::PageNext), std::nullopt);
   for (Command c : {Command::First, Command::Prev, Command::Next, Command::Last})
     Send(sim.view(), c);
   EXPECT_EQ(sim.window().draws(), 0);
@@ -199,53 +204,53 @@ TEST_P(PageChangeToAnotherSize, LaysTheNewPageOutFromItsOwnSize) {
     v.SelectPage(c.startPage);
     v.FitToWindow();
   }
-  for (int i = 0; i < c.zoomIns; ++i) sim.view().ZoomIn();
+  for (int i = 0; i < c.zoomIns; ++i) sim.view().Run(ViewCommand::ZoomIn);
   const int draws = sim.window().draws();
   const int clears = sim.window().clears();
 
   Send(sim.view(), c.command);
 
-  ASSERT_EQ(v.m_nCurrentFrame, c.page);
+  ASSERT_EQ(StateOf(v).page, c.page);
   const MixedPage& page = kMixed[c.page];
-  EXPECT_EQ(v.m_nImageWidth, static_cast<std::int32_t>(page.width));
-  EXPECT_EQ(v.m_nImageHeight, static_cast<std::int32_t>(page.height));
-  EXPECT_EQ(v.m_nDisplayWidth, c.displayWidth);
-  EXPECT_EQ(v.m_nDisplayHeight, c.displayHeight);
-  EXPECT_EQ(v.m_nOriginX, c.originX);
-  EXPECT_EQ(v.m_nOriginY, c.originY);
-  EXPECT_DOUBLE_EQ(v.m_dZoomPercent, c.percent);
-  EXPECT_EQ(v.m_bZoomed, c.zoomed);
-  EXPECT_EQ(v.m_bHScrollVisible, c.hbar);
-  EXPECT_EQ(v.m_bVScrollVisible, c.vbar);
+  EXPECT_EQ(StateOf(v).pageWidth, static_cast<std::int32_t>(page.width));
+  EXPECT_EQ(StateOf(v).pageHeight, static_cast<std::int32_t>(page.height));
+  EXPECT_EQ(StateOf(v).displayWidth, c.displayWidth);
+  EXPECT_EQ(StateOf(v).displayHeight, c.displayHeight);
+  EXPECT_EQ(StateOf(v).originX, c.originX);
+  EXPECT_EQ(StateOf(v).originY, c.originY);
+  EXPECT_DOUBLE_EQ(StateOf(v).zoomPercent, c.percent);
+  EXPECT_EQ(StateOf(v).zoomed, c.zoomed);
+  EXPECT_EQ(StateOf(v).hBarShown, c.hbar);
+  EXPECT_EQ(StateOf(v).vBarShown, c.vbar);
   EXPECT_EQ(sim.window().bar(SB_HORZ).shown, c.hbar);
   EXPECT_EQ(sim.window().bar(SB_VERT).shown, c.vbar);
-  EXPECT_FALSE(v.m_bBusy);
+  EXPECT_FALSE(StateOf(v).busy);
   EXPECT_EQ(sim.window().draws() - draws, 1);
   EXPECT_EQ(sim.window().clears() - clears, 1);
 
   // Undistorted: the rectangle has the page's proportions, up to the truncation
   // of each side to whole pixels.
-  const std::int64_t skew =
-      std::int64_t{v.m_nDisplayWidth} * page.height - std::int64_t{v.m_nDisplayHeight} * page.width;
+  const std::int64_t skew = std::int64_t{StateOf(v).displayWidth} * page.height -
+                            std::int64_t{StateOf(v).displayHeight} * page.width;
   EXPECT_LE(std::abs(skew), std::int64_t{page.width} + page.height);
   // On screen: the page's colour inside its rectangle, white just outside it.
   const Framebuffer& canvas = sim.window().Canvas();
-  const std::int32_t left = v.m_nOriginX + v.m_nScrollX;
-  const std::int32_t top = v.m_nOriginY + v.m_nScrollY;
-  const std::int32_t midX = std::clamp(left + v.m_nDisplayWidth / 2, 0, canvas.width() - 1);
-  const std::int32_t midY = std::clamp(top + v.m_nDisplayHeight / 2, 0, canvas.height() - 1);
+  const std::int32_t left = StateOf(v).originX + StateOf(v).scrollX;
+  const std::int32_t top = StateOf(v).originY + StateOf(v).scrollY;
+  const std::int32_t midX = std::clamp(left + StateOf(v).displayWidth / 2, 0, canvas.width() - 1);
+  const std::int32_t midY = std::clamp(top + StateOf(v).displayHeight / 2, 0, canvas.height() - 1);
   EXPECT_TRUE(PixelIs(canvas, midX, midY, page.colour));
   if (left > 0) {
     EXPECT_TRUE(PixelIs(canvas, left - 1, midY, kOpaqueWhite));
   }
-  if (left + v.m_nDisplayWidth < canvas.width()) {
-    EXPECT_TRUE(PixelIs(canvas, left + v.m_nDisplayWidth, midY, kOpaqueWhite));
+  if (left + StateOf(v).displayWidth < canvas.width()) {
+    EXPECT_TRUE(PixelIs(canvas, left + StateOf(v).displayWidth, midY, kOpaqueWhite));
   }
   if (top > 0) {
     EXPECT_TRUE(PixelIs(canvas, midX, top - 1, kOpaqueWhite));
   }
-  if (top + v.m_nDisplayHeight < canvas.height()) {
-    EXPECT_TRUE(PixelIs(canvas, midX, top + v.m_nDisplayHeight, kOpaqueWhite));
+  if (top + StateOf(v).displayHeight < canvas.height()) {
+    EXPECT_TRUE(PixelIs(canvas, midX, top + StateOf(v).displayHeight, kOpaqueWhite));
   }
 }
 
@@ -289,17 +294,18 @@ TEST(PageChangeToAnotherSize, ClampsTheOffsetsAsAZoomStepDoes) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(MixedSizesFile());
   mvImage& v = sim.viewer();
-  for (int i = 0; i < 10; ++i) sim.view().ZoomIn();  // portrait at 287.5%: 345 x 460
-  ASSERT_TRUE(v.m_bVScrollVisible);
+  for (int i = 0; i < 10; ++i)
+    sim.view().Run(ViewCommand::ZoomIn);  // portrait at 287.5%: 345 x 460
+  ASSERT_TRUE(StateOf(v).vBarShown);
   sim.window().SendVScroll(SB_BOTTOM, 0);
   for (int i = 0; i < 20; ++i) sim.window().SendVScroll(SB_PAGEDOWN, 0);
-  ASSERT_LT(v.m_nScrollY, 0);
-  sim.view().PageLast();  // square at 287.5%: 287 x 287, inside the client area
-  EXPECT_EQ(v.m_nDisplayWidth, 287);
-  EXPECT_EQ(v.m_nDisplayHeight, 287);
-  EXPECT_FALSE(v.m_bVScrollVisible);
-  EXPECT_EQ(v.m_nScrollY, 0);
-  EXPECT_EQ(v.m_nOriginY, (300 - 287) / 2);
+  ASSERT_LT(StateOf(v).scrollY, 0);
+  sim.view().Run(ViewCommand::PageLast);  // square at 287.5%: 287 x 287, inside the client area
+  EXPECT_EQ(StateOf(v).displayWidth, 287);
+  EXPECT_EQ(StateOf(v).displayHeight, 287);
+  EXPECT_FALSE(StateOf(v).vBarShown);
+  EXPECT_EQ(StateOf(v).scrollY, 0);
+  EXPECT_EQ(StateOf(v).originY, (300 - 287) / 2);
 }
 
 // Pages whose pixel counts differ but whose corrected sizes agree (the second
@@ -314,14 +320,16 @@ TEST(PageChange, SameCorrectedSizeKeepsTheRectangle) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(path);
   mvImage& v = sim.viewer();
-  const auto before = std::make_tuple(v.m_nDisplayWidth, v.m_nDisplayHeight, v.m_nOriginX,
-                                      v.m_nOriginY, v.m_dZoomPercent, v.m_bZoomed);
+  const auto before =
+      std::make_tuple(StateOf(v).displayWidth, StateOf(v).displayHeight, StateOf(v).originX,
+                      StateOf(v).originY, StateOf(v).zoomPercent, StateOf(v).zoomed);
   const int draws = sim.window().draws();
-  sim.view().PageNext();
-  EXPECT_EQ(v.m_nCurrentFrame, 1u);
+  sim.view().Run(ViewCommand::PageNext);
+  EXPECT_EQ(StateOf(v).page, 1u);
   EXPECT_EQ(sim.window().draws() - draws, 1);
-  EXPECT_EQ(before, std::make_tuple(v.m_nDisplayWidth, v.m_nDisplayHeight, v.m_nOriginX,
-                                    v.m_nOriginY, v.m_dZoomPercent, v.m_bZoomed));
+  EXPECT_EQ(before,
+            std::make_tuple(StateOf(v).displayWidth, StateOf(v).displayHeight, StateOf(v).originX,
+                            StateOf(v).originY, StateOf(v).zoomPercent, StateOf(v).zoomed));
 }
 
 // LoadFile's own selection of the first page only draws, also on a viewer that
@@ -330,35 +338,37 @@ TEST(PageChange, LoadFileSelectsTheFirstPageWithoutALayout) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PagesFile({{40, 30}, {40, 30}}));
   mvImage& v = sim.viewer();
-  const auto rect = std::make_tuple(v.m_nDisplayWidth, v.m_nDisplayHeight, v.m_nOriginX,
-                                    v.m_nOriginY, v.m_nImageWidth, v.m_nImageHeight);
+  const auto rect =
+      std::make_tuple(StateOf(v).displayWidth, StateOf(v).displayHeight, StateOf(v).originX,
+                      StateOf(v).originY, StateOf(v).pageWidth, StateOf(v).pageHeight);
   const int draws = sim.window().draws();
   ASSERT_TRUE(v.LoadFile(MixedSizesFile()));
   EXPECT_EQ(sim.window().draws() - draws, 1);
-  EXPECT_EQ(rect, std::make_tuple(v.m_nDisplayWidth, v.m_nDisplayHeight, v.m_nOriginX, v.m_nOriginY,
-                                  v.m_nImageWidth, v.m_nImageHeight));
+  EXPECT_EQ(rect,
+            std::make_tuple(StateOf(v).displayWidth, StateOf(v).displayHeight, StateOf(v).originX,
+                            StateOf(v).originY, StateOf(v).pageWidth, StateOf(v).pageHeight));
 }
 
 TEST(PageChange, KeepsTheZoomAndScrollPosition) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PagesFile({{400, 300}, {400, 300}, {400, 300}}));
-  sim.view().ZoomIn();
-  sim.view().ZoomIn();
+  sim.view().Run(ViewCommand::ZoomIn);
+  sim.view().Run(ViewCommand::ZoomIn);
   sim.window().SendHScroll(SB_LINERIGHT, 0);
   sim.window().SendVScroll(SB_LINEDOWN, 0);
   const mvImage& v = sim.viewer();
-  const auto before =
-      std::make_tuple(v.m_dZoomPercent, v.m_bZoomed, v.m_nScrollX, v.m_nScrollY, v.m_nOriginX,
-                      v.m_nOriginY, v.m_bHScrollVisible, v.m_bVScrollVisible,
-                      sim.window().bar(SB_HORZ).pos, sim.window().bar(SB_VERT).pos);
-  ASSERT_NE(v.m_nScrollX, 0);
-  sim.view().PageNext();
-  sim.view().PageLast();
-  EXPECT_EQ(v.m_nCurrentFrame, 2u);
-  EXPECT_EQ(before,
-            std::make_tuple(v.m_dZoomPercent, v.m_bZoomed, v.m_nScrollX, v.m_nScrollY, v.m_nOriginX,
-                            v.m_nOriginY, v.m_bHScrollVisible, v.m_bVScrollVisible,
-                            sim.window().bar(SB_HORZ).pos, sim.window().bar(SB_VERT).pos));
+  const auto before = std::make_tuple(StateOf(v).zoomPercent, StateOf(v).zoomed, StateOf(v).scrollX,
+                                      StateOf(v).scrollY, StateOf(v).originX, StateOf(v).originY,
+                                      StateOf(v).hBarShown, StateOf(v).vBarShown,
+                                      sim.window().bar(SB_HORZ).pos, sim.window().bar(SB_VERT).pos);
+  ASSERT_NE(StateOf(v).scrollX, 0);
+  sim.view().Run(ViewCommand::PageNext);
+  sim.view().Run(ViewCommand::PageLast);
+  EXPECT_EQ(StateOf(v).page, 2u);
+  EXPECT_EQ(before, std::make_tuple(StateOf(v).zoomPercent, StateOf(v).zoomed, StateOf(v).scrollX,
+                                    StateOf(v).scrollY, StateOf(v).originX, StateOf(v).originY,
+                                    StateOf(v).hBarShown, StateOf(v).vBarShown,
+                                    sim.window().bar(SB_HORZ).pos, sim.window().bar(SB_VERT).pos));
 }
 
 }  // namespace

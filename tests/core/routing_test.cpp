@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/view_driver.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
+#include "tests/core/viewer_fields.h"
 #include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
@@ -15,12 +17,14 @@ void SendEverything(HeadlessView& sim) {
   sim.window().SendHScroll(SB_LINERIGHT, 0);
   sim.window().SendVScroll(SB_LINEDOWN, 0);
   sim.window().SendHScroll(SB_THUMBPOSITION, 0);
-  sim.view().PageFirst();
-  sim.view().PagePrev();
-  sim.view().PageNext();
-  sim.view().PageLast();
-  sim.view().ZoomIn();
-  sim.view().ZoomOut();
+  sim.view().Run(ViewCommand::PageFirst);
+  sim.view().Run(ViewCommand::PagePrev);
+  sim.view().Run(ViewCommand::PageNext);
+  sim.view().Run(ViewCommand::PageLast);
+  sim.view().Run(ViewCommand::ZoomIn);
+  sim.view().Run(ViewCommand::ZoomOut);
+  sim.view().Run(ViewCommand::SelectPage, CommandArgument::Page(1));
+  sim.view().Run(ViewCommand::FitToWindow);
   sim.window().Resize(321, 123);
 }
 
@@ -39,8 +43,8 @@ TEST(Routing, AViewerThatLoadedNothingIsIgnored) {
   EXPECT_FALSE(sim.view().Ready());
   SendEverything(sim);
   EXPECT_EQ(sim.window().draws(), 0);
-  EXPECT_EQ(sim.viewer().m_dZoomPercent, 100.0);
-  EXPECT_FALSE(sim.viewer().m_bZoomed);
+  EXPECT_EQ(StateOf(sim.viewer()).zoomPercent, 100.0);
+  EXPECT_FALSE(StateOf(sim.viewer()).zoomed);
 }
 
 TEST(Routing, AnInitialUpdateWithoutAWindowKeepsTheViewer) {
@@ -55,17 +59,17 @@ TEST(Routing, AnInitialUpdateWithoutAWindowKeepsTheViewer) {
 TEST(Routing, TheInitialUpdateLoadsAndFitsAFreshViewer) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PagesFile({{40, 30}, {40, 30}}));
-  sim.view().PageNext();
-  sim.view().ZoomIn();
+  sim.view().Run(ViewCommand::PageNext);
+  sim.view().Run(ViewCommand::ZoomIn);
   sim.Open(PageFile(80, 20));
   const mvImage& v = sim.viewer();
   EXPECT_TRUE(sim.view().Ready());
-  EXPECT_EQ(v.m_nFrameCount, 1u);
-  EXPECT_EQ(v.m_nCurrentFrame, 0u);
-  EXPECT_FALSE(v.m_bZoomed);
-  EXPECT_EQ(v.m_nDisplayWidth, 400);
-  EXPECT_EQ(v.m_nDisplayHeight, 100);
-  EXPECT_EQ(v.m_nOriginY, 100);
+  EXPECT_EQ(StateOf(v).pageCount, 1u);
+  EXPECT_EQ(StateOf(v).page, 0u);
+  EXPECT_FALSE(StateOf(v).zoomed);
+  EXPECT_EQ(StateOf(v).displayWidth, 400);
+  EXPECT_EQ(StateOf(v).displayHeight, 100);
+  EXPECT_EQ(StateOf(v).originY, 100);
 }
 
 TEST(Routing, PaintDrawsWithClearing) {
@@ -77,7 +81,7 @@ TEST(Routing, PaintDrawsWithClearing) {
   sim.window().SendPaint();
   EXPECT_EQ(sim.window().draws(), draws + 1);
   EXPECT_EQ(sim.window().clears(), clears + 1);
-  EXPECT_FALSE(sim.viewer().m_bBusy);
+  EXPECT_FALSE(StateOf(sim.viewer()).busy);
   EXPECT_TRUE(PixelIs(sim.window().Canvas(), 200, 150, kGreen));
   EXPECT_TRUE(PixelIs(sim.window().Canvas(), 50, 150, kOpaqueWhite));
   EXPECT_TRUE(PixelIs(sim.window().Canvas(), 350, 150, kOpaqueWhite));
@@ -86,11 +90,11 @@ TEST(Routing, PaintDrawsWithClearing) {
 TEST(Routing, PaintWhileBusyDrawsNothingAndLeavesTheFlag) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(40, 60));
-  sim.viewer().m_bBusy = true;
+  ViewerFields{sim.viewer()}.SetBusy(true);
   const int draws = sim.window().draws();
   sim.window().SendPaint();
   EXPECT_EQ(sim.window().draws(), draws);
-  EXPECT_TRUE(sim.viewer().m_bBusy);
+  EXPECT_TRUE(StateOf(sim.viewer()).busy);
 }
 
 // The window's own scroll messages reach the viewer only when it is ready; a
@@ -98,12 +102,12 @@ TEST(Routing, PaintWhileBusyDrawsNothingAndLeavesTheFlag) {
 TEST(Routing, ScrollMessagesReachAReadyViewer) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
-  sim.view().ZoomIn();
-  sim.view().ZoomIn();
+  sim.view().Run(ViewCommand::ZoomIn);
+  sim.view().Run(ViewCommand::ZoomIn);
   sim.window().SendHScroll(SB_LINERIGHT, 0);
   sim.window().SendVScroll(SB_LINEDOWN, 0);
-  EXPECT_EQ(sim.viewer().m_nScrollX, -30);
-  EXPECT_EQ(sim.viewer().m_nScrollY, -30);
+  EXPECT_EQ(StateOf(sim.viewer()).scrollX, -30);
+  EXPECT_EQ(StateOf(sim.viewer()).scrollY, -30);
 }
 
 }  // namespace

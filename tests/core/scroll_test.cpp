@@ -4,9 +4,11 @@
 
 #include "core/layout_math.h"
 #include "core/mv_image.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
+#include "tests/core/viewer_fields.h"
 #include "tools/headless/headless_view.h"
 
 namespace tavik::testing {
@@ -41,32 +43,37 @@ TEST_P(ScrollCode, MovesClampsAndRedraws) {
   sim.Open(horizontal ? PageFile(801, 100) : PageFile(100, 801));
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);
-  std::int32_t& offset = horizontal ? v.m_nScrollX : v.m_nScrollY;
-  const std::int32_t& other = horizontal ? v.m_nScrollY : v.m_nScrollX;
+  auto offset = [&] { return horizontal ? StateOf(v).scrollX : StateOf(v).scrollY; };
+  auto other = [&] { return horizontal ? StateOf(v).scrollY : StateOf(v).scrollX; };
   ASSERT_TRUE(sim.window().bar(bar).shown);
-  ASSERT_EQ(horizontal ? v.m_nOriginX : v.m_nOriginY, -150);
+  ASSERT_EQ(horizontal ? StateOf(v).originX : StateOf(v).originY, -150);
   ASSERT_EQ(horizontal ? sim.window().clientWidth() : sim.window().clientHeight(), 500);
 
-  offset = c.start;
+  if (horizontal) {
+    ViewerFields{v}.SetScroll(c.start, StateOf(v).scrollY);
+  } else {
+    ViewerFields{v}.SetScroll(StateOf(v).scrollX, c.start);
+  }
   sim.window().SetScrollPos(bar, kNotSet, true);
-  const auto layout =
-      std::make_tuple(v.m_nOriginX, v.m_nOriginY, v.m_nDisplayWidth, v.m_nDisplayHeight,
-                      v.m_dZoomPercent, v.m_bHScrollVisible, v.m_bVScrollVisible, v.m_siHorz.nPos,
-                      v.m_siVert.nPos, sim.window().bar(bar).max);
-  const std::int32_t otherBefore = other;
+  const auto layout = std::make_tuple(
+      StateOf(v).originX, StateOf(v).originY, StateOf(v).displayWidth, StateOf(v).displayHeight,
+      StateOf(v).zoomPercent, StateOf(v).hBarShown, StateOf(v).vBarShown, StateOf(v).hBar.nPos,
+      StateOf(v).vBar.nPos, sim.window().bar(bar).max);
+  const std::int32_t otherBefore = other();
   const int draws = sim.window().draws();
   const int clears = sim.window().clears();
 
   horizontal ? sim.window().SendHScroll(c.code, c.pos) : sim.window().SendVScroll(c.code, c.pos);
-  EXPECT_EQ(offset, c.offset);
+  EXPECT_EQ(offset(), c.offset);
   EXPECT_EQ(sim.window().bar(bar).pos, c.thumb);
   EXPECT_EQ(sim.window().draws() - draws, c.draws);
   EXPECT_EQ(sim.window().clears(), clears);
-  EXPECT_EQ(other, otherBefore);
+  EXPECT_EQ(other(), otherBefore);
   EXPECT_EQ(layout,
-            std::make_tuple(v.m_nOriginX, v.m_nOriginY, v.m_nDisplayWidth, v.m_nDisplayHeight,
-                            v.m_dZoomPercent, v.m_bHScrollVisible, v.m_bVScrollVisible,
-                            v.m_siHorz.nPos, v.m_siVert.nPos, sim.window().bar(bar).max));
+            std::make_tuple(StateOf(v).originX, StateOf(v).originY, StateOf(v).displayWidth,
+                            StateOf(v).displayHeight, StateOf(v).zoomPercent, StateOf(v).hBarShown,
+                            StateOf(v).vBarShown, StateOf(v).hBar.nPos, StateOf(v).vBar.nPos,
+                            sim.window().bar(bar).max));
 }
 
 const ScrollCase kScrollCases[] = {
@@ -138,11 +145,11 @@ TEST(ScrollClamp, TheUpperLimitWinsThroughTheView) {
   HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(PageFile(800, 600));  // fitted: 800 x 600 at (0, 0)
   mvImage& v = sim.viewer();
-  v.m_bBusy = true;
+  ViewerFields{v}.SetBusy(true);
   sim.window().Resize(1000, 600);  // the view was busy: no re-fit
-  v.m_bBusy = false;
+  ViewerFields{v}.SetBusy(false);
   sim.window().SendHScroll(SB_LINERIGHT, 0);
-  EXPECT_EQ(v.m_nScrollX, 0);
+  EXPECT_EQ(StateOf(v).scrollX, 0);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 0);
 }
 
@@ -152,14 +159,14 @@ TEST(ScrollPage, StepsByTheClientHeightVertically) {
   sim.Open(PageFile(100, 2000));
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);  // 100 x 2000 in 783 x 300: origin y -850, offsets -851..850
-  ASSERT_EQ(v.m_nOriginY, -850);
+  ASSERT_EQ(StateOf(v).originY, -850);
   ASSERT_EQ(sim.window().bar(SB_VERT).pos, 850);
   sim.window().SendVScroll(SB_PAGEDOWN, 0);
-  EXPECT_EQ(v.m_nScrollY, -300);
+  EXPECT_EQ(StateOf(v).scrollY, -300);
   EXPECT_EQ(sim.window().bar(SB_VERT).pos, 1150);
   sim.window().SendVScroll(SB_PAGEUP, 0);
   sim.window().SendVScroll(SB_PAGEUP, 0);
-  EXPECT_EQ(v.m_nScrollY, 300);
+  EXPECT_EQ(StateOf(v).scrollY, 300);
   EXPECT_EQ(sim.window().bar(SB_VERT).pos, 550);
 }
 
@@ -169,17 +176,17 @@ TEST(ScrollThumb, RunsOverTheWholeRangeTheBarAllows) {
   sim.Open(PageFile(151, 10));
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);
-  ASSERT_EQ(v.m_nOriginX, -25);
-  EXPECT_EQ(v.m_siHorz.nMax, 151);
-  EXPECT_EQ(v.m_siHorz.nPage, 100u);
+  ASSERT_EQ(StateOf(v).originX, -25);
+  EXPECT_EQ(StateOf(v).hBar.nMax, 151);
+  EXPECT_EQ(StateOf(v).hBar.nPage, 100u);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 25);  // centred
   sim.window().SendHScroll(SB_THUMBTRACK, 52);
-  EXPECT_EQ(v.m_nScrollX, -27);
+  EXPECT_EQ(StateOf(v).scrollX, -27);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 52);
   sim.window().SendHScroll(SB_THUMBTRACK, 53);
-  EXPECT_EQ(v.m_nScrollX, -27);
+  EXPECT_EQ(StateOf(v).scrollX, -27);
   sim.window().SendHScroll(SB_THUMBTRACK, 0);
-  EXPECT_EQ(v.m_nScrollX, 25);
+  EXPECT_EQ(StateOf(v).scrollX, 25);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 0);
 }
 
@@ -189,7 +196,7 @@ TEST(ScrollDraw, PaintsThePageWithoutClearing) {
   sim.Open(SolidPagesFile(801, 100, {kRed}));
   mvImage& v = sim.viewer();
   ZoomToNaturalSize(v);  // origin (-150, 141) in 500 x 383
-  ASSERT_EQ(v.m_nOriginY, 141);
+  ASSERT_EQ(StateOf(v).originY, 141);
   Fill(sim.window().Canvas(), kMarker);
   sim.window().SendHScroll(SB_LINERIGHT, 0);
   const Framebuffer& canvas = sim.window().Canvas();
@@ -210,22 +217,22 @@ TEST(ScrollWidePage, FollowsThumbPositionsPast16Bits) {
               .pixel = [](std::uint32_t x, std::uint32_t) { return x < 5000 ? kBlue : kRed; }}}));
   HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(path);  // fitted: 800 x 8, 8 percent
-  ASSERT_EQ(sim.viewer().m_dZoomPercent, 8.0);
-  for (int i = 0; i < 47; ++i) sim.view().ZoomIn();
+  ASSERT_EQ(StateOf(sim.viewer()).zoomPercent, 8.0);
+  for (int i = 0; i < 47; ++i) sim.view().Run(ViewCommand::ZoomIn);
   mvImage& v = sim.viewer();
-  ASSERT_EQ(v.m_nDisplayWidth, 47800);
-  ASSERT_EQ(v.m_nOriginX, -23500);
-  const std::int32_t pageRow = v.m_nOriginY + v.m_nDisplayHeight / 2;
+  ASSERT_EQ(StateOf(v).displayWidth, 47800);
+  ASSERT_EQ(StateOf(v).originX, -23500);
+  const std::int32_t pageRow = StateOf(v).originY + StateOf(v).displayHeight / 2;
 
   sim.window().SendHScroll(SB_THUMBTRACK, 40000);
-  EXPECT_EQ(v.m_nOriginX + v.m_nScrollX, -40000);
+  EXPECT_EQ(StateOf(v).originX + StateOf(v).scrollX, -40000);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 40000);
   EXPECT_TRUE(PixelIs(sim.window().Canvas(), 400, pageRow, kRed));
 
   sim.window().SendHScroll(SB_THUMBTRACK, 47001);  // the bar's last position
-  EXPECT_EQ(v.m_nOriginX + v.m_nScrollX, -47001);
+  EXPECT_EQ(StateOf(v).originX + StateOf(v).scrollX, -47001);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 47001);
-  EXPECT_EQ(v.m_nOriginX + v.m_nScrollX + v.m_nDisplayWidth, 799);
+  EXPECT_EQ(StateOf(v).originX + StateOf(v).scrollX + StateOf(v).displayWidth, 799);
 
   sim.window().SendHScroll(SB_THUMBTRACK, 65536 + 100);  // past the end, not wrapped
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 47001);

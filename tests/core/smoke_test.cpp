@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/view_driver.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
 #include "tests/support/tiff_writer.h"
@@ -18,10 +19,10 @@ TEST(Smoke, ThreePageFileOpensFittedAndCentred) {
   view.InitialUpdate(&window, path);
   const mvImage* v = view.viewer();
   ASSERT_TRUE(view.Ready());
-  EXPECT_EQ(v->m_nFrameCount, 3u);
-  EXPECT_EQ(v->m_nDisplayWidth, 463);
-  EXPECT_EQ(v->m_nDisplayHeight, 600);
-  EXPECT_EQ(v->m_nOriginX, 168);
+  EXPECT_EQ(StateOf(*v).pageCount, 3u);
+  EXPECT_EQ(StateOf(*v).displayWidth, 463);
+  EXPECT_EQ(StateOf(*v).displayHeight, 600);
+  EXPECT_EQ(StateOf(*v).originX, 168);
   EXPECT_EQ(window.Canvas().pixel(0, 0), kOpaqueWhite);
 }
 

@@ -5,9 +5,11 @@
 
 #include "core/layout_math.h"
 #include "core/mv_image.h"
+#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
+#include "tests/core/viewer_fields.h"
 #include "tests/support/stub_codec.h"
 #include "tools/headless/headless_view.h"
 
@@ -31,15 +33,16 @@ TEST_P(ZoomSteps, MoveTenPointsInsideTheBoundsAndAlwaysRelayout) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(100, 80));
   mvImage& v = sim.viewer();
-  v.m_dZoomPercent = c.start;
+  ViewerFields{v}.SetZoomPercent(c.start);
   const int draws = sim.window().draws();
-  for (int i = 0; i < c.steps; ++i) c.in ? sim.view().ZoomIn() : sim.view().ZoomOut();
-  EXPECT_DOUBLE_EQ(v.m_dZoomPercent, c.percent);
-  EXPECT_TRUE(v.m_bZoomed);
-  EXPECT_FALSE(v.m_bBusy);
+  for (int i = 0; i < c.steps; ++i)
+    c.in ? sim.view().Run(ViewCommand::ZoomIn) : sim.view().Run(ViewCommand::ZoomOut);
+  EXPECT_DOUBLE_EQ(StateOf(v).zoomPercent, c.percent);
+  EXPECT_TRUE(StateOf(v).zoomed);
+  EXPECT_FALSE(StateOf(v).busy);
   EXPECT_EQ(sim.window().draws() - draws, c.steps);
-  EXPECT_EQ(v.m_nDisplayWidth, ZoomedExtent(100, c.percent));
-  EXPECT_EQ(v.m_nDisplayHeight, ZoomedExtent(80, c.percent));
+  EXPECT_EQ(StateOf(v).displayWidth, ZoomedExtent(100, c.percent));
+  EXPECT_EQ(StateOf(v).displayHeight, ZoomedExtent(80, c.percent));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,17 +66,17 @@ TEST(ZoomFromAFit, StepsFromTheFittedPercent) {
   HeadlessView sim(OpenImageFile, 800, 660);
   sim.Open(PageFile(100, 2400));
   mvImage& v = sim.viewer();
-  ASSERT_EQ(v.m_dZoomPercent, 27.5);
-  sim.view().ZoomIn();
-  EXPECT_EQ(v.m_dZoomPercent, 37.5);
-  EXPECT_EQ(v.m_nDisplayHeight, 900);
-  EXPECT_EQ(v.m_nDisplayWidth, 37);
-  sim.view().ZoomOut();
-  sim.view().ZoomOut();
-  EXPECT_EQ(v.m_dZoomPercent, 17.5);
-  sim.view().ZoomOut();
-  EXPECT_EQ(v.m_dZoomPercent, 17.5);
-  EXPECT_EQ(v.m_nDisplayHeight, 420);
+  ASSERT_EQ(StateOf(v).zoomPercent, 27.5);
+  sim.view().Run(ViewCommand::ZoomIn);
+  EXPECT_EQ(StateOf(v).zoomPercent, 37.5);
+  EXPECT_EQ(StateOf(v).displayHeight, 900);
+  EXPECT_EQ(StateOf(v).displayWidth, 37);
+  sim.view().Run(ViewCommand::ZoomOut);
+  sim.view().Run(ViewCommand::ZoomOut);
+  EXPECT_EQ(StateOf(v).zoomPercent, 17.5);
+  sim.view().Run(ViewCommand::ZoomOut);
+  EXPECT_EQ(StateOf(v).zoomPercent, 17.5);
+  EXPECT_EQ(StateOf(v).displayHeight, 420);
 }
 
 struct ExtentCase {
@@ -119,10 +122,10 @@ TEST_P(SettleLoop, EndsSettledInTheExpectedState) {
   counting.clientReads = 0;
 
   ZoomToNaturalSize(v);
-  EXPECT_EQ(v.m_nDisplayWidth, static_cast<std::int32_t>(c.width));
-  EXPECT_EQ(v.m_nDisplayHeight, static_cast<std::int32_t>(c.height));
-  EXPECT_EQ(v.m_bHScrollVisible, c.endH);
-  EXPECT_EQ(v.m_bVScrollVisible, c.endV);
+  EXPECT_EQ(StateOf(v).displayWidth, static_cast<std::int32_t>(c.width));
+  EXPECT_EQ(StateOf(v).displayHeight, static_cast<std::int32_t>(c.height));
+  EXPECT_EQ(StateOf(v).hBarShown, c.endH);
+  EXPECT_EQ(StateOf(v).vBarShown, c.endV);
   EXPECT_EQ(counting.clientReads, c.passes);
   ExpectSettled(sim.window(), v);
   // Every size message the bars sent met the busy viewer; one draw at the end.
@@ -195,9 +198,9 @@ TEST(SettleLoopSweep, SettlesWithinFourPassesFromEveryStartState) {
         for (int state = 0; state < 4; ++state) {
           SCOPED_TRACE(::testing::Message() << "client " << w << "x" << h << " bars " << state
                                             << " thickness " << thickness);
-          v.m_bBusy = true;
+          ViewerFields{v}.SetBusy(true);
           sim.window().Resize(w, h);
-          v.m_bBusy = false;
+          ViewerFields{v}.SetBusy(false);
           SetBars(sim.window(), v, (state & 1) != 0, (state & 2) != 0);
           counting.clientReads = 0;
           sim.view().Size();
@@ -246,8 +249,8 @@ TEST(SettleLoopLimit, StopsOnAWindowThatNeverSettles) {
   ZoomToNaturalSize(viewer);  // returns: the test would hang without a limit
   EXPECT_GT(window.clientReads, 4);
   EXPECT_LE(window.clientReads, 1000);
-  EXPECT_EQ(viewer.m_bHScrollVisible, window.hShown);
-  EXPECT_FALSE(viewer.m_bBusy);
+  EXPECT_EQ(StateOf(viewer).hBarShown, window.hShown);
+  EXPECT_FALSE(StateOf(viewer).busy);
 }
 
 // A zoom step keeps the offsets where they still fit and moves them to the nearer
@@ -256,23 +259,24 @@ TEST(ZoomWhileScrolled, KeepsOrClampsTheOffsets) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
   mvImage& v = sim.viewer();
-  v.m_dZoomPercent = 190.0;
-  sim.view().ZoomIn();  // 800 x 600 in 383 x 283: origin (-208, -158)
-  ASSERT_EQ(v.m_nOriginX, -208);
-  ASSERT_EQ(v.m_nOriginY, -158);
+  ViewerFields{v}.SetZoomPercent(190.0);
+  sim.view().Run(ViewCommand::ZoomIn);  // 800 x 600 in 383 x 283: origin (-208, -158)
+  ASSERT_EQ(StateOf(v).originX, -208);
+  ASSERT_EQ(StateOf(v).originY, -158);
   sim.window().SendHScroll(SB_THUMBTRACK, 100000);   // to the lower bound, -210
   sim.window().SendVScroll(SB_THUMBTRACK, -100000);  // to the upper bound, 158
-  ASSERT_EQ(v.m_nScrollX, -210);
-  ASSERT_EQ(v.m_nScrollY, 158);
+  ASSERT_EQ(StateOf(v).scrollX, -210);
+  ASSERT_EQ(StateOf(v).scrollY, 158);
 
-  sim.view().ZoomOut();  // 760 x 570: origin (-188, -143), bounds -190..188 and -145..143
-  EXPECT_EQ(v.m_nScrollX, -190);
-  EXPECT_EQ(v.m_nScrollY, 143);
+  sim.view().Run(
+      ViewCommand::ZoomOut);  // 760 x 570: origin (-188, -143), bounds -190..188 and -145..143
+  EXPECT_EQ(StateOf(v).scrollX, -190);
+  EXPECT_EQ(StateOf(v).scrollY, 143);
   ExpectSettled(sim.window(), v);
 
-  sim.view().ZoomIn();  // back to 800 x 600: both offsets fit and stay
-  EXPECT_EQ(v.m_nScrollX, -190);
-  EXPECT_EQ(v.m_nScrollY, 143);
+  sim.view().Run(ViewCommand::ZoomIn);  // back to 800 x 600: both offsets fit and stay
+  EXPECT_EQ(StateOf(v).scrollX, -190);
+  EXPECT_EQ(StateOf(v).scrollY, 143);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 398);
   EXPECT_EQ(sim.window().bar(SB_VERT).pos, 15);
   ExpectSettled(sim.window(), v);
@@ -283,23 +287,24 @@ TEST(ZoomWhileScrolled, KeepsOrClampsTheOffsets) {
 TEST(ZoomOutOfOneBar, RecentresOnlyThatAxis) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(800, 300));  // fitted at 50 percent
-  for (int i = 0; i < 5; ++i) sim.view().ZoomIn();
+  for (int i = 0; i < 5; ++i) sim.view().Run(ViewCommand::ZoomIn);
   mvImage& v = sim.viewer();
-  ASSERT_EQ(v.m_dZoomPercent, 100.0);
-  ASSERT_TRUE(v.m_bHScrollVisible);
-  ASSERT_TRUE(v.m_bVScrollVisible);
+  ASSERT_EQ(StateOf(v).zoomPercent, 100.0);
+  ASSERT_TRUE(StateOf(v).hBarShown);
+  ASSERT_TRUE(StateOf(v).vBarShown);
   sim.window().SendHScroll(SB_LINERIGHT, 0);
   sim.window().SendVScroll(SB_LINERIGHT, 0);
-  ASSERT_EQ(v.m_nScrollX, -30);
-  ASSERT_NE(v.m_nScrollY, 0);
+  ASSERT_EQ(StateOf(v).scrollX, -30);
+  ASSERT_NE(StateOf(v).scrollY, 0);
 
-  sim.view().ZoomOut();  // 720 x 270: the vertical bar goes, the horizontal one stays
-  EXPECT_FALSE(v.m_bVScrollVisible);
-  EXPECT_EQ(v.m_nScrollY, 0);
-  EXPECT_EQ(v.m_nOriginY, 6);
-  EXPECT_TRUE(v.m_bHScrollVisible);
-  EXPECT_EQ(v.m_nScrollX, -30);
-  EXPECT_EQ(v.m_nOriginX, -160);
+  sim.view().Run(
+      ViewCommand::ZoomOut);  // 720 x 270: the vertical bar goes, the horizontal one stays
+  EXPECT_FALSE(StateOf(v).vBarShown);
+  EXPECT_EQ(StateOf(v).scrollY, 0);
+  EXPECT_EQ(StateOf(v).originY, 6);
+  EXPECT_TRUE(StateOf(v).hBarShown);
+  EXPECT_EQ(StateOf(v).scrollX, -30);
+  EXPECT_EQ(StateOf(v).originX, -160);
   EXPECT_EQ(sim.window().bar(SB_HORZ).pos, 190);
   ExpectSettled(sim.window(), v);
 }
@@ -309,15 +314,15 @@ TEST(ZoomHiddenBar, KeepsItsLastRecord) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(400, 300));
   mvImage& v = sim.viewer();
-  sim.view().ZoomIn();
-  ASSERT_TRUE(v.m_bHScrollVisible);
-  const SCROLLINFO shown = v.m_siHorz;
-  v.m_dZoomPercent = 60.0;
-  sim.view().ZoomIn();
-  ASSERT_FALSE(v.m_bHScrollVisible);
-  EXPECT_EQ(v.m_siHorz.nMax, shown.nMax);
-  EXPECT_EQ(v.m_siHorz.nPage, shown.nPage);
-  EXPECT_EQ(v.m_siHorz.nPos, shown.nPos);
+  sim.view().Run(ViewCommand::ZoomIn);
+  ASSERT_TRUE(StateOf(v).hBarShown);
+  const SCROLLINFO shown = StateOf(v).hBar;
+  ViewerFields{v}.SetZoomPercent(60.0);
+  sim.view().Run(ViewCommand::ZoomIn);
+  ASSERT_FALSE(StateOf(v).hBarShown);
+  EXPECT_EQ(StateOf(v).hBar.nMax, shown.nMax);
+  EXPECT_EQ(StateOf(v).hBar.nPage, shown.nPage);
+  EXPECT_EQ(StateOf(v).hBar.nPos, shown.nPos);
 }
 
 // A page that shrinks to 0 pixels needs no bar and sits in the client area's middle.
@@ -325,12 +330,12 @@ TEST(ZoomToNothing, NeedsNoBar) {
   HeadlessView sim(OpenImageFile, 400, 300);
   sim.Open(PageFile(5, 3));
   mvImage& v = sim.viewer();
-  v.m_dZoomPercent = 30.0;
-  sim.view().ZoomOut();  // 20 percent: 1 x 0
-  EXPECT_EQ(v.m_nDisplayWidth, 1);
-  EXPECT_EQ(v.m_nDisplayHeight, 0);
-  EXPECT_EQ(v.m_nOriginX, 199);
-  EXPECT_EQ(v.m_nOriginY, 150);
+  ViewerFields{v}.SetZoomPercent(30.0);
+  sim.view().Run(ViewCommand::ZoomOut);  // 20 percent: 1 x 0
+  EXPECT_EQ(StateOf(v).displayWidth, 1);
+  EXPECT_EQ(StateOf(v).displayHeight, 0);
+  EXPECT_EQ(StateOf(v).originX, 199);
+  EXPECT_EQ(StateOf(v).originY, 150);
   ExpectSettled(sim.window(), v);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/view_driver.h"
+#include "core/view_state.h"
 #include "platform/image/frame_dimension.h"
 #include "platform/image/image.h"
 #include "platform/qt_codec/qt_image_codec.h"
@@ -275,21 +276,21 @@ TEST_F(QtFormats, ViewerPagesThroughAnAnimatedGifsFrames) {
   view.InitialUpdate(&window, path);
   ASSERT_TRUE(view.Ready());
   const mvImage* v = view.viewer();
-  EXPECT_EQ(v->m_nFrameCount, 3u);
+  EXPECT_EQ(StateOf(*v).pageCount, 3u);
   // 6 x 4 fitted into 60 x 40: ten window pixels per page pixel, no margins.
-  EXPECT_EQ(v->m_nDisplayWidth, 60);
-  EXPECT_EQ(v->m_nDisplayHeight, 40);
+  EXPECT_EQ(StateOf(*v).displayWidth, 60);
+  EXPECT_EQ(StateOf(*v).displayHeight, 40);
   // Probes sit well inside flat areas, where the scaler's filter cannot blend in a
   // neighbour: (25, 15) in frame 1's green patch, (15, 2) in frame 2's blue strip.
   EXPECT_EQ(window.Canvas().pixel(25, 15), kRed);
-  view.PageNext();
-  EXPECT_EQ(v->m_nCurrentFrame, 1u);
+  view.Run(ViewCommand::PageNext);
+  EXPECT_EQ(StateOf(*v).page, 1u);
   EXPECT_EQ(window.Canvas().pixel(25, 15), kGreen);
   EXPECT_EQ(window.Canvas().pixel(15, 2), kRed);
-  view.PageLast();
+  view.Run(ViewCommand::PageLast);
   EXPECT_EQ(window.Canvas().pixel(15, 2), kBlue);
   EXPECT_EQ(window.Canvas().pixel(25, 15), kGreen);
-  view.PageFirst();
+  view.Run(ViewCommand::PageFirst);
   EXPECT_EQ(window.Canvas().pixel(15, 2), kRed);
   EXPECT_EQ(window.Canvas().pixel(25, 15), kRed);
 }

@@ -94,8 +94,8 @@ TEST_F(DevicePixelsShell, TheFitAndThePercentCountDevicePixels) {
   const RECT client = Client();
   const qreal ratio = Window()->devicePixelRatio();
   EXPECT_EQ(client.bottom, Device(Window()->clientArea()->height(), ratio));
-  EXPECT_EQ(Viewer()->m_nDisplayHeight, client.bottom);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, client.bottom * 100.0 / 2000);
+  EXPECT_EQ(State().displayHeight, client.bottom);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, client.bottom * 100.0 / 2000);
 }
 
 // On a small screen at a high scale the window first opens inside the screen's

@@ -78,7 +78,7 @@ TEST_F(MessageBoxTest, ADropOfTwoBadFilesAndAGoodOneGivesOneBoxOverTheWindow) {
   EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
   // The last file, the good one, is the one shown.
   EXPECT_EQ(Doc()->m_strPath, good);
-  EXPECT_EQ(Viewer()->m_nFrameCount, 1u);
+  EXPECT_EQ(State().pageCount, 1u);
 }
 
 // What goes wrong while the box is open is added to it, once; no second box.

@@ -61,7 +61,8 @@ class ShellTest : public ::testing::Test {
   }
   CTavikViewDoc* Doc() const { return View() ? View()->GetDocument() : nullptr; }
   QtViewWindow* Window() const { return View() ? View()->GetWindow() : nullptr; }
-  mvImage* Viewer() const { return View() ? View()->viewer() : nullptr; }
+  // The viewer's state; only once the view exists.
+  ViewState State() const { return View()->State(); }
   RECT Client() const {
     RECT r{};
     Window()->GetClientRect(&r);

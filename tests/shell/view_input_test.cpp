@@ -76,55 +76,55 @@ TEST_F(ViewInputTest, PageKeysTurnPagesAsTheButtonsDo) {
   };
   for (const auto& step : steps) {
     Key(step.key, step.modifiers);
-    EXPECT_EQ(Viewer()->m_nCurrentFrame, step.page);
+    EXPECT_EQ(State().page, step.page);
   }
 }
 
 TEST_F(ViewInputTest, ZoomKeysStepTheZoomAndFitEndsIt) {
   OpenPages();
-  const double fitted = Viewer()->m_dZoomPercent;
+  const double fitted = State().zoomPercent;
   Key(Qt::Key_Plus, Qt::ShiftModifier);
-  EXPECT_TRUE(Viewer()->m_bZoomed);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted + 10);
+  EXPECT_TRUE(State().zoomed);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted + 10);
   Key(Qt::Key_Equal, Qt::ControlModifier);
   Key(Qt::Key_Plus, Qt::KeypadModifier);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted + 30);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted + 30);
   Key(Qt::Key_Minus, Qt::KeypadModifier);
   Key(Qt::Key_Minus, Qt::ControlModifier);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted + 10);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted + 10);
   for (int i = 0; i < 10; ++i) Key(Qt::Key_Plus);
   ASSERT_TRUE(Window()->barShown(SB_VERT));
   Key(Qt::Key_F);
-  EXPECT_FALSE(Viewer()->m_bZoomed);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted);
+  EXPECT_FALSE(State().zoomed);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted);
   EXPECT_FALSE(Window()->barShown(SB_VERT));
   EXPECT_FALSE(Window()->barShown(SB_HORZ));
   Key(Qt::Key_Plus);
   Key(Qt::Key_0, Qt::ControlModifier);
-  EXPECT_FALSE(Viewer()->m_bZoomed);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted);
+  EXPECT_FALSE(State().zoomed);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted);
 }
 
 // A page fitted below 10%: one step in, and Zoom Out can no longer come back
 // (it stops strictly above 10%); the fit key can.
 TEST_F(ViewInputTest, FitBringsBackAZoomThatZoomOutCannot) {
   OpenPages(600, 12000, 1);
-  const double fitted = Viewer()->m_dZoomPercent;
+  const double fitted = State().zoomPercent;
   ASSERT_LT(fitted, 10.0);
   Key(Qt::Key_Plus);
   Key(Qt::Key_Minus);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted + 10);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted + 10);
   Key(Qt::Key_0, Qt::ControlModifier);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted);
-  EXPECT_FALSE(Viewer()->m_bZoomed);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted);
+  EXPECT_FALSE(State().zoomed);
 }
 
 TEST_F(ViewInputTest, ArrowsAndSpaceWorkTheShownBarsOnly) {
   OpenPages();
   // Fitted: no bar, so the arrows and Space move nothing.
   for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Space}) Key(key);
-  EXPECT_EQ(Viewer()->m_nScrollX, 0);
-  EXPECT_EQ(Viewer()->m_nScrollY, 0);
+  EXPECT_EQ(State().scrollX, 0);
+  EXPECT_EQ(State().scrollY, 0);
   for (int i = 0; i < 15; ++i) Key(Qt::Key_Plus);
   ASSERT_TRUE(Window()->barShown(SB_VERT));
   ASSERT_TRUE(Window()->barShown(SB_HORZ));
@@ -143,7 +143,7 @@ TEST_F(ViewInputTest, ArrowsAndSpaceWorkTheShownBarsOnly) {
   Key(Qt::Key_Space, Qt::ShiftModifier);
   EXPECT_EQ(Thumb(SB_VERT), top);
   // The page is where the bars say.
-  EXPECT_EQ(Viewer()->m_nOriginY + Viewer()->m_nScrollY, -Thumb(SB_VERT));
+  EXPECT_EQ(State().originY + State().scrollY, -Thumb(SB_VERT));
 }
 
 TEST_F(ViewInputTest, F1OpensTheAboutBoxAndCtrlWCloses) {
@@ -170,13 +170,13 @@ TEST_F(ViewInputTest, CtrlQCloses) {
 
 TEST_F(ViewInputTest, TheWheelStepsLinesAndWithCtrlZooms) {
   OpenPages();
-  const double fitted = Viewer()->m_dZoomPercent;
+  const double fitted = State().zoomPercent;
   Wheel({0, -120});  // no bar yet: nothing moves
-  EXPECT_EQ(Viewer()->m_nScrollY, 0);
+  EXPECT_EQ(State().scrollY, 0);
   Wheel({0, 240}, {}, Qt::ControlModifier);  // two notches away from the user
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted + 20);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted + 20);
   Wheel({0, -120}, {}, Qt::ControlModifier);
-  EXPECT_DOUBLE_EQ(Viewer()->m_dZoomPercent, fitted + 10);
+  EXPECT_DOUBLE_EQ(State().zoomPercent, fitted + 10);
   for (int i = 0; i < 15; ++i) Key(Qt::Key_Plus);
   ASSERT_TRUE(Window()->barShown(SB_HORZ) && Window()->barShown(SB_VERT));
   const std::int32_t top = Thumb(SB_VERT);
@@ -237,7 +237,7 @@ TEST_F(ViewInputTest, DraggingThePageMovesBothBarsUntilTheirEnds) {
     // The page follows the pointer: it moved up and left, so the thumbs went down and right.
     EXPECT_EQ(Thumb(SB_HORZ), left + std::lround(20 * Ratio()));
     EXPECT_EQ(Thumb(SB_VERT), top + std::lround(50 * Ratio()));
-    EXPECT_EQ(Viewer()->m_nOriginY + Viewer()->m_nScrollY, -Thumb(SB_VERT));
+    EXPECT_EQ(State().originY + State().scrollY, -Thumb(SB_VERT));
     Mouse(QEvent::MouseMove, {220, 250}, button);
     EXPECT_EQ(Thumb(SB_HORZ), left - std::lround(20 * Ratio()));
     EXPECT_EQ(Thumb(SB_VERT), top - std::lround(50 * Ratio()));
@@ -252,8 +252,8 @@ TEST_F(ViewInputTest, DraggingThePageMovesBothBarsUntilTheirEnds) {
   Mouse(QEvent::MouseButtonRelease, {5000, 5000}, Qt::LeftButton);
   EXPECT_EQ(Thumb(SB_HORZ), 0);
   EXPECT_EQ(Thumb(SB_VERT), 0);
-  EXPECT_EQ(Viewer()->m_nOriginX + Viewer()->m_nScrollX, 0);
-  EXPECT_EQ(Viewer()->m_nOriginY + Viewer()->m_nScrollY, 0);
+  EXPECT_EQ(State().originX + State().scrollX, 0);
+  EXPECT_EQ(State().originY + State().scrollY, 0);
 }
 
 TEST_F(ViewInputTest, DraggingAFittedPageMovesNothing) {
@@ -261,9 +261,9 @@ TEST_F(ViewInputTest, DraggingAFittedPageMovesNothing) {
   Mouse(QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton);
   Mouse(QEvent::MouseMove, {100, 100}, Qt::LeftButton);
   Mouse(QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton);
-  EXPECT_EQ(Viewer()->m_nScrollX, 0);
-  EXPECT_EQ(Viewer()->m_nScrollY, 0);
-  EXPECT_FALSE(Viewer()->m_bZoomed);
+  EXPECT_EQ(State().scrollX, 0);
+  EXPECT_EQ(State().scrollY, 0);
+  EXPECT_FALSE(State().zoomed);
 }
 
 TEST_F(ViewInputTest, ARightClickOnThePageOpensTheSystemMenuWithItsKeys) {

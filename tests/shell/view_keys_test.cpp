@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "platform/window/win_types.h"
@@ -11,6 +13,9 @@
 namespace tavik {
 namespace {
 
+KeyAction View(ViewCommand command) {
+  return {KeyAction::Kind::View, 0, 0, 0, command};
+}
 KeyAction Command(unsigned id) {
   return {KeyAction::Kind::Command, id, 0, 0};
 }
@@ -28,13 +33,13 @@ TEST(ViewKeys, EachKeyAndItsVariantsDoTheirAction) {
     Qt::Key key;
     std::optional<KeyAction> action;
   } cases[] = {
-      {none, Qt::Key_PageDown, Command(ID_PAGE_NEXT)},
-      {none, Qt::Key_PageUp, Command(ID_PAGE_PREV)},
-      {none, Qt::Key_Home, Command(ID_PAGE_FIRST)},
-      {none, Qt::Key_End, Command(ID_PAGE_LAST)},
-      {ctrl, Qt::Key_Home, Command(ID_PAGE_FIRST)},
-      {ctrl, Qt::Key_End, Command(ID_PAGE_LAST)},
-      {keypad, Qt::Key_PageDown, Command(ID_PAGE_NEXT)},
+      {none, Qt::Key_PageDown, View(ViewCommand::PageNext)},
+      {none, Qt::Key_PageUp, View(ViewCommand::PagePrev)},
+      {none, Qt::Key_Home, View(ViewCommand::PageFirst)},
+      {none, Qt::Key_End, View(ViewCommand::PageLast)},
+      {ctrl, Qt::Key_Home, View(ViewCommand::PageFirst)},
+      {ctrl, Qt::Key_End, View(ViewCommand::PageLast)},
+      {keypad, Qt::Key_PageDown, View(ViewCommand::PageNext)},
       {none, Qt::Key_Left, Scroll(SB_HORZ, SB_LINELEFT)},
       {none, Qt::Key_Right, Scroll(SB_HORZ, SB_LINERIGHT)},
       {none, Qt::Key_Up, Scroll(SB_VERT, SB_LINEUP)},
@@ -42,21 +47,21 @@ TEST(ViewKeys, EachKeyAndItsVariantsDoTheirAction) {
       {keypad, Qt::Key_Down, Scroll(SB_VERT, SB_LINEDOWN)},
       {none, Qt::Key_Space, Scroll(SB_VERT, SB_PAGEDOWN)},
       {shift, Qt::Key_Space, Scroll(SB_VERT, SB_PAGEUP)},
-      {none, Qt::Key_Plus, Command(ID_ZOOM_IN)},
-      {shift, Qt::Key_Plus, Command(ID_ZOOM_IN)},
-      {ctrl, Qt::Key_Plus, Command(ID_ZOOM_IN)},
-      {ctrl | shift, Qt::Key_Plus, Command(ID_ZOOM_IN)},
-      {keypad, Qt::Key_Plus, Command(ID_ZOOM_IN)},
-      {ctrl | keypad, Qt::Key_Plus, Command(ID_ZOOM_IN)},
-      {none, Qt::Key_Equal, Command(ID_ZOOM_IN)},
-      {ctrl, Qt::Key_Equal, Command(ID_ZOOM_IN)},
-      {none, Qt::Key_Minus, Command(ID_ZOOM_OUT)},
-      {ctrl, Qt::Key_Minus, Command(ID_ZOOM_OUT)},
-      {keypad, Qt::Key_Minus, Command(ID_ZOOM_OUT)},
-      {ctrl | keypad, Qt::Key_Minus, Command(ID_ZOOM_OUT)},
-      {ctrl, Qt::Key_0, Command(ID_ZOOM_FIT)},
-      {ctrl | keypad, Qt::Key_0, Command(ID_ZOOM_FIT)},
-      {none, Qt::Key_F, Command(ID_ZOOM_FIT)},
+      {none, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
+      {shift, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
+      {ctrl, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
+      {ctrl | shift, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
+      {keypad, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
+      {ctrl | keypad, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
+      {none, Qt::Key_Equal, View(ViewCommand::ZoomIn)},
+      {ctrl, Qt::Key_Equal, View(ViewCommand::ZoomIn)},
+      {none, Qt::Key_Minus, View(ViewCommand::ZoomOut)},
+      {ctrl, Qt::Key_Minus, View(ViewCommand::ZoomOut)},
+      {keypad, Qt::Key_Minus, View(ViewCommand::ZoomOut)},
+      {ctrl | keypad, Qt::Key_Minus, View(ViewCommand::ZoomOut)},
+      {ctrl, Qt::Key_0, View(ViewCommand::FitToWindow)},
+      {ctrl | keypad, Qt::Key_0, View(ViewCommand::FitToWindow)},
+      {none, Qt::Key_F, View(ViewCommand::FitToWindow)},
       {none, Qt::Key_F1, Command(ID_APP_ABOUT)},
       {ctrl, Qt::Key_W, KeyAction{KeyAction::Kind::SysCommand, SC_CLOSE, 0, 0}},
       {ctrl, Qt::Key_Q, Command(ID_APP_EXIT)},
@@ -79,9 +84,30 @@ TEST(ViewKeys, MenusListTheFirstKeyOfAnAction) {
   EXPECT_EQ(KeyFor(Command(ID_APP_ABOUT)), QKeySequence(Qt::Key_F1));
   EXPECT_EQ(KeyFor({KeyAction::Kind::SysCommand, SC_CLOSE, 0, 0}),
             QKeySequence(Qt::ControlModifier | Qt::Key_W));
-  EXPECT_EQ(KeyFor(Command(ID_PAGE_FIRST)), QKeySequence(Qt::Key_Home));
-  EXPECT_EQ(KeyFor(Command(ID_ZOOM_FIT)), QKeySequence(Qt::ControlModifier | Qt::Key_0));
+  EXPECT_EQ(KeyFor(View(ViewCommand::PageFirst)), QKeySequence(Qt::Key_Home));
+  EXPECT_EQ(KeyFor(View(ViewCommand::FitToWindow)), QKeySequence(Qt::ControlModifier | Qt::Key_0));
   EXPECT_TRUE(KeyFor({KeyAction::Kind::SysCommand, SC_MINIMIZE, 0, 0}).isEmpty());
+}
+
+// Every toolbar command id runs its own view command, each id once.
+TEST(ViewKeys, CommandIdsRunTheirViewCommands) {
+  const struct {
+    unsigned id;
+    ViewCommand command;
+  } expected[] = {
+      {ID_PAGE_FIRST, ViewCommand::PageFirst}, {ID_PAGE_PREV, ViewCommand::PagePrev},
+      {ID_PAGE_NEXT, ViewCommand::PageNext},   {ID_PAGE_LAST, ViewCommand::PageLast},
+      {ID_ZOOM_IN, ViewCommand::ZoomIn},       {ID_ZOOM_OUT, ViewCommand::ZoomOut},
+      {ID_ZOOM_FIT, ViewCommand::FitToWindow},
+  };
+  const auto rows = ViewCommandIds();
+  ASSERT_EQ(rows.size(), std::size(expected));
+  for (const auto& e : expected) {
+    const auto row =
+        std::find_if(rows.begin(), rows.end(), [&](const CommandIdRow& r) { return r.id == e.id; });
+    ASSERT_NE(row, rows.end()) << e.id;
+    EXPECT_EQ(row->command, e.command) << e.id;
+  }
 }
 
 }  // namespace

@@ -72,20 +72,20 @@ TEST_F(ViewTest, PageCommandsFollowTheEnableRuleBeforeAndAfterLoading) {
     EXPECT_TRUE(Enabled(ID_ZOOM_IN)) << step.what;
     EXPECT_TRUE(Enabled(ID_ZOOM_OUT)) << step.what;
   }
-  EXPECT_EQ(Viewer()->m_nCurrentFrame, 0u);
+  EXPECT_EQ(State().page, 0u);
 }
 
 TEST_F(ViewTest, PageButtonsMoveThroughTheFile) {
   ASSERT_TRUE(Open(WritePages("pages.tif", 5, 40, 30)));
   Click(ID_PAGE_NEXT);
   Click(ID_PAGE_NEXT);
-  EXPECT_EQ(Viewer()->m_nCurrentFrame, 2u);
+  EXPECT_EQ(State().page, 2u);
   Click(ID_PAGE_LAST);
-  EXPECT_EQ(Viewer()->m_nCurrentFrame, 4u);
+  EXPECT_EQ(State().page, 4u);
   Click(ID_PAGE_PREV);
-  EXPECT_EQ(Viewer()->m_nCurrentFrame, 3u);
+  EXPECT_EQ(State().page, 3u);
   Click(ID_PAGE_FIRST);
-  EXPECT_EQ(Viewer()->m_nCurrentFrame, 0u);
+  EXPECT_EQ(State().page, 0u);
 }
 
 TEST_F(ViewTest, ZoomShowsAndHidesTheRealScrollBarsAsTheClientAreaShrinksAndGrows) {
@@ -99,18 +99,17 @@ TEST_F(ViewTest, ZoomShowsAndHidesTheRealScrollBarsAsTheClientAreaShrinksAndGrow
   Click(ID_ZOOM_IN);
   EXPECT_TRUE(Window()->scrollBar(SB_VERT)->isVisible());
   EXPECT_EQ(Client().right, fitted.right - extent);
-  EXPECT_TRUE(Viewer()->m_bVScrollVisible);
+  EXPECT_TRUE(State().vBarShown);
 
   // Further in, the page is wider than the window too.
-  for (int i = 0; i < 6 && !Viewer()->m_bHScrollVisible; ++i) Click(ID_ZOOM_IN);
+  for (int i = 0; i < 6 && !State().hBarShown; ++i) Click(ID_ZOOM_IN);
   EXPECT_TRUE(Window()->scrollBar(SB_HORZ)->isVisible());
   EXPECT_EQ(Client().bottom, fitted.bottom - extent);
   EXPECT_EQ(Window()->Canvas().width(), Client().right);
   EXPECT_EQ(Window()->Canvas().height(), Client().bottom);
 
   // Back out until the page fits again: both bars go and the client area grows back.
-  for (int i = 0; i < 20 && (Viewer()->m_bVScrollVisible || Viewer()->m_bHScrollVisible); ++i)
-    Click(ID_ZOOM_OUT);
+  for (int i = 0; i < 20 && (State().vBarShown || State().hBarShown); ++i) Click(ID_ZOOM_OUT);
   EXPECT_FALSE(Window()->scrollBar(SB_VERT)->isVisible());
   EXPECT_FALSE(Window()->scrollBar(SB_HORZ)->isVisible());
   EXPECT_EQ(Client().right, fitted.right);
@@ -129,10 +128,10 @@ TEST_F(ViewTest, ALineStepAndAThumbDragMoveThePage) {
   for (int i = 0; i < 4; ++i) Click(ID_ZOOM_IN);
   ViewScrollBar* bar = Window()->scrollBar(SB_VERT);
   ASSERT_TRUE(bar->isVisible());
-  ASSERT_EQ(Viewer()->m_nScrollY, 0);
+  ASSERT_EQ(State().scrollY, 0);
   const int darkRowsBefore = [&] {
     int rows = 0;
-    const std::int32_t x = Viewer()->m_nOriginX + Viewer()->m_nDisplayWidth / 2;
+    const std::int32_t x = State().originX + State().displayWidth / 2;
     for (std::int32_t y = 0; y < Window()->Canvas().height(); ++y)
       rows += Window()->Canvas().pixel(x, y) == 0xFF000000u;
     return rows;
@@ -140,9 +139,9 @@ TEST_F(ViewTest, ALineStepAndAThumbDragMoveThePage) {
 
   // Line step down: the page moves up by one line.
   bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  EXPECT_EQ(Viewer()->m_nScrollY, -30);
+  EXPECT_EQ(State().scrollY, -30);
   // The thumb is the number of page pixels above the client area.
-  auto thumb = [&] { return std::abs(Viewer()->m_nOriginY + Viewer()->m_nScrollY); };
+  auto thumb = [&] { return std::abs(State().originY + State().scrollY); };
   const int thumbAfterStep = thumb();
   EXPECT_EQ(bar->value(), thumbAfterStep);
 
@@ -166,16 +165,16 @@ TEST_F(ViewTest, ALineStepAndAThumbDragMoveThePage) {
   };
   mouse(QEvent::MouseButtonPress, handle.center(), Qt::LeftButton);
   mouse(QEvent::MouseMove, handle.center() + QPoint(0, 40), Qt::LeftButton);
-  const std::int32_t whileDragging = Viewer()->m_nScrollY;
+  const std::int32_t whileDragging = State().scrollY;
   EXPECT_LT(whileDragging, -30);
   mouse(QEvent::MouseButtonRelease, handle.center() + QPoint(0, 40), Qt::NoButton);
   Settle();
-  EXPECT_EQ(Viewer()->m_nScrollY, whileDragging);
+  EXPECT_EQ(State().scrollY, whileDragging);
   EXPECT_EQ(bar->value(), thumb());
   EXPECT_GT(bar->value(), thumbAfterStep);
 
   int darkRowsAfter = 0;
-  const std::int32_t x = Viewer()->m_nOriginX + Viewer()->m_nDisplayWidth / 2;
+  const std::int32_t x = State().originX + State().displayWidth / 2;
   for (std::int32_t y = 0; y < Window()->Canvas().height(); ++y)
     darkRowsAfter += Window()->Canvas().pixel(x, y) == 0xFF000000u;
   EXPECT_LT(darkRowsAfter, darkRowsBefore);
@@ -203,18 +202,18 @@ TEST_F(ViewTest, PagesOfDifferentShapesAreEachShownUndistorted) {
   ASSERT_TRUE(Open(path));
   auto check = [&](const char* when) {
     SCOPED_TRACE(when);
-    const mvImage& v = *Viewer();
-    const Shape& shape = shapes[v.m_nCurrentFrame];
-    const std::int64_t skew = std::int64_t{v.m_nDisplayWidth} * shape.height -
-                              std::int64_t{v.m_nDisplayHeight} * shape.width;
+    const ViewState v = State();
+    const Shape& shape = shapes[v.page];
+    const std::int64_t skew =
+        std::int64_t{v.displayWidth} * shape.height - std::int64_t{v.displayHeight} * shape.width;
     EXPECT_LE(std::abs(skew), std::int64_t{shape.width} + shape.height)
-        << v.m_nDisplayWidth << "x" << v.m_nDisplayHeight;
+        << v.displayWidth << "x" << v.displayHeight;
     // The page's colour where the rectangle is, white beside it when there is room.
     const Framebuffer& canvas = Window()->Canvas();
-    const std::int32_t left = v.m_nOriginX + v.m_nScrollX;
-    const std::int32_t top = v.m_nOriginY + v.m_nScrollY;
-    const std::int32_t midX = std::clamp(left + v.m_nDisplayWidth / 2, 0, canvas.width() - 1);
-    const std::int32_t midY = std::clamp(top + v.m_nDisplayHeight / 2, 0, canvas.height() - 1);
+    const std::int32_t left = v.originX + v.scrollX;
+    const std::int32_t top = v.originY + v.scrollY;
+    const std::int32_t midX = std::clamp(left + v.displayWidth / 2, 0, canvas.width() - 1);
+    const std::int32_t midY = std::clamp(top + v.displayHeight / 2, 0, canvas.height() - 1);
     EXPECT_EQ(canvas.pixel(midX, midY), shape.colour);
     if (top > 1) {
       EXPECT_EQ(canvas.pixel(midX, top - 1), kOpaqueWhite);
@@ -241,29 +240,29 @@ TEST_F(ViewTest, AFrameResizeRefitsAFittedPageAndReLaysAZoomedOne) {
   Frame()->resize(900, 800);
   Settle();
   // Fitted: the page takes the client height again and is centred across.
-  EXPECT_EQ(Viewer()->m_nDisplayHeight, Client().bottom);
-  EXPECT_EQ(Viewer()->m_nOriginX, (Client().right - Viewer()->m_nDisplayWidth) / 2);
-  EXPECT_FALSE(Viewer()->m_bZoomed);
+  EXPECT_EQ(State().displayHeight, Client().bottom);
+  EXPECT_EQ(State().originX, (Client().right - State().displayWidth) / 2);
+  EXPECT_FALSE(State().zoomed);
 
   // A refit keeps the zoom percent of the first fit, so it takes a few steps in
   // before the page is taller than the window.
-  for (int i = 0; i < 10 && !Viewer()->m_bVScrollVisible; ++i) Click(ID_ZOOM_IN);
-  ASSERT_TRUE(Viewer()->m_bVScrollVisible);
-  const std::int32_t zoomedHeight = Viewer()->m_nDisplayHeight;
-  const double percent = Viewer()->m_dZoomPercent;
+  for (int i = 0; i < 10 && !State().vBarShown; ++i) Click(ID_ZOOM_IN);
+  ASSERT_TRUE(State().vBarShown);
+  const std::int32_t zoomedHeight = State().displayHeight;
+  const double percent = State().zoomPercent;
   // Taller than the zoomed page: the bar goes, the zoom stays, the page is centred.
   Frame()->resize(900, zoomedHeight + 200);
   Settle();
-  EXPECT_FALSE(Viewer()->m_bVScrollVisible);
+  EXPECT_FALSE(State().vBarShown);
   EXPECT_FALSE(Window()->scrollBar(SB_VERT)->isVisible());
-  EXPECT_EQ(Viewer()->m_dZoomPercent, percent);
-  EXPECT_EQ(Viewer()->m_nDisplayHeight, zoomedHeight);
-  EXPECT_EQ(Viewer()->m_nOriginY, (Client().bottom - zoomedHeight) / 2);
+  EXPECT_EQ(State().zoomPercent, percent);
+  EXPECT_EQ(State().displayHeight, zoomedHeight);
+  EXPECT_EQ(State().originY, (Client().bottom - zoomedHeight) / 2);
   // Smaller again: the bar comes back.
   Frame()->resize(900, 500);
   Settle();
   EXPECT_TRUE(Window()->scrollBar(SB_VERT)->isVisible());
-  EXPECT_EQ(Viewer()->m_nDisplayHeight, zoomedHeight);
+  EXPECT_EQ(State().displayHeight, zoomedHeight);
 }
 
 TEST_F(ViewTest, ASecondFileReplacesTheViewerWhileDocumentAndViewStay) {
@@ -274,16 +273,16 @@ TEST_F(ViewTest, ASecondFileReplacesTheViewerWhileDocumentAndViewStay) {
   CTavikViewView* view = View();
   CMainFrame* frame = Frame();
   Click(ID_PAGE_NEXT);
-  ASSERT_EQ(Viewer()->m_nCurrentFrame, 1u);
+  ASSERT_EQ(State().page, 1u);
 
   ASSERT_TRUE(Open(second));
   EXPECT_EQ(Doc(), document);
   EXPECT_EQ(View(), view);
   EXPECT_EQ(Frame(), frame);
   EXPECT_EQ(document->m_strPath, second);
-  EXPECT_EQ(Viewer()->m_strPath, second);
-  EXPECT_EQ(Viewer()->m_nFrameCount, 5u);
-  EXPECT_EQ(Viewer()->m_nCurrentFrame, 0u);
+  EXPECT_EQ(State().path, second);
+  EXPECT_EQ(State().pageCount, 5u);
+  EXPECT_EQ(State().page, 0u);
   EXPECT_FALSE(document->IsModified());
   EXPECT_EQ(Frame()->windowTitle().toStdString(),
             std::filesystem::path(second).filename().string() + " - Tavik View");
@@ -309,14 +308,14 @@ TEST_F(ViewTest, DroppedLocalFilesOpenOneAfterTheOtherAndTheLastStays) {
   Settle();
   EXPECT_TRUE(drop.isAccepted());
   EXPECT_EQ(Doc()->m_strPath, second);
-  EXPECT_EQ(Viewer()->m_nFrameCount, 4u);
+  EXPECT_EQ(State().pageCount, 4u);
   EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ViewTest, AMissingFileShowsAWhitePageAndTellsTheUserOnce) {
   const std::string missing = testing::TempPath("no-such-file.tif");
   ASSERT_TRUE(Open(missing));
-  ASSERT_NE(Viewer(), nullptr);
+  ASSERT_NE(View(), nullptr);
   const Framebuffer& canvas = Window()->Canvas();
   ASSERT_GT(canvas.width(), 0);
   auto allWhite = [&] {
@@ -338,7 +337,7 @@ TEST_F(ViewTest, AMissingFileShowsAWhitePageAndTellsTheUserOnce) {
   EXPECT_EQ(boxes[0].owner, Frame());
   EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("no-such-file.tif")))
       << boxes[0].text.toStdString();
-  EXPECT_EQ(Viewer()->m_nFrameCount, 0u);
+  EXPECT_EQ(State().pageCount, 0u);
   EXPECT_TRUE(allWhite());
 }
 

@@ -68,28 +68,30 @@ TEST(RenderOps, ParsesEachOpAndRejectsMalformedOnes) {
     const char* text;
     bool valid;
     OpKind kind = OpKind::Paint;
+    ViewCommand command = ViewCommand::PageFirst;  // what a Command op runs
+    CommandArgument argument{};
     PixelSize size{};
-    std::uint32_t code = 0;
-    std::int32_t position = 0;
-    std::uint32_t page = 0;
   };
+  using enum ViewCommand;
+  const auto C = OpKind::Command;
   const Case cases[] = {
-      {"first", true, OpKind::First},
-      {"prev", true, OpKind::Prev},
-      {"next", true, OpKind::Next},
-      {"last", true, OpKind::Last},
-      {"zoomin", true, OpKind::ZoomIn},
-      {"zoomout", true, OpKind::ZoomOut},
-      {"fit", true, OpKind::Fit},
+      {"first", true, C, PageFirst},
+      {"prev", true, C, PagePrev},
+      {"next", true, C, PageNext},
+      {"last", true, C, PageLast},
+      {"zoomin", true, C, ZoomIn},
+      {"zoomout", true, C, ZoomOut},
+      {"fit", true, C, FitToWindow},
       {"paint", true, OpKind::Paint},
-      {"resize:640x480", true, OpKind::Resize, {640, 480}},
-      {"resize:0x0", true, OpKind::Resize, {0, 0}},
-      {"hscroll:3", true, OpKind::HScroll, {}, 3, 0},
-      {"vscroll:5:40000", true, OpKind::VScroll, {}, 5, 40000},
-      {"vscroll:5:-7", true, OpKind::VScroll, {}, 5, -7},
-      {"hscroll:4294967295:0", true, OpKind::HScroll, {}, 4294967295u, 0},
-      {"page:1", true, OpKind::Page, {}, 0, 0, 1},
-      {"page:4294967295", true, OpKind::Page, {}, 0, 0, 4294967295u},
+      {"resize:640x480", true, OpKind::Resize, PageFirst, {}, {640, 480}},
+      {"resize:0x0", true, OpKind::Resize, PageFirst, {}, {0, 0}},
+      {"hscroll:3", true, C, ScrollHorz, CommandArgument::Scroll(3, 0)},
+      {"vscroll:5:40000", true, C, ScrollVert, CommandArgument::Scroll(5, 40000)},
+      {"vscroll:5:-7", true, C, ScrollVert, CommandArgument::Scroll(5, -7)},
+      {"hscroll:4294967295:0", true, C, ScrollHorz, CommandArgument::Scroll(4294967295u, 0)},
+      // page:N is 1-based; the command takes the zero-based index.
+      {"page:1", true, C, SelectPage, CommandArgument::Page(0)},
+      {"page:4294967295", true, C, SelectPage, CommandArgument::Page(4294967294u)},
       {"page", false},
       {"page:", false},
       {"page:0", false},
@@ -120,9 +122,11 @@ TEST(RenderOps, ParsesEachOpAndRejectsMalformedOnes) {
     EXPECT_EQ(op->kind, c.kind);
     EXPECT_EQ(op->text, c.text);
     EXPECT_EQ(op->size, c.size);
-    EXPECT_EQ(op->code, c.code);
-    EXPECT_EQ(op->position, c.position);
-    EXPECT_EQ(op->page, c.page);
+    if (c.kind != OpKind::Command) continue;
+    EXPECT_EQ(op->command, c.command);
+    EXPECT_EQ(op->argument.page, c.argument.page);
+    EXPECT_EQ(op->argument.code, c.argument.code);
+    EXPECT_EQ(op->argument.position, c.argument.position);
   }
 }
 
@@ -130,9 +134,9 @@ TEST(RenderOps, ListKeepsOrderAndFailsWhole) {
   const OpListResult list = ParseOpList("next,zoomin,vscroll:5:10,next");
   ASSERT_TRUE(list.error.empty()) << list.error;
   ASSERT_EQ(list.ops.size(), 4u);
-  EXPECT_EQ(list.ops[0].kind, OpKind::Next);
+  EXPECT_EQ(list.ops[0].command, ViewCommand::PageNext);
   EXPECT_EQ(list.ops[2].text, "vscroll:5:10");
-  EXPECT_EQ(list.ops[3].kind, OpKind::Next);
+  EXPECT_EQ(list.ops[3].command, ViewCommand::PageNext);
 
   EXPECT_TRUE(ParseOpList("").ops.empty());
   EXPECT_TRUE(ParseOpList("").error.empty());

@@ -45,7 +45,7 @@ TEST(StateJson, LineHasEveryKeyInOrder) {
       testing::WriteTiff(path, {{.width = 850, .height = 1100}, {.width = 40, .height = 30}}));
   HeadlessView session(OpenImageFile, 800, 600);
   session.Open(path);
-  const std::string line = StateLine("open", session.viewer(), session.window());
+  const std::string line = StateLine("open", session.view().State(), session.window());
 
   const std::vector<std::string> keys = {"op",     "pages",   "page",   "zoom",   "zoomed",
                                          "image",  "display", "origin", "scroll", "flags",

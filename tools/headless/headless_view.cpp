@@ -20,7 +20,7 @@ void HeadlessView::Open(const std::string& path) {
 
 void HeadlessView::OnSize(std::int32_t, std::int32_t) {
   ++sizeMessages_;
-  if (view_.viewer() != nullptr && view_.viewer()->m_bBusy) ++sizeMessagesWhileBusy_;
+  if (view_.Busy()) ++sizeMessagesWhileBusy_;
   view_.Size();
 }
 
@@ -29,11 +29,11 @@ void HeadlessView::OnPaint() {
 }
 
 void HeadlessView::OnHScroll(std::uint32_t code, std::int32_t pos) {
-  view_.HScroll(code, pos);
+  view_.Run(ViewCommand::ScrollHorz, CommandArgument::Scroll(code, pos));
 }
 
 void HeadlessView::OnVScroll(std::uint32_t code, std::int32_t pos) {
-  view_.VScroll(code, pos);
+  view_.Run(ViewCommand::ScrollVert, CommandArgument::Scroll(code, pos));
 }
 
 }  // namespace tavik

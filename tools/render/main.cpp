@@ -43,17 +43,16 @@ int Run(const tavik::render::RenderOptions& options) {
                               options.bars.width, options.bars.height);
   auto report = [&](const std::string& op) {
     if (!state) return;
-    const std::string line = StateLine(op, session.viewer(), session.window()) + "\n";
+    const std::string line = StateLine(op, session.view().State(), session.window()) + "\n";
     std::fputs(line.c_str(), state.get());
   };
   ProblemReport problems;
-  auto image = [&session] { return session.viewer().m_pImage.get(); };
   session.Open(options.file);
-  problems.Take(image());
+  problems.Take(session.view().TakeProblems());
   report("open");
   for (const RenderOp& op : options.ops) {
     ApplyOp(session, op);
-    problems.Take(image());
+    problems.Take(session.view().TakeProblems());
     report(op.text);
   }
   if (state && std::fflush(state.get()) != 0) {

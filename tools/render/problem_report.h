@@ -5,10 +5,9 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
-namespace tavik {
-class Image;
-}
+#include "platform/image/image_problem.h"
 
 namespace tavik::render {
 
@@ -23,9 +22,8 @@ class ProblemReport {
  public:
   explicit ProblemReport(std::FILE* out = stderr) : out_(out) {}
 
-  // Prints every problem `image` holds that has not been taken yet; `image` may
-  // be null (no image, nothing to print).
-  void Take(Image* image);
+  // Prints each of `problems`, oldest first.
+  void Take(const std::vector<ImageProblem>& problems);
   int count() const { return count_; }
   // The status of a run whose outputs were all written.
   int ExitStatus() const { return count_ > 0 ? kExitNotShownInFull : kExitOk; }

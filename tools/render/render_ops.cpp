@@ -6,15 +6,15 @@
 namespace tavik::render {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, OpKind>, 8> kPlainOps{{
-    {"first", OpKind::First},
-    {"prev", OpKind::Prev},
-    {"next", OpKind::Next},
-    {"last", OpKind::Last},
-    {"zoomin", OpKind::ZoomIn},
-    {"zoomout", OpKind::ZoomOut},
-    {"fit", OpKind::Fit},
-    {"paint", OpKind::Paint},
+// The op names of the view commands that take no argument.
+constexpr std::array<std::pair<std::string_view, ViewCommand>, 7> kCommandOps{{
+    {"first", ViewCommand::PageFirst},
+    {"prev", ViewCommand::PagePrev},
+    {"next", ViewCommand::PageNext},
+    {"last", ViewCommand::PageLast},
+    {"zoomin", ViewCommand::ZoomIn},
+    {"zoomout", ViewCommand::ZoomOut},
+    {"fit", ViewCommand::FitToWindow},
 }};
 
 // "CODE" or "CODE:POS" after "hscroll:" / "vscroll:".
@@ -22,12 +22,11 @@ bool ParseScrollArguments(std::string_view text, RenderOp& op) {
   const std::size_t colon = text.find(':');
   const auto code = ParseUint32(text.substr(0, colon));
   if (!code) return false;
-  op.code = *code;
-  op.position = 0;
+  op.argument = CommandArgument::Scroll(*code);
   if (colon == std::string_view::npos) return true;
   const auto position = ParseInt32(text.substr(colon + 1));
   if (!position) return false;
-  op.position = *position;
+  op.argument.position = *position;
   return true;
 }
 
@@ -36,11 +35,16 @@ bool ParseScrollArguments(std::string_view text, RenderOp& op) {
 std::optional<RenderOp> ParseOp(std::string_view text) {
   RenderOp op;
   op.text = std::string(text);
-  for (const auto& [name, kind] : kPlainOps) {
+  for (const auto& [name, command] : kCommandOps) {
     if (text == name) {
-      op.kind = kind;
+      op.kind = OpKind::Command;
+      op.command = command;
       return op;
     }
+  }
+  if (text == "paint") {
+    op.kind = OpKind::Paint;
+    return op;
   }
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
@@ -56,12 +60,15 @@ std::optional<RenderOp> ParseOp(std::string_view text) {
   if (name == "page") {
     const auto page = ParseUint32(arguments);
     if (!page || *page == 0) return std::nullopt;
-    op.kind = OpKind::Page;
-    op.page = *page;
+    // Straight to the page, so only it is decoded, not the pages between.
+    op.kind = OpKind::Command;
+    op.command = ViewCommand::SelectPage;
+    op.argument = CommandArgument::Page(*page - 1);
     return op;
   }
   if (name == "hscroll" || name == "vscroll") {
-    op.kind = name == "hscroll" ? OpKind::HScroll : OpKind::VScroll;
+    op.kind = OpKind::Command;
+    op.command = name == "hscroll" ? ViewCommand::ScrollHorz : ViewCommand::ScrollVert;
     if (!ParseScrollArguments(arguments, op)) return std::nullopt;
     return op;
   }

@@ -7,32 +7,20 @@
 #include <string_view>
 #include <vector>
 
+#include "core/view_command.h"
 #include "tools/render/strict_number.h"
 
 namespace tavik::render {
 
-enum class OpKind {
-  First,
-  Prev,
-  Next,
-  Last,
-  ZoomIn,
-  ZoomOut,
-  Fit,
-  Page,
-  Resize,
-  HScroll,
-  VScroll,
-  Paint
-};
+// A view command run through the driver, or a message of the window itself.
+enum class OpKind { Command, Resize, Paint };
 
 struct RenderOp {
   OpKind kind = OpKind::Paint;
-  std::string text;           // as written on the command line; reported in the state
-  PixelSize size;             // Resize: client size with neither bar shown
-  std::uint32_t code = 0;     // HScroll, VScroll: request code
-  std::int32_t position = 0;  // HScroll, VScroll: thumb position
-  std::uint32_t page = 0;     // Page: 1-based page number
+  std::string text;  // as written on the command line; reported in the state
+  ViewCommand command = ViewCommand::PageFirst;  // Command: what runs
+  CommandArgument argument;                      // Command: its page, or scroll code and position
+  PixelSize size;                                // Resize: client size with neither bar shown
 };
 
 // One op ("next", "page:3", "resize:640x480", "vscroll:5:120"); nullopt when malformed.

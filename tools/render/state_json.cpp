@@ -55,18 +55,17 @@ std::string JsonString(std::string_view text) {
   return out + "\"";
 }
 
-std::string StateLine(std::string_view op, const mvImage& v, const SimWindow& window) {
+std::string StateLine(std::string_view op, const ViewState& v, const SimWindow& window) {
   std::string line = "{\"op\":" + JsonString(op);
-  line += ",\"pages\":" + std::to_string(v.m_nFrameCount);
-  line += ",\"page\":" + std::to_string(v.m_nCurrentFrame);
-  line += ",\"zoom\":" + ShortestDouble(v.m_dZoomPercent);
-  line += std::string(",\"zoomed\":") + Bool(v.m_bZoomed);
-  line += ",\"image\":" + Pair(v.m_nImageWidth, v.m_nImageHeight);
-  line += ",\"display\":" + Pair(v.m_nDisplayWidth, v.m_nDisplayHeight);
-  line += ",\"origin\":" + Pair(v.m_nOriginX, v.m_nOriginY);
-  line += ",\"scroll\":" + Pair(v.m_nScrollX, v.m_nScrollY);
-  line += std::string(",\"flags\":[") + Bool(v.m_bHScrollVisible) + "," +
-          Bool(v.m_bVScrollVisible) + "]";
+  line += ",\"pages\":" + std::to_string(v.pageCount);
+  line += ",\"page\":" + std::to_string(v.page);
+  line += ",\"zoom\":" + ShortestDouble(v.zoomPercent);
+  line += std::string(",\"zoomed\":") + Bool(v.zoomed);
+  line += ",\"image\":" + Pair(v.pageWidth, v.pageHeight);
+  line += ",\"display\":" + Pair(v.displayWidth, v.displayHeight);
+  line += ",\"origin\":" + Pair(v.originX, v.originY);
+  line += ",\"scroll\":" + Pair(v.scrollX, v.scrollY);
+  line += std::string(",\"flags\":[") + Bool(v.hBarShown) + "," + Bool(v.vBarShown) + "]";
   line += ",\"client\":" + Pair(window.clientWidth(), window.clientHeight());
   line += ",\"hbar\":" + Bar(window.bar(SB_HORZ));
   line += ",\"vbar\":" + Bar(window.bar(SB_VERT));

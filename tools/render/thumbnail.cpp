@@ -54,15 +54,16 @@ int WriteThumbnail(CodecOpener openCodec, const std::string& file, std::int32_t 
                    const std::string& png) {
   HeadlessView session(std::move(openCodec), side, side);
   session.Open(file);
-  mvImage& viewer = session.viewer();
+  const ViewState viewer = session.view().State();
+  Image* image = session.view().PageImage();
   ProblemReport report;
-  report.Take(viewer.m_pImage.get());
+  report.Take(session.view().TakeProblems());
   const bool problems = report.count() > 0;
   // A sliver of a page (1 x 65537, say) fits to no pixels across; its
   // thumbnail keeps one.
-  const std::int32_t width = std::max(viewer.m_nDisplayWidth, 1);
-  const std::int32_t height = std::max(viewer.m_nDisplayHeight, 1);
-  if (problems || !viewer.m_bLoaded || viewer.m_nFrameCount == 0) {
+  const std::int32_t width = std::max(viewer.displayWidth, 1);
+  const std::int32_t height = std::max(viewer.displayHeight, 1);
+  if (problems || !viewer.ready || viewer.pageCount == 0) {
     if (!problems) std::fprintf(stderr, "tavikview-render: %s: nothing to show\n", file.c_str());
     return kExitNotShownInFull;
   }
@@ -71,14 +72,14 @@ int WriteThumbnail(CodecOpener openCodec, const std::string& file, std::int32_t 
   // way both times (the viewer's own first draw may have read the page by
   // another road), for its alpha.
   bool opaque = false;
-  viewer.m_pImage->GetOpaque(&opaque);
+  image->GetOpaque(&opaque);
   const Framebuffer& canvas = session.window().Canvas();
-  const std::int32_t left = std::clamp(viewer.m_nOriginX, 0, canvas.width());
-  const std::int32_t top = std::clamp(viewer.m_nOriginY, 0, canvas.height());
+  const std::int32_t left = std::clamp(viewer.originX, 0, canvas.width());
+  const std::int32_t top = std::clamp(viewer.originY, 0, canvas.height());
   const std::int32_t shownWidth = std::min(width, canvas.width() - left);
   const std::int32_t shownHeight = std::min(height, canvas.height() - top);
-  if (opaque && shownWidth == width && shownHeight == height && viewer.m_nDisplayWidth == width &&
-      viewer.m_nDisplayHeight == height) {
+  if (opaque && shownWidth == width && shownHeight == height && viewer.displayWidth == width &&
+      viewer.displayHeight == height) {
     Framebuffer shown(width, height);
     for (std::int32_t y = 0; y < height; ++y) {
       std::copy_n(canvas.row(top + y) + left, width, shown.row(y));
@@ -87,9 +88,9 @@ int WriteThumbnail(CodecOpener openCodec, const std::string& file, std::int32_t 
   }
   Framebuffer overWhite(width, height);
   Framebuffer pixels(width, height, kOpaqueBlack);
-  Status drawn = viewer.m_pImage->DrawScaled(overWhite, 0, 0, width, height);
-  if (drawn == Status::Ok) drawn = viewer.m_pImage->DrawScaled(pixels, 0, 0, width, height);
-  report.Take(viewer.m_pImage.get());
+  Status drawn = image->DrawScaled(overWhite, 0, 0, width, height);
+  if (drawn == Status::Ok) drawn = image->DrawScaled(pixels, 0, 0, width, height);
+  report.Take(session.view().TakeProblems());
   if (report.count() > 0 || drawn != Status::Ok) return kExitNotShownInFull;
   const bool translucent = Unblend(overWhite, pixels);
   return Written(WritePng(translucent ? pixels : overWhite, png,
