@@ -43,6 +43,8 @@ class mvImage {
   void SelectPage(std::uint32_t index);
   bool ZoomIn();
   bool ZoomOut();
+  // Zooms to exactly 100 percent, laid out as a zoom step is.
+  bool ActualSize();
   void OnResize();
   void ScrollHorz(std::uint32_t code, std::int32_t pos);
   void ScrollVert(std::uint32_t code, std::int32_t pos);

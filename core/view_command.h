@@ -18,6 +18,7 @@ enum class ViewCommand : std::uint8_t {
   ZoomIn,       // a zoom step up
   ZoomOut,      // a zoom step down
   FitToWindow,  // fit the page to the window again, ending a zoom
+  ActualSize,   // zoom to exactly 100%: one page pixel a client pixel (corrected size)
   ScrollHorz,   // a request to the horizontal bar: the argument's `code` and `position`
   ScrollVert,   // a request to the vertical bar: likewise
 };

@@ -71,6 +71,9 @@ void ViewDriver::Run(ViewCommand command, CommandArgument argument) {
       case ViewCommand::FitToWindow:
         v.FitToWindow();
         break;
+      case ViewCommand::ActualSize:
+        v.ActualSize();
+        break;
       case ViewCommand::ScrollHorz:
         v.ScrollHorz(argument.code, argument.position);
         break;

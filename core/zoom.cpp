@@ -28,6 +28,12 @@ bool mvImage::ZoomOut() {
   return ZoomStep(-kZoomStep);
 }
 
+bool mvImage::ActualSize() {
+  m_dZoomPercent = 100.0;
+  RelayoutZoomed();
+  return true;
+}
+
 // One zoom step: the percent moves only while it stays strictly inside its bound,
 // but the page is laid out and redrawn either way.
 bool mvImage::ZoomStep(double step) {

@@ -59,6 +59,7 @@ const std::array kKeys{
     KeyRow{Qt::Key_Minus, Qt::NoModifier, Qt::ControlModifier, View(ViewCommand::ZoomOut)},
     KeyRow{Qt::Key_0, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::FitToWindow)},
     KeyRow{Qt::Key_F, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::FitToWindow)},
+    KeyRow{Qt::Key_1, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::ActualSize)},
     KeyRow{Qt::Key_F1, Qt::NoModifier, Qt::NoModifier, Command(ID_APP_ABOUT)},
     KeyRow{Qt::Key_W, Qt::ControlModifier, Qt::NoModifier, SysCommand(SC_CLOSE)},
     KeyRow{Qt::Key_Q, Qt::ControlModifier, Qt::NoModifier, Command(ID_APP_EXIT)},

@@ -1,13 +1,14 @@
 // The viewer's state snapshot: what it reports after operations, the
 // conversions between page, display and client pixels, and the problems the
 // driver hands on once per dispatch.
+#include "core/view_state.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/view_driver.h"
-#include "core/view_state.h"
 #include "platform/tiff/open_image_file.h"
 #include "tests/core/core_test_util.h"
 #include "tools/headless/headless_view.h"

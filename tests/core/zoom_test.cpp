@@ -1,6 +1,7 @@
 // Zoom steps and the scroll-bar settle loop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 #include "core/layout_math.h"
@@ -338,6 +339,65 @@ TEST(ZoomToNothing, NeedsNoBar) {
   EXPECT_EQ(StateOf(v).originY, 150);
   ExpectSettled(sim.window(), v);
 }
+
+// Actual size: exactly 100 percent of the corrected size from any state, laid
+// out as a zoom step (zoomed, bars settled, one redraw), and the zoom steps
+// then go on from 100.
+struct ActualCase {
+  const char* name;
+  std::uint32_t width, height;  // stored page pixels
+  float xDpi, yDpi;
+  int stepsBefore;  // zoom steps in (+) or out (-) from the fit first
+  std::int32_t displayWidth, displayHeight;
+  bool hBar, vBar;
+};
+
+class ActualSize : public ::testing::TestWithParam<ActualCase> {};
+
+TEST_P(ActualSize, ShowsThePageAtOneHundredPercent) {
+  const auto& c = GetParam();
+  HeadlessView sim(OpenImageFile, 400, 300);
+  sim.Open(PageFile(c.width, c.height, c.xDpi, c.yDpi));
+  for (int i = 0; i < std::abs(c.stepsBefore); ++i)
+    sim.view().Run(c.stepsBefore > 0 ? ViewCommand::ZoomIn : ViewCommand::ZoomOut);
+  const int draws = sim.window().draws();
+  sim.view().Run(ViewCommand::ActualSize);
+  ViewState s = sim.view().State();
+  EXPECT_DOUBLE_EQ(s.zoomPercent, 100.0);
+  EXPECT_TRUE(s.zoomed);
+  EXPECT_FALSE(s.busy);
+  EXPECT_EQ(sim.window().draws() - draws, 1);
+  EXPECT_EQ(s.displayWidth, c.displayWidth);
+  EXPECT_EQ(s.displayHeight, c.displayHeight);
+  EXPECT_EQ(s.hBarShown, c.hBar);
+  EXPECT_EQ(s.vBarShown, c.vBar);
+  EXPECT_EQ(sim.window().bar(SB_HORZ).shown, c.hBar);
+  EXPECT_EQ(sim.window().bar(SB_VERT).shown, c.vBar);
+  if (!c.hBar) {
+    EXPECT_EQ(s.originX, (s.clientWidth - s.displayWidth) / 2);
+  }
+  sim.view().Run(ViewCommand::ZoomIn);
+  EXPECT_DOUBLE_EQ(sim.view().State().zoomPercent, 110.0);
+  sim.view().Run(ViewCommand::ActualSize);
+  sim.view().Run(ViewCommand::ZoomOut);
+  EXPECT_DOUBLE_EQ(sim.view().State().zoomPercent, 90.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ActualSize,
+    ::testing::Values(
+        // Smaller than the window: fitted at 375%, shown at its own size, centred.
+        ActualCase{"SmallPageShrinks", 100, 80, 72, 72, 0, 100, 80, false, false},
+        // Larger: fitted at 50%, shown at 100% with both bars.
+        ActualCase{"LargePageGrows", 800, 600, 72, 72, 0, 800, 600, true, true},
+        // Taller than the window, narrower than it: only the vertical bar.
+        ActualCase{"TallPageOneBar", 200, 900, 72, 72, 0, 200, 900, false, true},
+        // A fax page at 204 x 98 dpi: 100% of the corrected size, not the stored one.
+        ActualCase{"FaxPageCorrected", 1728, 1100, 204, 98, 0, 830, 1100, true, true},
+        // From a zoom in and a zoom out, the same.
+        ActualCase{"FromZoomedIn", 800, 600, 72, 72, 3, 800, 600, true, true},
+        ActualCase{"FromZoomedOut", 100, 80, 72, 72, -2, 100, 80, false, false}),
+    RowName());
 
 }  // namespace
 }  // namespace tavik::testing

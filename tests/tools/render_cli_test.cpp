@@ -377,6 +377,19 @@ TEST(RenderCli, BundledSampleOpensWithItsFaxPageCorrected) {
   EXPECT_EQ(Field(lines[4], "image"), "[1500,1000]");
 }
 
+// actual: the fax page at 100% of its corrected size, as the core's command gives it.
+TEST(RenderCli, ActualShowsTheCorrectedPageAtOneHundredPercent) {
+  const RunResult r = RunRender({"--state", "-", "--do", "next,actual,zoomin", TAVIK_SAMPLE});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(Field(lines[2], "zoom"), "100");
+  EXPECT_EQ(Field(lines[2], "zoomed"), "true");
+  EXPECT_EQ(Field(lines[2], "display"), "[830,1143]");
+  EXPECT_EQ(Field(lines[2], "flags"), "[true,true]");
+  EXPECT_EQ(Field(lines[3], "zoom"), "110");
+}
+
 // --thumbnail: exactly the fitted page, no margins, its translucency kept as
 // straight alpha; usage mistakes exit 2 and write nothing.
 TEST(RenderCli, ThumbnailIsTheFittedPageWithItsAlpha) {

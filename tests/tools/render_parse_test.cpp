@@ -82,6 +82,7 @@ TEST(RenderOps, ParsesEachOpAndRejectsMalformedOnes) {
       {"zoomin", true, C, ZoomIn},
       {"zoomout", true, C, ZoomOut},
       {"fit", true, C, FitToWindow},
+      {"actual", true, C, ActualSize},
       {"paint", true, OpKind::Paint},
       {"resize:640x480", true, OpKind::Resize, PageFirst, {}, {640, 480}},
       {"resize:0x0", true, OpKind::Resize, PageFirst, {}, {0, 0}},

@@ -7,7 +7,7 @@ namespace tavik::render {
 namespace {
 
 // The op names of the view commands that take no argument.
-constexpr std::array<std::pair<std::string_view, ViewCommand>, 7> kCommandOps{{
+constexpr std::array<std::pair<std::string_view, ViewCommand>, 8> kCommandOps{{
     {"first", ViewCommand::PageFirst},
     {"prev", ViewCommand::PagePrev},
     {"next", ViewCommand::PageNext},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<std::string_view, ViewCommand>, 7> kCommandOps{{
     {"zoomin", ViewCommand::ZoomIn},
     {"zoomout", ViewCommand::ZoomOut},
     {"fit", ViewCommand::FitToWindow},
+    {"actual", ViewCommand::ActualSize},
 }};
 
 // "CODE" or "CODE:POS" after "hscroll:" / "vscroll:".
