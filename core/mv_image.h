@@ -45,6 +45,15 @@ class mvImage {
   bool ZoomOut();
   // Zooms to exactly 100 percent, laid out as a zoom step is.
   bool ActualSize();
+  // Zooms to the percent at which the page's width fills the client area's
+  // (less the vertical bar when the page is then taller than the client
+  // area), laid out as a zoom step is, with the top of the page shown.
+  bool FitWidth();
+  // Reading with the space bar: a window's height down (up) the page while
+  // there is more of it below (above); from the bottom (top) on to the next
+  // (previous) page, shown from its top (bottom).
+  void ReadForward();
+  void ReadBack();
   void OnResize();
   void ScrollHorz(std::uint32_t code, std::int32_t pos);
   void ScrollVert(std::uint32_t code, std::int32_t pos);
@@ -102,6 +111,9 @@ class mvImage {
                   std::int32_t& offset, SCROLLINFO& info, bool& shown);
   // One scroll message along one axis.
   void ScrollAxis(int bar, std::uint32_t code, std::int32_t pos);
+  // Scrolls a page taller than the client area to its top or bottom edge and
+  // redraws; a page with no vertical bar is left as it is.
+  void ShowVerticalEdge(bool top);
 };
 
 }  // namespace tavik

@@ -19,6 +19,9 @@ enum class ViewCommand : std::uint8_t {
   ZoomOut,      // a zoom step down
   FitToWindow,  // fit the page to the window again, ending a zoom
   ActualSize,   // zoom to exactly 100%: one page pixel a client pixel (corrected size)
+  FitWidth,     // zoom so the page's width fills the client area's, top of the page shown
+  ReadForward,  // a window's height down the page; at its bottom, the next page from its top
+  ReadBack,     // a window's height up the page; at its top, the previous page from its bottom
   ScrollHorz,   // a request to the horizontal bar: the argument's `code` and `position`
   ScrollVert,   // a request to the vertical bar: likewise
 };

@@ -74,6 +74,15 @@ void ViewDriver::Run(ViewCommand command, CommandArgument argument) {
       case ViewCommand::ActualSize:
         v.ActualSize();
         break;
+      case ViewCommand::FitWidth:
+        v.FitWidth();
+        break;
+      case ViewCommand::ReadForward:
+        v.ReadForward();
+        break;
+      case ViewCommand::ReadBack:
+        v.ReadBack();
+        break;
       case ViewCommand::ScrollHorz:
         v.ScrollHorz(argument.code, argument.position);
         break;

@@ -1,5 +1,7 @@
 // Zoom steps and the scroll-bar settle loop that lays a zoomed page out.
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "core/int_math.h"
 #include "core/layout_math.h"
@@ -18,6 +20,16 @@ constexpr std::uint32_t kScrollInfoMask = SIF_RANGE | SIF_PAGE | SIF_POS;
 // the loop for reasons of its own.
 constexpr int kMaxLayoutPasses = 16;
 
+// The smallest percent at which a side of `natural` page pixels is displayed
+// `target` client pixels wide, as ZoomedExtent truncates it.
+double PercentFilling(std::int32_t natural, std::int32_t target) {
+  if (natural <= 0 || target <= 0) return 100.0;
+  double percent = static_cast<double>(target) * 100.0 / natural;
+  while (ZoomedExtent(natural, percent) < target)
+    percent = std::nextafter(percent, std::numeric_limits<double>::infinity());
+  return percent;
+}
+
 }  // namespace
 
 bool mvImage::ZoomIn() {
@@ -31,6 +43,27 @@ bool mvImage::ZoomOut() {
 bool mvImage::ActualSize() {
   m_dZoomPercent = 100.0;
   RelayoutZoomed();
+  return true;
+}
+
+bool mvImage::FitWidth() {
+  if (m_hWnd == nullptr) return false;
+  m_bBusy = true;
+  m_bZoomed = true;
+  // The first pass fills the client width as it is; when that shows or hides
+  // the vertical bar, the second fills the width that is left. A page that
+  // would flip the bar back keeps the second width, with no bar.
+  for (int pass = 0; pass < 2; ++pass) {
+    GetImageSize(&m_nImageWidth, &m_nImageHeight);
+    const std::int32_t width = ReadClientExtent().width;
+    m_dZoomPercent = PercentFilling(m_nImageWidth, width);
+    // The top of the page: the largest offset, which the layout clamps to the edge.
+    m_nScrollY = std::numeric_limits<std::int32_t>::max();
+    LayoutZoomedPage();
+    if (ReadClientExtent().width == width) break;
+  }
+  m_bBusy = false;
+  DrawPage(true);
   return true;
 }
 

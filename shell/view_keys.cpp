@@ -50,8 +50,8 @@ const std::array kKeys{
     KeyRow{Qt::Key_Right, Qt::NoModifier, Qt::NoModifier, Scroll(SB_HORZ, SB_LINERIGHT)},
     KeyRow{Qt::Key_Up, Qt::NoModifier, Qt::NoModifier, Scroll(SB_VERT, SB_LINEUP)},
     KeyRow{Qt::Key_Down, Qt::NoModifier, Qt::NoModifier, Scroll(SB_VERT, SB_LINEDOWN)},
-    KeyRow{Qt::Key_Space, Qt::NoModifier, Qt::NoModifier, Scroll(SB_VERT, SB_PAGEDOWN)},
-    KeyRow{Qt::Key_Space, Qt::ShiftModifier, Qt::NoModifier, Scroll(SB_VERT, SB_PAGEUP)},
+    KeyRow{Qt::Key_Space, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::ReadForward)},
+    KeyRow{Qt::Key_Space, Qt::ShiftModifier, Qt::NoModifier, View(ViewCommand::ReadBack)},
     // "+" is a shifted key on many layouts; "=" is the same key unshifted.
     KeyRow{Qt::Key_Plus, Qt::NoModifier, Qt::ControlModifier | Qt::ShiftModifier,
            View(ViewCommand::ZoomIn)},
@@ -60,6 +60,7 @@ const std::array kKeys{
     KeyRow{Qt::Key_0, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::FitToWindow)},
     KeyRow{Qt::Key_F, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::FitToWindow)},
     KeyRow{Qt::Key_1, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::ActualSize)},
+    KeyRow{Qt::Key_W, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::FitWidth)},
     KeyRow{Qt::Key_F1, Qt::NoModifier, Qt::NoModifier, Command(ID_APP_ABOUT)},
     KeyRow{Qt::Key_W, Qt::ControlModifier, Qt::NoModifier, SysCommand(SC_CLOSE)},
     KeyRow{Qt::Key_Q, Qt::ControlModifier, Qt::NoModifier, Command(ID_APP_EXIT)},

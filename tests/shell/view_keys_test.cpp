@@ -45,8 +45,8 @@ TEST(ViewKeys, EachKeyAndItsVariantsDoTheirAction) {
       {none, Qt::Key_Up, Scroll(SB_VERT, SB_LINEUP)},
       {none, Qt::Key_Down, Scroll(SB_VERT, SB_LINEDOWN)},
       {keypad, Qt::Key_Down, Scroll(SB_VERT, SB_LINEDOWN)},
-      {none, Qt::Key_Space, Scroll(SB_VERT, SB_PAGEDOWN)},
-      {shift, Qt::Key_Space, Scroll(SB_VERT, SB_PAGEUP)},
+      {none, Qt::Key_Space, View(ViewCommand::ReadForward)},
+      {shift, Qt::Key_Space, View(ViewCommand::ReadBack)},
       {none, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
       {shift, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
       {ctrl, Qt::Key_Plus, View(ViewCommand::ZoomIn)},
@@ -70,7 +70,8 @@ TEST(ViewKeys, EachKeyAndItsVariantsDoTheirAction) {
       {ctrl, Qt::Key_Q, Command(ID_APP_EXIT)},
       // Keys that do nothing on the page, or belong to someone else.
       {none, Qt::Key_0, std::nullopt},
-      {none, Qt::Key_W, std::nullopt},
+      {none, Qt::Key_W, View(ViewCommand::FitWidth)},
+      {shift, Qt::Key_W, std::nullopt},
       {Qt::AltModifier, Qt::Key_Space, std::nullopt},  // the system menu's, the frame's
       {ctrl, Qt::Key_Space, std::nullopt},
       {shift, Qt::Key_PageDown, std::nullopt},

@@ -7,7 +7,7 @@ namespace tavik::render {
 namespace {
 
 // The op names of the view commands that take no argument.
-constexpr std::array<std::pair<std::string_view, ViewCommand>, 8> kCommandOps{{
+constexpr std::array<std::pair<std::string_view, ViewCommand>, 11> kCommandOps{{
     {"first", ViewCommand::PageFirst},
     {"prev", ViewCommand::PagePrev},
     {"next", ViewCommand::PageNext},
@@ -16,6 +16,9 @@ constexpr std::array<std::pair<std::string_view, ViewCommand>, 8> kCommandOps{{
     {"zoomout", ViewCommand::ZoomOut},
     {"fit", ViewCommand::FitToWindow},
     {"actual", ViewCommand::ActualSize},
+    {"width", ViewCommand::FitWidth},
+    {"read", ViewCommand::ReadForward},
+    {"readback", ViewCommand::ReadBack},
 }};
 
 // "CODE" or "CODE:POS" after "hscroll:" / "vscroll:".
