@@ -1,25 +1,22 @@
-// Writes one file of the benchmark corpus with libtiff:
+// Writes one file of the benchmark corpus with the project's TIFF writer:
 //   tavik-bench-make-tiff KIND OUT
 // KIND is one of the names listed by running it without arguments. The content
 // is synthetic and reproducible (same bytes on every run), see synthetic.h.
-#include <tiffio.h>
-
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <memory>
-#include <string>
+#include <span>
 #include <vector>
 
 #include "bench/corpus/synthetic.h"
+#include "tools/tiff_writer/tiff_page_writer.h"
 
 namespace tavik::bench {
 namespace {
 
-struct TiffCloser {
-  void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
+using tiff_writer::Page;
+using tiff_writer::TiffFileWriter;
 
 struct Layout {
   std::uint32_t width;
@@ -32,118 +29,95 @@ struct Layout {
   float yDpi;
 };
 
-void SetPageTags(TIFF* tif, const Layout& l, std::uint32_t index, std::uint32_t total) {
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, l.width);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, l.height);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, l.samples);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, l.bits);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, l.compression);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, l.photometric);
-  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  TIFFSetField(tif, TIFFTAG_XRESOLUTION, l.xDpi);
-  TIFFSetField(tif, TIFFTAG_YRESOLUTION, l.yDpi);
-  TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+// Page `index` of `total` as the corpus stores it: top-left, resolution in
+// inches, numbered when the file has several pages.
+Page CorpusPage(const Layout& l, std::uint32_t index, std::uint32_t total) {
+  Page page{.width = l.width,
+            .height = l.height,
+            .samples = {.photometric = l.photometric, .bits = l.bits, .colours = l.samples},
+            .compression = {.scheme = l.compression},
+            .resolution = {.x = l.xDpi, .y = l.yDpi, .unit = RESUNIT_INCH},
+            .orientation = ORIENTATION_TOPLEFT};
   if (total > 1) {
-    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-    TIFFSetField(tif, TIFFTAG_PAGENUMBER, static_cast<std::uint16_t>(index),
-                 static_cast<std::uint16_t>(total));
+    page.number = tiff_writer::PageNumber{static_cast<std::uint16_t>(index),
+                                          static_cast<std::uint16_t>(total)};
   }
   switch (l.compression) {
     case COMPRESSION_LZW:
     case COMPRESSION_ADOBE_DEFLATE:
-      TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+      page.compression.predictor = PREDICTOR_HORIZONTAL;
       break;
     case COMPRESSION_JPEG:
       // Photo TIFFs store JPEG as subsampled YCbCr; libtiff converts from RGB.
-      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
-      TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
-      TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
-      TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 85);
+      page.samples.photometric = PHOTOMETRIC_YCBCR;
+      page.samples.ycbcrSubsampling = 2;
+      page.compression.jpegQuality = 85;
       break;
     default:
       break;
   }
-}
-
-// Fills row y of the page (packed in the file's sample layout).
-using RowFn = std::function<void(std::uint32_t y, std::uint8_t* row)>;
-
-bool WriteStrips(TIFF* tif, const Layout& l, std::uint32_t rowsPerStrip, const RowFn& fill) {
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
-               rowsPerStrip ? rowsPerStrip : TIFFDefaultStripSize(tif, 0));
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize(tif)));
-  for (std::uint32_t y = 0; y < l.height; ++y) {
-    fill(y, row.data());
-    if (TIFFWriteScanline(tif, row.data(), y, 0) < 0) return false;
-  }
-  return TIFFWriteDirectory(tif) != 0;
-}
-
-// Packs 1-byte ink into min-is-white bits, most significant first.
-void PackInk(const InkPage& page, std::uint32_t y, std::uint8_t* row) {
-  const std::uint8_t* ink = page.ink.data() + static_cast<std::size_t>(y) * page.width;
-  std::memset(row, 0, (page.width + 7) / 8);
-  for (std::uint32_t x = 0; x < page.width; ++x)
-    if (ink[x]) row[x / 8] = static_cast<std::uint8_t>(row[x / 8] | (0x80u >> (x % 8)));
+  return page;
 }
 
 // Scanners write a bilevel page as one strip (rowsPerStrip 0); large-format
 // scanners in strips of a few dozen rows.
-bool Bilevel(TIFF* tif, std::uint32_t pages, const Layout& l, std::uint32_t rowsPerStrip = 0) {
+bool Bilevel(TiffFileWriter& file, std::uint32_t pages, const Layout& l,
+             std::uint32_t rowsPerStrip = 0) {
   for (std::uint32_t p = 0; p < pages; ++p) {
-    SetPageTags(tif, l, p, pages);
-    if (l.compression == COMPRESSION_CCITTFAX3) TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, 0);
+    Page page = CorpusPage(l, p, pages);
+    if (l.compression == COMPRESSION_CCITTFAX3) page.compression.group3Options = 0;
+    page.rowsPerStrip = rowsPerStrip != 0 ? rowsPerStrip : l.height;
     const InkPage ink = TextPage(l.width, l.height, l.xDpi, l.yDpi, 1000 + p);
-    if (!WriteStrips(tif, l, rowsPerStrip != 0 ? rowsPerStrip : l.height,
-                     [&](std::uint32_t y, std::uint8_t* row) { PackInk(ink, y, row); }))
-      return false;
+    page.pixel = [&ink](std::uint32_t x, std::uint32_t y, std::span<std::uint64_t> out) {
+      out[0] = ink.ink[static_cast<std::size_t>(y) * ink.width + x] != 0 ? 1 : 0;
+    };
+    if (!file.Append(page)) return false;
   }
   return true;
 }
 
-bool Photo(TIFF* tif, std::uint32_t pages, const Layout& l, std::uint32_t rowsPerStrip) {
+// The field's pixels, drawing noise pixel after pixel in the order stored:
+// RGB, or 16-bit grey.
+tiff_writer::PixelFn PhotoPixels(const PhotoField& field, Noise& noise, std::uint16_t bits) {
+  return [&field, &noise, bits](std::uint32_t x, std::uint32_t y, std::span<std::uint64_t> out) {
+    if (bits == 16) {
+      std::uint16_t grey = 0;
+      field.Gray16Row(y, x, 1, &grey, noise);
+      out[0] = grey;
+      return;
+    }
+    std::uint8_t rgb[3];
+    field.RgbRow(y, x, 1, rgb, noise);
+    std::copy(rgb, rgb + 3, out.begin());
+  };
+}
+
+bool Photo(TiffFileWriter& file, std::uint32_t pages, const Layout& l, std::uint32_t rowsPerStrip) {
   for (std::uint32_t p = 0; p < pages; ++p) {
-    SetPageTags(tif, l, p, pages);
+    Page page = CorpusPage(l, p, pages);
+    page.rowsPerStrip = rowsPerStrip;
     const PhotoField field(l.width, l.height, p);
     Noise noise(p + 1);
-    std::vector<std::uint16_t> grey(l.bits == 16 ? l.width : 0);
-    const bool ok = WriteStrips(tif, l, rowsPerStrip, [&](std::uint32_t y, std::uint8_t* row) {
-      if (l.bits == 16) {
-        field.Gray16Row(y, 0, l.width, grey.data(), noise);
-        std::memcpy(row, grey.data(), grey.size() * 2);
-      } else {
-        field.RgbRow(y, 0, l.width, row, noise);
-      }
-    });
-    if (!ok) return false;
+    page.pixel = PhotoPixels(field, noise, l.bits);
+    if (!file.Append(page)) return false;
   }
   return true;
 }
 
-bool TiledPhoto(TIFF* tif, const Layout& l, std::uint32_t tile) {
-  SetPageTags(tif, l, 0, 1);
-  TIFFSetField(tif, TIFFTAG_JPEGQUALITY, 80);
-  TIFFSetField(tif, TIFFTAG_TILEWIDTH, tile);
-  TIFFSetField(tif, TIFFTAG_TILELENGTH, tile);
+bool TiledPhoto(TiffFileWriter& file, const Layout& l, std::uint32_t tile) {
+  Page page = CorpusPage(l, 0, 1);
+  page.compression.jpegQuality = 80;
+  page.tileSize = tile;
   const PhotoField field(l.width, l.height, 5);
   Noise noise(5);
-  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(tile) * tile * 3);
-  for (std::uint32_t ty = 0; ty < l.height; ty += tile) {
-    for (std::uint32_t tx = 0; tx < l.width; tx += tile) {
-      for (std::uint32_t r = 0; r < tile; ++r)
-        field.RgbRow(ty + r, tx, tile, buffer.data() + static_cast<std::size_t>(r) * tile * 3,
-                     noise);
-      if (TIFFWriteTile(tif, buffer.data(), tx, ty, 0, 0) < 0) return false;
-    }
-  }
-  return TIFFWriteDirectory(tif) != 0;
+  page.pixel = PhotoPixels(field, noise, l.bits);
+  return file.Append(page);
 }
 
 // Small screen-like colour pages: flat background, a few panels, dark text.
-bool ScreenPages(TIFF* tif, std::uint32_t pages, const Layout& l) {
+bool ScreenPages(TiffFileWriter& file, std::uint32_t pages, const Layout& l) {
   for (std::uint32_t p = 0; p < pages; ++p) {
-    SetPageTags(tif, l, p, pages);
+    Page page = CorpusPage(l, p, pages);
     Noise noise(p + 77);
     const InkPage ink = TextPage(l.width, l.height, 96.0f, 96.0f, p + 5000);
     const std::uint32_t bg = 0xC0C0C0u + (noise.Next() & 0x3F3F3Fu);
@@ -156,18 +130,16 @@ bool ScreenPages(TIFF* tif, std::uint32_t pages, const Layout& l) {
       panels.push_back({x0, y0, x0 + 40 + noise.Below(200), y0 + 30 + noise.Below(150),
                         noise.Next() & 0xFFFFFFu});
     }
-    const bool ok = WriteStrips(tif, l, 0, [&](std::uint32_t y, std::uint8_t* row) {
-      for (std::uint32_t x = 0; x < l.width; ++x) {
-        std::uint32_t rgb = bg - ((y / 16) & 7) * 0x030303u;  // banded gradient
-        for (const Panel& panel : panels)
-          if (x >= panel.x0 && x < panel.x1 && y >= panel.y0 && y < panel.y1) rgb = panel.rgb;
-        if (ink.ink[static_cast<std::size_t>(y) * l.width + x]) rgb = 0x202020u;
-        row[3 * x] = static_cast<std::uint8_t>(rgb >> 16);
-        row[3 * x + 1] = static_cast<std::uint8_t>(rgb >> 8);
-        row[3 * x + 2] = static_cast<std::uint8_t>(rgb);
-      }
-    });
-    if (!ok) return false;
+    page.pixel = [&](std::uint32_t x, std::uint32_t y, std::span<std::uint64_t> out) {
+      std::uint32_t rgb = bg - ((y / 16) & 7) * 0x030303u;  // banded gradient
+      for (const Panel& panel : panels)
+        if (x >= panel.x0 && x < panel.x1 && y >= panel.y0 && y < panel.y1) rgb = panel.rgb;
+      if (ink.ink[static_cast<std::size_t>(y) * l.width + x]) rgb = 0x202020u;
+      out[0] = (rgb >> 16) & 0xFF;
+      out[1] = (rgb >> 8) & 0xFF;
+      out[2] = rgb & 0xFF;
+    };
+    if (!file.Append(page)) return false;
   }
   return true;
 }
@@ -175,56 +147,56 @@ bool ScreenPages(TIFF* tif, std::uint32_t pages, const Layout& l) {
 struct Kind {
   const char* name;
   const char* what;
-  std::function<bool(TIFF*)> write;
+  std::function<bool(TiffFileWriter&)> write;
 };
 
 const std::vector<Kind>& Kinds() {
   static const std::vector<Kind> kinds{
       {"g4-a4", "30 pages A4 300 dpi bilevel text, CCITT G4, 2480x3508",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return Bilevel(
              t, 30, {2480, 3508, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 300, 300});
        }},
       {"g3-fax", "10 pages fax 204x98 dpi bilevel text, CCITT G3, 1728x1100",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return Bilevel(t, 10,
                         {1728, 1100, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX3, 204, 98});
        }},
       {"rgb-lzw", "5 pages 4000x3000 RGB photo, LZW with predictor",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return Photo(t, 5, {4000, 3000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 300, 300}, 0);
        }},
       {"rgb-jpeg", "5 pages 6000x4000 photo, JPEG (YCbCr 4:2:0) in 64-row strips",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return Photo(t, 5, {6000, 4000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 300, 300}, 64);
        }},
       {"gray16-deflate", "3 pages 5000x5000 16-bit grey, Deflate with predictor",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return Photo(
              t, 3, {5000, 5000, 1, 16, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, 300, 300},
              0);
        }},
       {"tiled-jpeg-20k", "1 page 20000x20000 photo, JPEG (YCbCr 4:2:0) in 256x256 tiles",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return TiledPhoto(t, {20000, 20000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 300, 300},
                            256);
        }},
       {"rgb-lzw-20k", "1 page 20000x20000 RGB photo, LZW with predictor in 64-row strips",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return Photo(t, 1, {20000, 20000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 300, 300}, 64);
        }},
       {"a0-g4", "1 page A0 400 dpi bilevel drawing, CCITT G4 in 64-row strips, 13000x18700",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return Bilevel(
              t, 1, {13000, 18700, 1, 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 400, 400},
              64);
        }},
       {"tiny", "1 page 16x16 RGB, uncompressed: the process's own footprint",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return Photo(t, 1, {16, 16, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, 72, 72}, 0);
        }},
       {"lzw-1000", "1000 pages 640x480 RGB screen-like, LZW with predictor",
-       [](TIFF* t) {
+       [](TiffFileWriter& t) {
          return ScreenPages(t, 1000, {640, 480, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 96, 96});
        }},
   };
@@ -245,9 +217,9 @@ int main(int argc, char** argv) {
   if (argc != 3) return Usage();
   for (const Kind& kind : Kinds()) {
     if (std::strcmp(kind.name, argv[1]) != 0) continue;
-    TiffHandle tif(TIFFOpen(argv[2], "w"));
-    if (!tif) return 1;
-    if (!kind.write(tif.get())) {
+    TiffFileWriter file(argv[2]);
+    if (!file.IsOpen()) return 1;
+    if (!kind.write(file)) {
       std::fprintf(stderr, "tavik-bench-make-tiff: writing %s failed\n", argv[2]);
       return 1;
     }

@@ -1,18 +1,13 @@
 #include "tests/support/sample_writer.h"
 
-#include <tiffio.h>
-
 #include <bit>
 #include <cmath>
-#include <cstring>
-#include <memory>
+#include <span>
+
+#include "tools/tiff_writer/tiff_page_writer.h"
 
 namespace tavik::testing {
 namespace {
-
-struct TiffCloser {
-  void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
 
 // Rounds a double to the nearest half-precision float's bits (normal range and
 // zero; the tests' values stay within it), NaN and infinities kept.
@@ -80,109 +75,35 @@ std::uint64_t StoredBits(const SampleSpec& source, double level) {
   return source.bits == 64 ? value : value & ((std::uint64_t{1} << source.bits) - 1);
 }
 
-// Writes sample number `index` of a row: whole bytes in the machine's order,
-// other widths packed most significant bit first.
-void PutSample(std::vector<std::uint8_t>& row, std::uint64_t index, std::uint16_t bits,
-               std::uint64_t value) {
-  if (bits % 8 == 0) {
-    const std::size_t bytes = bits / 8;
-    std::uint8_t* at = row.data() + index * bytes;
-    for (std::size_t i = 0; i < bytes; ++i) {
-      const std::size_t shift = std::endian::native == std::endian::little ? i : bytes - 1 - i;
-      at[i] = static_cast<std::uint8_t>(value >> (8 * shift));
-    }
-    return;
-  }
-  for (unsigned b = 0; b < bits; ++b) {
-    const std::uint64_t bit = index * bits + b;
-    if ((value >> (bits - 1 - b)) & 1)
-      row[bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
-  }
-}
-
-std::uint16_t SamplesPerPixel(const SampleSpec& source) {
-  return static_cast<std::uint16_t>(source.colourSamples + source.extras.size());
-}
-
-// One stored row of `count` pixels from page column x0: every sample, or only
-// sample `plane` when the planes are separate. Pixels past the page are level 0.
-void PackRow(const SampleSpec& source, std::uint32_t y, std::uint32_t x0, std::uint32_t count,
-             int plane, std::vector<std::uint8_t>& row) {
-  std::fill(row.begin(), row.end(), 0);
-  const std::uint16_t samples = SamplesPerPixel(source);
-  std::uint64_t index = 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t x = x0 + i;
-    for (std::uint16_t s = 0; s < samples; ++s) {
-      if (plane >= 0 && s != plane) continue;
-      const bool inside = x < source.width && y < source.height;
-      PutSample(row, index++, source.bits,
-                StoredBits(source, inside ? source.level(x, y, s) : 0.0));
-    }
-  }
-}
-
 }  // namespace
 
 bool WriteSampleTiff(const std::string& path, const SampleSpec& source) {
-  std::unique_ptr<TIFF, TiffCloser> owner(TIFFOpen(path.c_str(), "w"));
-  TIFF* tif = owner.get();
-  if (tif == nullptr) return false;
-  const std::uint16_t samples = SamplesPerPixel(source);
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, source.width);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, source.height);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, source.bits);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, samples);
-  TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, source.format);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, source.photometric);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG,
-               source.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, source.compression);
-  if (source.predictor != 1) TIFFSetField(tif, TIFFTAG_PREDICTOR, source.predictor);
-  if (!source.extras.empty()) {
-    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, static_cast<std::uint16_t>(source.extras.size()),
-                 source.extras.data());
-  }
-  if (source.photometric == PHOTOMETRIC_PALETTE) {
-    TIFFSetField(tif, TIFFTAG_COLORMAP, source.red.data(), source.green.data(), source.blue.data());
-  }
-  if (source.writeRange) {
-    TIFFSetField(tif, TIFFTAG_SMINSAMPLEVALUE, source.low);
-    TIFFSetField(tif, TIFFTAG_SMAXSAMPLEVALUE, source.high);
-  }
-  const int planes = source.separate ? samples : 1;
-  if (source.tileSize > 0) {
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, source.tileSize);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, source.tileSize);
-    const auto rowBytes = static_cast<std::size_t>(TIFFTileRowSize64(tif));
-    std::vector<std::uint8_t> tile(static_cast<std::size_t>(TIFFTileSize64(tif)));
-    std::vector<std::uint8_t> row(rowBytes);
-    for (int plane = 0; plane < planes; ++plane) {
-      for (std::uint32_t ty = 0; ty < source.height; ty += source.tileSize) {
-        for (std::uint32_t tx = 0; tx < source.width; tx += source.tileSize) {
-          for (std::uint32_t r = 0; r < source.tileSize; ++r) {
-            PackRow(source, ty + r, tx, source.tileSize, source.separate ? plane : -1, row);
-            std::memcpy(tile.data() + r * rowBytes, row.data(), rowBytes);
-          }
-          if (TIFFWriteTile(tif, tile.data(), tx, ty, 0, static_cast<std::uint16_t>(plane)) < 0) {
-            return false;
-          }
-        }
-      }
+  tiff_writer::Page page{
+      .width = source.width,
+      .height = source.height,
+      .samples = {.photometric = source.photometric,
+                  .bits = source.bits,
+                  .colours = source.colourSamples,
+                  .extras = source.extras,
+                  .format = source.format,
+                  .separate = source.separate,
+                  .red = source.red,
+                  .green = source.green,
+                  .blue = source.blue},
+      .compression = {.scheme = source.compression, .predictor = source.predictor},
+      .tileSize = source.tileSize,
+      .rowsPerStrip = 4,
+  };
+  if (source.writeRange) page.samples.range = {source.low, source.high};
+  // Pixels past the page (in edge tiles) are level 0.
+  page.pixel = [&source](std::uint32_t x, std::uint32_t y, std::span<std::uint64_t> out) {
+    const bool inside = x < source.width && y < source.height;
+    for (std::uint32_t s = 0; s < out.size(); ++s) {
+      out[s] = StoredBits(source, inside ? source.level(x, y, s) : 0.0);
     }
-  } else {
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 4u);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tif)));
-    for (int plane = 0; plane < planes; ++plane) {
-      for (std::uint32_t y = 0; y < source.height; ++y) {
-        PackRow(source, y, 0, source.width, source.separate ? plane : -1, row);
-        if (TIFFWriteScanline(tif, row.data(), y, static_cast<std::uint16_t>(plane)) < 0) {
-          return false;
-        }
-      }
-    }
-  }
-  return TIFFWriteDirectory(tif) != 0;
+  };
+  tiff_writer::TiffFileWriter file(path);
+  return file.Append(page);
 }
 
 }  // namespace tavik::testing

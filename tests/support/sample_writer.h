@@ -2,7 +2,8 @@
 // samples of 1 to 64 bits, signed or not, IEEE floats of 16, 24, 32 and 64
 // bits, grey, RGB, CMYK and palette pages, alpha, separate planes), each
 // sample given as a level from 0 (none) to 1 (full), so that the same picture
-// can be written in two layouts and the two readings compared.
+// can be written in two layouts and the two readings compared. Written by the
+// project's TIFF writer.
 #pragma once
 
 #include <cstdint>

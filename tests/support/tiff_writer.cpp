@@ -1,13 +1,14 @@
 #include "tests/support/tiff_writer.h"
 
-#include <tiffio.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <span>
 #include <vector>
+
+#include "tools/tiff_writer/tiff_page_writer.h"
 
 namespace tavik::testing {
 namespace {
@@ -16,182 +17,118 @@ std::uint32_t DefaultPixel(std::uint32_t x, std::uint32_t y) {
   return ((x + y) / 4) % 2 ? 0xFF000000u : 0xFFFFFFFFu;
 }
 
-std::uint16_t SamplesPerPixel(PageKind kind) {
-  switch (kind) {
-    case PageKind::Bilevel:
-    case PageKind::BilevelMinIsBlack:
-    case PageKind::Gray8:
-    case PageKind::Palette8:
-    case PageKind::Gray16:
-      return 1;
-    case PageKind::Rgb8:
-    case PageKind::YCbCr8:
-      return 3;
-    case PageKind::Rgba8:
-    case PageKind::RgbaAssociated8:
-    case PageKind::Rgba16:
-      return 4;
-  }
-  return 1;
-}
-
-// Packs one row of the page into the file's sample layout.
-void PackRow(const PageSpec& page, std::uint32_t y, std::uint32_t x0, std::uint32_t count,
-             std::vector<std::uint8_t>& out) {
-  const auto& pixel = page.pixel ? page.pixel : DefaultPixel;
-  std::fill(out.begin(), out.end(), 0);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::uint32_t x = x0 + i;
-    const std::uint32_t c = (x < page.width && y < page.height) ? pixel(x, y) : 0xFFFFFFFFu;
-    const auto a = static_cast<std::uint8_t>(c >> 24);
-    const auto r = static_cast<std::uint8_t>(c >> 16);
-    const auto g = static_cast<std::uint8_t>(c >> 8);
-    const auto b = static_cast<std::uint8_t>(c);
-    switch (page.kind) {
-      case PageKind::Bilevel:
-        if ((c & 0xFFFFFFu) != 0xFFFFFFu) out[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
-        break;
-      case PageKind::BilevelMinIsBlack:
-        if ((c & 0xFFFFFFu) == 0xFFFFFFu) out[i / 8] |= static_cast<std::uint8_t>(0x80u >> (i % 8));
-        break;
-      case PageKind::Gray8:
-      case PageKind::Palette8:
-        out[i] = g;
-        break;
-      case PageKind::Gray16: {
-        // Samples go to libtiff in the machine's byte order.
-        const auto level = static_cast<std::uint16_t>(g * 257);
-        std::memcpy(&out[i * 2], &level, 2);
-        break;
-      }
-      case PageKind::Rgb8:
-      case PageKind::YCbCr8:
-        out[i * 3] = r;
-        out[i * 3 + 1] = g;
-        out[i * 3 + 2] = b;
-        break;
-      case PageKind::Rgba8:
-      case PageKind::RgbaAssociated8:
-        out[i * 4] = r;
-        out[i * 4 + 1] = g;
-        out[i * 4 + 2] = b;
-        out[i * 4 + 3] = a;
-        break;
-      case PageKind::Rgba16: {
-        const std::uint16_t samples[] = {
-            static_cast<std::uint16_t>(r * 257), static_cast<std::uint16_t>(g * 257),
-            static_cast<std::uint16_t>(b * 257), static_cast<std::uint16_t>(a * 257)};
-        std::memcpy(&out[i * 8], samples, sizeof samples);
-        break;
-      }
-    }
-  }
-}
-
-bool IsBilevel(PageKind kind) {
-  return kind == PageKind::Bilevel || kind == PageKind::BilevelMinIsBlack;
-}
-
-std::size_t RowBytes(PageKind kind, std::uint32_t count) {
-  if (IsBilevel(kind)) return (count + 7) / 8;
-  if (kind == PageKind::Gray16) return static_cast<std::size_t>(count) * 2;
-  if (kind == PageKind::Rgba16) return static_cast<std::size_t>(count) * 8;
-  return static_cast<std::size_t>(count) * SamplesPerPixel(kind);
-}
-
-bool WritePage(TIFF* tif, const PageSpec& page, std::uint16_t index, std::uint16_t total) {
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, page.width);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, page.height);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, SamplesPerPixel(page.kind));
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE,
-               IsBilevel(page.kind)                                             ? 1
-               : page.kind == PageKind::Gray16 || page.kind == PageKind::Rgba16 ? 16
-                                                                                : 8);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, page.compression);
-  TIFFSetField(tif, TIFFTAG_ORIENTATION, page.orientation);
+// How each kind stores its samples.
+tiff_writer::Samples SamplesOf(const PageSpec& page) {
+  tiff_writer::Samples s;
   switch (page.kind) {
     case PageKind::Bilevel:
-      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+      s = {.photometric = PHOTOMETRIC_MINISWHITE, .bits = 1, .colours = 1};
       break;
     case PageKind::BilevelMinIsBlack:
-    case PageKind::Gray8:
-    case PageKind::Gray16:
-      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+      s = {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 1, .colours = 1};
       break;
-    case PageKind::YCbCr8:
-      // libjpeg converts the RGB rows it is given to YCbCr and subsamples them.
-      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
-      TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    case PageKind::Gray8:
+      s = {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 8, .colours = 1};
+      break;
+    case PageKind::Gray16:
+      s = {.photometric = PHOTOMETRIC_MINISBLACK, .bits = 16, .colours = 1};
       break;
     case PageKind::Palette8: {
-      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
-      std::vector<std::uint16_t> red(256), green(256), blue(256);
+      s = {.photometric = PHOTOMETRIC_PALETTE, .bits = 8, .colours = 1};
       const std::uint32_t scale = page.eightBitColourMap ? 1 : 257;
       for (std::uint32_t i = 0; i < 256; ++i) {
         const std::uint32_t c = PaletteColour(static_cast<std::uint8_t>(i));
-        red[i] = static_cast<std::uint16_t>(((c >> 16) & 0xFF) * scale);
-        green[i] = static_cast<std::uint16_t>(((c >> 8) & 0xFF) * scale);
-        blue[i] = static_cast<std::uint16_t>((c & 0xFF) * scale);
+        s.red.push_back(static_cast<std::uint16_t>(((c >> 16) & 0xFF) * scale));
+        s.green.push_back(static_cast<std::uint16_t>(((c >> 8) & 0xFF) * scale));
+        s.blue.push_back(static_cast<std::uint16_t>((c & 0xFF) * scale));
       }
-      TIFFSetField(tif, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
-      break;
-    }
-    case PageKind::RgbaAssociated8: {
-      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-      const std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
-      TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
       break;
     }
     case PageKind::Rgb8:
-      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+      break;
+    case PageKind::YCbCr8:
+      s.photometric = PHOTOMETRIC_YCBCR;
       break;
     case PageKind::Rgba8:
-    case PageKind::Rgba16: {
-      TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-      const std::uint16_t extra = EXTRASAMPLE_UNASSALPHA;
-      TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, &extra);
+      s.extras = {EXTRASAMPLE_UNASSALPHA};
       break;
-    }
+    case PageKind::RgbaAssociated8:
+      s.extras = {EXTRASAMPLE_ASSOCALPHA};
+      break;
+    case PageKind::Rgba16:
+      s.bits = 16;
+      s.extras = {EXTRASAMPLE_UNASSALPHA};
+      break;
   }
   if (page.jpegYCbCr) {
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
-    TIFFSetField(tif, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
-    TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+    s.photometric = PHOTOMETRIC_YCBCR;
+    s.ycbcrSubsampling = 2;
   }
-  if (page.xDpi) TIFFSetField(tif, TIFFTAG_XRESOLUTION, *page.xDpi);
-  if (page.yDpi) TIFFSetField(tif, TIFFTAG_YRESOLUTION, *page.yDpi);
-  TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, page.resolutionUnit);
-  if (total > 1) {
-    TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-    TIFFSetField(tif, TIFFTAG_PAGENUMBER, index, total);
-  }
+  return s;
+}
 
-  if (page.tileSize > 0) {
-    TIFFSetField(tif, TIFFTAG_TILEWIDTH, page.tileSize);
-    TIFFSetField(tif, TIFFTAG_TILELENGTH, page.tileSize);
-    std::vector<std::uint8_t> tile(static_cast<std::size_t>(TIFFTileSize(tif)), 0);
-    std::vector<std::uint8_t> row(RowBytes(page.kind, page.tileSize));
-    for (std::uint32_t ty = 0; ty < page.height; ty += page.tileSize) {
-      for (std::uint32_t tx = 0; tx < page.width; tx += page.tileSize) {
-        for (std::uint32_t r = 0; r < page.tileSize; ++r) {
-          PackRow(page, ty + r, tx, page.tileSize, row);
-          std::copy(row.begin(), row.end(),
-                    tile.begin() + static_cast<std::ptrdiff_t>(r * row.size()));
-        }
-        if (TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0) < 0) return false;
-      }
-    }
-  } else {
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP,
-                 page.rowsPerStrip > 0 ? page.rowsPerStrip : TIFFDefaultStripSize(tif, 0));
-    std::vector<std::uint8_t> row(RowBytes(page.kind, page.width));
-    for (std::uint32_t y = 0; y < page.height; ++y) {
-      PackRow(page, y, 0, page.width, row);
-      if (TIFFWriteScanline(tif, row.data(), y, 0) < 0) return false;
-    }
+// The stored samples of colour `c` (0xAARRGGBB) in the page's kind.
+void StoreColour(PageKind kind, std::uint32_t c, std::span<std::uint64_t> out) {
+  const std::uint32_t a = c >> 24;
+  const std::uint32_t r = (c >> 16) & 0xFF;
+  const std::uint32_t g = (c >> 8) & 0xFF;
+  const std::uint32_t b = c & 0xFF;
+  const bool white = (c & 0xFFFFFFu) == 0xFFFFFFu;
+  switch (kind) {
+    case PageKind::Bilevel:
+      out[0] = white ? 0 : 1;
+      break;
+    case PageKind::BilevelMinIsBlack:
+      out[0] = white ? 1 : 0;
+      break;
+    case PageKind::Gray8:
+    case PageKind::Palette8:
+      out[0] = g;
+      break;
+    case PageKind::Gray16:
+      out[0] = g * 257;
+      break;
+    case PageKind::Rgb8:
+    case PageKind::YCbCr8:
+      out[0] = r;
+      out[1] = g;
+      out[2] = b;
+      break;
+    case PageKind::Rgba8:
+    case PageKind::RgbaAssociated8:
+      out[0] = r;
+      out[1] = g;
+      out[2] = b;
+      out[3] = a;
+      break;
+    case PageKind::Rgba16:
+      out[0] = r * 257;
+      out[1] = g * 257;
+      out[2] = b * 257;
+      out[3] = a * 257;
+      break;
   }
-  return TIFFWriteDirectory(tif) != 0;
+}
+
+tiff_writer::Page ToPage(const PageSpec& spec, std::uint16_t index, std::uint16_t total) {
+  tiff_writer::Page page{
+      .width = spec.width,
+      .height = spec.height,
+      .samples = SamplesOf(spec),
+      .compression = {.scheme = spec.compression},
+      .tileSize = spec.tileSize,
+      .rowsPerStrip = spec.rowsPerStrip,
+      .resolution = {.x = spec.xDpi, .y = spec.yDpi, .unit = spec.resolutionUnit},
+      .orientation = spec.orientation,
+  };
+  if (total > 1) page.number = tiff_writer::PageNumber{index, total};
+  // Pixels past the page (in edge tiles) are white.
+  page.pixel = [kind = spec.kind, width = spec.width, height = spec.height,
+                pixel = spec.pixel ? spec.pixel : DefaultPixel](std::uint32_t x, std::uint32_t y,
+                                                                std::span<std::uint64_t> out) {
+    StoreColour(kind, x < width && y < height ? pixel(x, y) : 0xFFFFFFFFu, out);
+  };
+  return page;
 }
 
 }  // namespace
@@ -202,12 +139,10 @@ std::uint32_t PaletteColour(std::uint8_t index) {
 }
 
 bool WriteTiff(const std::string& path, const std::vector<PageSpec>& pages, bool bigTiff) {
-  TIFF* tif = TIFFOpen(path.c_str(), bigTiff ? "w8" : "w");
-  if (tif == nullptr) return false;
-  bool ok = true;
+  tiff_writer::TiffFileWriter file(path, bigTiff);
   const auto total = static_cast<std::uint16_t>(pages.size());
-  for (std::uint16_t i = 0; i < total && ok; ++i) ok = WritePage(tif, pages[i], i, total);
-  TIFFClose(tif);
+  bool ok = file.IsOpen();
+  for (std::uint16_t i = 0; i < total && ok; ++i) ok = file.Append(ToPage(pages[i], i, total));
   return ok;
 }
 

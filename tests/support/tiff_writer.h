@@ -1,5 +1,6 @@
-// Writes small TIFF files for tests with libtiff itself, so fixtures are real
-// files made where the test runs.
+// Writes small TIFF files for tests, pages of a few common kinds given as
+// colours, through the project's TIFF writer, so fixtures are real files made
+// where the test runs.
 #pragma once
 
 #include <cstdint>

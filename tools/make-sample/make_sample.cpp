@@ -5,26 +5,26 @@
 // Page 2: a fax page, 1 bit, CCITT Group 3, 204 x 98 dpi (so its pixels are not
 //         square and the viewer must correct its proportions).
 // Page 3: a colour page, 8-bit RGB, LZW, 150 dpi, of another size.
-// Text is drawn with QtGui (offscreen) and thresholded; files are written with libtiff.
-#include <tiffio.h>
-
+// Text is drawn with QtGui (offscreen) and thresholded; files are written with
+// the project's TIFF writer.
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
+#include <span>
 #include <string>
-#include <vector>
+
+#include "tools/tiff_writer/tiff_page_writer.h"
 
 namespace {
 
-struct TiffCloser {
-  void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
+using tavik::tiff_writer::Page;
+using tavik::tiff_writer::PageNumber;
 
 const char* const kHeading = "TavikView sample document";
 
@@ -59,54 +59,39 @@ QFont Font(const char* family, double points, double dpi, bool bold = false) {
   return font;
 }
 
-void SetCommonTags(TIFF* tif, std::uint32_t width, std::uint32_t height, float xDpi, float yDpi,
-                   std::uint16_t page, std::uint16_t pages) {
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-  TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-  TIFFSetField(tif, TIFFTAG_XRESOLUTION, xDpi);
-  TIFFSetField(tif, TIFFTAG_YRESOLUTION, yDpi);
-  TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-  TIFFSetField(tif, TIFFTAG_PAGENUMBER, page, pages);
-  TIFFSetField(tif, TIFFTAG_SOFTWARE, "TavikView make-sample");
+// A page of the sample: top-left, resolution in inches, numbered, signed.
+Page SamplePage(std::uint32_t width, std::uint32_t height, float xDpi, float yDpi,
+                PageNumber number) {
+  return {.width = width,
+          .height = height,
+          .resolution = {.x = xDpi, .y = yDpi, .unit = RESUNIT_INCH},
+          .orientation = ORIENTATION_TOPLEFT,
+          .number = number,
+          .software = "TavikView make-sample"};
 }
 
-// Writes a grey image as one bit per pixel (dark is black), min-is-white.
-// `rowStep` 2 merges each pair of rows into one (black wins), halving the
-// vertical resolution the way a fax in normal mode scans.
-bool WriteBilevel(TIFF* tif, const QImage& grey, int rowStep) {
-  const auto width = static_cast<std::uint32_t>(grey.width());
-  const std::size_t rowBytes = (width + 7) / 8;
-  std::vector<std::uint8_t> row(rowBytes);
-  std::uint32_t out = 0;
-  for (int y = 0; y + rowStep <= grey.height(); y += rowStep, ++out) {
-    std::fill(row.begin(), row.end(), 0);
-    for (std::uint32_t x = 0; x < width; ++x) {
-      bool black = false;
-      for (int k = 0; k < rowStep; ++k) {
-        black = black || grey.constScanLine(y + k)[x] < 128;
-      }
-      if (black) row[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+// A grey image as one bit per pixel (dark is black), min-is-white, in one
+// strip. `rowStep` 2 merges each pair of rows into one (black wins), halving
+// the vertical resolution the way a fax in normal mode scans.
+Page BilevelPage(const QImage& grey, int rowStep, std::uint16_t compression, float xDpi, float yDpi,
+                 PageNumber number) {
+  const auto height = static_cast<std::uint32_t>(grey.height() / rowStep);
+  Page page = SamplePage(static_cast<std::uint32_t>(grey.width()), height, xDpi, yDpi, number);
+  page.samples = {.photometric = PHOTOMETRIC_MINISWHITE, .bits = 1, .colours = 1};
+  page.compression.scheme = compression;
+  if (compression == COMPRESSION_CCITTFAX3) page.compression.group3Options = GROUP3OPT_FILLBITS;
+  page.rowsPerStrip = height;
+  page.pixel = [grey, rowStep](std::uint32_t x, std::uint32_t y, std::span<std::uint64_t> out) {
+    bool black = false;
+    for (int k = 0; k < rowStep; ++k) {
+      black = black || grey.constScanLine(static_cast<int>(y) * rowStep + k)[x] < 128;
     }
-    if (TIFFWriteScanline(tif, row.data(), out, 0) < 0) return false;
-  }
-  return TIFFWriteDirectory(tif) != 0;
+    out[0] = black ? 1 : 0;
+  };
+  return page;
 }
 
-void SetBilevelTags(TIFF* tif, std::uint16_t compression, std::uint32_t height) {
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, height);
-  if (compression == COMPRESSION_CCITTFAX3) {
-    TIFFSetField(tif, TIFFTAG_GROUP3OPTIONS, GROUP3OPT_FILLBITS);
-  }
-}
-
-bool WriteTextPage(TIFF* tif) {
+Page TextPage() {
   constexpr double kDpi = 300.0;
   QImage page(2480, 3508, QImage::Format_Grayscale8);
   page.fill(Qt::white);
@@ -132,15 +117,13 @@ bool WriteTextPage(TIFF* tif) {
     painter.drawText(body, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      QString::fromLatin1(kBody));
   }
-  SetCommonTags(tif, 2480, 3508, 300.0f, 300.0f, 0, 3);
-  SetBilevelTags(tif, COMPRESSION_CCITTFAX4, 3508);
-  return WriteBilevel(tif, page, 1);
+  return BilevelPage(page, 1, COMPRESSION_CCITTFAX4, 300.0f, 300.0f, {0, 3});
 }
 
 // Drawn at 204 x 196 dpi (fine fax mode), then written at 98 dpi down the page.
 // The painter works in square 204-dpi units and is squeezed to 196 dpi vertically.
 // `alone`: the page is a file of its own rather than page 2 of the sample.
-bool WriteFaxPage(TIFF* tif, bool alone) {
+Page FaxPage(bool alone) {
   constexpr double kDpi = 204.0;
   constexpr int kWidth = 1728;       // the fax line: 8.47 inch at 204 dpi
   constexpr int kFineHeight = 2286;  // 11.66 inch at 196 dpi
@@ -171,13 +154,11 @@ bool WriteFaxPage(TIFF* tif, bool alone) {
     painter.drawEllipse(margin, top, side, side);
     painter.drawRect(kWidth - margin - side, top, side, side);
   }
-  constexpr std::uint32_t kHeight = kFineHeight / 2;
-  SetCommonTags(tif, kWidth, kHeight, 204.0f, 98.0f, alone ? 0 : 1, alone ? 1 : 3);
-  SetBilevelTags(tif, COMPRESSION_CCITTFAX3, kHeight);
-  return WriteBilevel(tif, page, 2);
+  return BilevelPage(page, 2, COMPRESSION_CCITTFAX3, 204.0f, 98.0f,
+                     alone ? PageNumber{0, 1} : PageNumber{1, 3});
 }
 
-bool WriteColourPage(TIFF* tif) {
+Page ColourPage() {
   constexpr double kDpi = 150.0;
   constexpr int kWidth = 1500;  // 10 x 6.67 inch, landscape
   constexpr int kHeight = 1000;
@@ -211,19 +192,14 @@ bool WriteColourPage(TIFF* tif) {
                      Qt::AlignLeft | Qt::AlignTop,
                      QString::fromLatin1("8-bit RGB, LZW, 150 dpi, 1500 x 1000 pixels"));
   }
-  SetCommonTags(tif, kWidth, kHeight, 150.0f, 150.0f, 2, 3);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-  TIFFSetField(tif, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 64);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(kWidth) * 3);
-  for (int y = 0; y < kHeight; ++y) {
-    std::copy_n(page.constScanLine(y), row.size(), row.data());
-    if (TIFFWriteScanline(tif, row.data(), static_cast<std::uint32_t>(y), 0) < 0) return false;
-  }
-  return TIFFWriteDirectory(tif) != 0;
+  Page colour = SamplePage(kWidth, kHeight, 150.0f, 150.0f, {2, 3});
+  colour.compression = {.scheme = COMPRESSION_LZW, .predictor = PREDICTOR_HORIZONTAL};
+  colour.rowsPerStrip = 64;
+  colour.pixel = [page](std::uint32_t x, std::uint32_t y, std::span<std::uint64_t> out) {
+    const uchar* rgb = page.constScanLine(static_cast<int>(y)) + 3 * x;
+    std::copy(rgb, rgb + 3, out.begin());
+  };
+  return colour;
 }
 
 }  // namespace
@@ -237,14 +213,14 @@ int main(int argc, char** argv) {
   const char* output = argv[argc - 1];
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  std::unique_ptr<TIFF, TiffCloser> tif(TIFFOpen(output, "w"));
-  if (!tif) {
+  tavik::tiff_writer::TiffFileWriter file(output);
+  if (!file.IsOpen()) {
     std::fprintf(stderr, "make-sample: cannot create %s\n", output);
     return 1;
   }
-  const bool written = faxOnly ? WriteFaxPage(tif.get(), true)
-                               : WriteTextPage(tif.get()) && WriteFaxPage(tif.get(), false) &&
-                                     WriteColourPage(tif.get());
+  const bool written =
+      faxOnly ? file.Append(FaxPage(true))
+              : file.Append(TextPage()) && file.Append(FaxPage(false)) && file.Append(ColourPage());
   if (!written) {
     std::fprintf(stderr, "make-sample: writing %s failed\n", output);
     return 1;

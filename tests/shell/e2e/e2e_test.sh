@@ -8,20 +8,9 @@
 # Exits 77 (skipped) when a tool it needs is missing or no X server can be started.
 #   e2e_test.sh TAVIKVIEW PROBE WORKDIR
 set -euo pipefail
-
-tavikview="$1"
-probe="$2"
-work="$3"
 . "$(dirname "$0")/lib.sh"
+e2e_prologue 1024x768 "$@"
 
-if [ -z "${TAVIK_E2E_INNER:-}" ]; then
-  require_x 1024x768
-  export TAVIK_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-e2e_environment
-mkdir -p "$work"
 sample="$work/three-pages.tif"
 "$probe" sample "$sample"
 
@@ -37,12 +26,7 @@ echo "ok: ended by itself after the first paint"
 layout="$("$probe" buttons "$sample")"
 eval "$layout"
 
-"$tavikview" "$sample" &
-app=$!
-trap 'kill "$app" 2>/dev/null || true' EXIT
-
-wid=$(xdotool search --sync --onlyvisible --name "three-pages.tif - Tavik View" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$wid")"  # X Y WIDTH HEIGHT
+start_viewer "$sample"
 echo "main window $wid at $X,$Y size ${WIDTH}x$HEIGHT"
 # The desktop file name is the window's WM_CLASS instance, so docks find the entry.
 wm_class=$(xprop -id "$wid" WM_CLASS)
@@ -112,7 +96,6 @@ open_system_menu
 xdotool key Up Up Return
 status=0
 wait "$app" || status=$?
-trap - EXIT
 [ "$status" -eq 0 ] || { echo "FAILED: tavikview exited with status $status"; exit 1; }
 echo "ok: closed through the system menu, exit status 0"
 echo "end-to-end test passed"

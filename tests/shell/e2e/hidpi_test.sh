@@ -9,41 +9,25 @@
 # Exits 77 (skipped) only when no X server can be started here.
 #   hidpi_test.sh TAVIKVIEW PROBE WORKDIR
 set -euo pipefail
-
-tavikview="$1"
-probe="$2"
-work="$3"
 screen="1600x1000"
 . "$(dirname "$0")/lib.sh"
 
-if [ -z "${TAVIK_E2E_SCALE:-}" ]; then
+if [ -z "${TAVIK_E2E_INNER:-}" ]; then
   require_x "$screen"
   for scale in 2 1.5; do
-    TAVIK_E2E_SCALE=$scale xvfb-run -a -s "-screen 0 ${screen}x24" "$0" "$@"
+    TAVIK_E2E_SCALE=$scale in_xvfb "$screen" "$0" "$@"
   done
   echo "HiDPI end-to-end test passed"
   exit 0
 fi
 
-e2e_environment
+e2e_prologue "$screen" "$@"
 export QT_SCALE_FACTOR="$TAVIK_E2E_SCALE"
 work="$work/scale-$TAVIK_E2E_SCALE"
 mkdir -p "$work"
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
 echo "scale $TAVIK_E2E_SCALE:"
 start_window_manager
 
-# Starts tavikview on FILE and sets wid, X, Y, WIDTH and HEIGHT (device pixels)
-# to its main window's.
-app=""
-start() {
-  "$tavikview" "$1" &
-  app=$!
-  pids+=("$app")
-  wid=$(xdotool search --sync --onlyvisible --name "$(basename "$1") - Tavik View" | head -n 1)
-  client_geometry "$wid"
-}
 stop() {
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
@@ -51,7 +35,7 @@ stop() {
 
 # 1. The sample: the window inside the screen, and the client height from the fit.
 "$probe" sample "$work/sample.tif"
-start "$work/sample.tif"
+start_viewer "$work/sample.tif"
 extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ' ')
 IFS=, read -r fl fr ft fb <<<"${extents:-0,0,0,0}"
 read -r area_x area_y area_w area_h < <(xprop -root _NET_WORKAREA 2>/dev/null |
@@ -92,7 +76,7 @@ echo "client area $page_h device pixels high: page of ${page_w}x$page_h"
 
 # 2. The checkerboard at 100%, in a window placed and sized as the first.
 "$probe" checker "$work/checker.tif" "$page_w" "$page_h"
-start "$work/checker.tif"
+start_viewer "$work/checker.tif"
 [ "$X $Y $WIDTH $HEIGHT" = "$first" ] ||
   { echo "FAILED: the second window is not where the first was ($X $Y $WIDTH $HEIGHT)"; exit 1; }
 for _ in $(seq 1 40); do

@@ -9,33 +9,14 @@
 # Exits 77 (skipped) only when no X server can be started here.
 #   input_test.sh TAVIKVIEW PROBE WORKDIR
 set -euo pipefail
-
-tavikview="$1"
-probe="$2"
-work="$3"
 . "$(dirname "$0")/lib.sh"
-
-if [ -z "${TAVIK_E2E_INNER:-}" ]; then
-  require_x 1024x768
-  export TAVIK_E2E_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
-
-e2e_environment
-mkdir -p "$work"
-pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+e2e_prologue 1024x768 "$@"
 start_window_manager
 sample="$work/three-pages.tif"
 "$probe" sample "$sample"
 
-app=""
 start() {
-  "$tavikview" "$sample" &
-  app=$!
-  pids+=("$app")
-  wid=$(xdotool search --sync --onlyvisible --name "three-pages.tif - Tavik View" | head -n 1)
-  client_geometry "$wid"
+  start_viewer "$sample"
   xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
   # The pointer rests over the page, where the wheel and the buttons act.
   xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT / 2))

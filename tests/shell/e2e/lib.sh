@@ -15,6 +15,48 @@ require_x() {
   xvfb-run -a -s "-screen 0 $1x24" true >/dev/null 2>&1 || skip "Xvfb cannot start here"
 }
 
+# on_xvfb SCREEN ARGS...: run first, by a script given ARGS. Outside an X server
+# of its own, skips unless one can start here (require_x), then runs the script
+# again with ARGS inside a fresh Xvfb with a screen of SCREEN and ends with its
+# status. Inside, sets the environment of the run (e2e_environment) and returns.
+on_xvfb() {
+  local screen="$1"
+  shift
+  if [ -z "${TAVIK_E2E_INNER:-}" ]; then
+    require_x "$screen"
+    in_xvfb "$screen" "$0" "$@"
+    exit $?
+  fi
+  e2e_environment
+}
+
+# in_xvfb SCREEN COMMAND...: runs COMMAND inside a fresh Xvfb with a screen of SCREEN.
+in_xvfb() {
+  local screen="$1"
+  shift
+  TAVIK_E2E_INNER=1 xvfb-run -a -s "-screen 0 ${screen}x24" "$@"
+}
+
+# e2e_prologue SCREEN TAVIKVIEW PROBE WORKDIR: the start of an end-to-end test,
+# run with the test's arguments: on its own Xvfb (on_xvfb), with `tavikview`,
+# `probe` and `work` set from the arguments, the work folder made, and the
+# processes it starts ended when it ends (end_at_exit).
+e2e_prologue() {
+  on_xvfb "$@"
+  tavikview="$2"
+  probe="$3"
+  work="$4"
+  mkdir -p "$work"
+  end_at_exit
+}
+
+# end_at_exit: the processes whose ids are added to the array `pids` are ended
+# when the script ends.
+end_at_exit() {
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done' EXIT
+}
+
 # The environment of a run on the X server: Qt's X11 platform, and for
 # sanitizer builds no reports of leaks that Qt and the system libraries keep
 # (the tests' one suppressions file).
@@ -34,6 +76,17 @@ start_window_manager() {
     sleep 0.25
   done
   echo "under openbox"
+}
+
+# start_viewer FILE: starts $tavikview on FILE and waits for its main window:
+# sets `app` to its process id (added to `pids`), `wid` to the window, and X,
+# Y, WIDTH and HEIGHT to the window's place and size (client_geometry).
+start_viewer() {
+  "$tavikview" "$1" &
+  app=$!
+  pids+=("$app")
+  wid=$(xdotool search --sync --onlyvisible --name "$(basename "$1") - Tavik View" | head -n 1)
+  client_geometry "$wid"
 }
 
 # client_geometry WID: sets X, Y, WIDTH and HEIGHT (device pixels) to the

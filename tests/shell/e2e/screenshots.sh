@@ -3,27 +3,19 @@
 # both scroll bars, and the About box opened from the system menu.
 #   screenshots.sh TAVIKVIEW PROBE SAMPLE OUTDIR
 set -euo pipefail
-
-if [ -z "${TAVIK_SHOTS_INNER:-}" ]; then
-  export TAVIK_SHOTS_INNER=1
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
-fi
+. "$(dirname "$0")/lib.sh"
+on_xvfb 1024x768 "$@"
 
 tavikview="$1"
 probe="$2"
 sample="$3"
 out="$4"
-export QT_QPA_PLATFORM=xcb
 mkdir -p "$out"
+end_at_exit
 
 layout="$("$probe" buttons "$sample")"
 eval "$layout"
-"$tavikview" "$sample" &
-app=$!
-trap 'kill "$app" 2>/dev/null || true' EXIT
-title="$(basename "$sample") - Tavik View"
-wid=$(xdotool search --sync --onlyvisible --name "$title" | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+start_viewer "$sample"
 
 settle() { sleep 1; }
 click() {
