@@ -9,15 +9,16 @@
 # shell header in the core) does not compile.
 #
 # tavik_include_root(TARGET PATH...): PATH is a folder or a file, relative to
-# the top of the tree, that TARGET owns.
+# the top of the tree, that TARGET owns. The root is made afresh at every
+# configure, so a folder or file the target no longer owns leaves no link behind
+# (the links themselves are removed, never what they point to).
 function(tavik_include_root target)
   set(root ${PROJECT_BINARY_DIR}/include-roots/${target})
+  file(REMOVE_RECURSE ${root})
   foreach(path IN LISTS ARGN)
     get_filename_component(parent ${root}/${path} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
-    if(NOT IS_SYMLINK ${root}/${path})
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
-    endif()
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
   endforeach()
   target_include_directories(${target} PUBLIC ${root})
 endfunction()

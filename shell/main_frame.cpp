@@ -3,7 +3,6 @@
 #include <QMenu>
 
 #include "res/resource_ids.h"
-#include "shell/app/tavik_view_app.h"
 #include "shell/framework/win_app.h"
 #include "shell/view_keys.h"
 
@@ -41,8 +40,11 @@ int CMainFrame::OnCreate() {
 }
 
 void CMainFrame::OnSysCommand(unsigned id, long lparam) {
+  // About is the application's command: its handler shows the box modally.
   if (id == ID_APP_ABOUT) {
-    if (auto* app = dynamic_cast<CTavikViewApp*>(afx::AfxGetApp())) app->OnAppAbout();
+    if (afx::CWinApp* app = afx::AfxGetApp()) {
+      app->OnCmdMsg(ID_APP_ABOUT, afx::CmdRequest::Execute, nullptr);
+    }
   }
   afx::CFrameWnd::OnSysCommand(id, lparam);
 }

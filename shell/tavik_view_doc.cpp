@@ -1,6 +1,6 @@
 #include "shell/tavik_view_doc.h"
 
-#include "shell/tavik_view_srvr_item.h"
+#include "shell/object_server/tavik_view_srvr_item.h"
 
 namespace tavik {
 

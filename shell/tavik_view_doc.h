@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/framework/ole_server.h"
+#include "shell/object_server/ole_server.h"
 
 namespace tavik {
 

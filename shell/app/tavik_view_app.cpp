@@ -27,12 +27,12 @@
 #include "res/version_info.h"
 #include "shell/app/display.h"
 #include "shell/app/first_paint_exit.h"
-#include "shell/app/registration.h"
+#include "shell/app/tavik_view_template.h"
 #include "shell/app/user_message.h"
+#include "shell/desktop/registration.h"
 #include "shell/framework/doc_template.h"
 #include "shell/framework/frame_wnd.h"
 #include "shell/tavik_view_doc.h"
-#include "shell/tavik_view_template.h"
 
 namespace tavik {
 namespace {

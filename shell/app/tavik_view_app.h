@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "shell/app/command_line.h"
-#include "shell/app/ole_template_server.h"
 #include "shell/framework/win_app.h"
+#include "shell/object_server/ole_template_server.h"
 
 namespace tavik {
 

@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 
-#include "shell/app/class_factory.h"
 #include "shell/app/tavik_view_app.h"
+#include "shell/object_server/class_factory.h"
 #include "tests/app/temp_home.h"
 #include "tests/support/scoped_env.h"
 

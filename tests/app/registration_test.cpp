@@ -1,6 +1,6 @@
 // The desktop registration in a temporary home: the files it writes, what it leaves
 // alone, and that unregistering removes exactly what registering wrote.
-#include "shell/app/registration.h"
+#include "shell/desktop/registration.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/app/desktop_entry.h"
-#include "shell/app/key_file.h"
+#include "shell/desktop/desktop_entry.h"
+#include "shell/desktop/key_file.h"
 #include "tests/app/temp_home.h"
 
 namespace tavik {

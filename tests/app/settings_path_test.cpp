@@ -5,7 +5,7 @@
 #include <QSettings>
 #include <cstdlib>
 
-#include "shell/app/registration.h"
+#include "shell/desktop/registration.h"
 #include "tests/app/temp_home.h"
 
 namespace tavik {

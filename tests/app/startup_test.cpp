@@ -13,7 +13,7 @@
 
 #include "res/resource_ids.h"
 #include "res/string_table.h"
-#include "shell/app/key_file.h"
+#include "shell/desktop/key_file.h"
 #include "tests/app/run_program.h"
 #include "tests/app/temp_home.h"
 #include "tests/support/tiff_writer.h"

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "shell/app/xdg_homes.h"
+#include "shell/desktop/xdg_homes.h"
 
 namespace tavik::test {
 

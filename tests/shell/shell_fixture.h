@@ -12,10 +12,10 @@
 
 #include "platform/qt_window/qt_view_window.h"
 #include "shell/app/tavik_view_app.h"
+#include "shell/app/tavik_view_template.h"
 #include "shell/framework/message_box.h"
 #include "shell/main_frame.h"
 #include "shell/tavik_view_doc.h"
-#include "shell/tavik_view_template.h"
 #include "shell/tavik_view_view.h"
 
 namespace tavik::testing {

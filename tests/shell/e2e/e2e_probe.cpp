@@ -29,8 +29,8 @@
 #include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
 #include "shell/app/tavik_view_app.h"
+#include "shell/app/tavik_view_template.h"
 #include "shell/main_frame.h"
-#include "shell/tavik_view_template.h"
 #include "shell/tavik_view_view.h"
 #include "tests/support/tiff_writer.h"
 

@@ -1,6 +1,6 @@
-#include "shell/app/desktop_entry.h"
+#include "shell/desktop/desktop_entry.h"
 
-#include "shell/app/key_file.h"
+#include "shell/desktop/key_file.h"
 
 namespace tavik {
 

@@ -1,4 +1,4 @@
-#include "shell/app/class_factory.h"
+#include "shell/object_server/class_factory.h"
 
 namespace tavik {
 

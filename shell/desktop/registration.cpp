@@ -1,13 +1,13 @@
-#include "shell/app/registration.h"
+#include "shell/desktop/registration.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
 
-#include "shell/app/atomic_file.h"
-#include "shell/app/desktop_entry.h"
-#include "shell/app/key_file.h"
+#include "shell/desktop/atomic_file.h"
+#include "shell/desktop/desktop_entry.h"
+#include "shell/desktop/key_file.h"
 
 namespace tavik {
 namespace {

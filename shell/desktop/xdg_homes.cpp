@@ -1,4 +1,4 @@
-#include "shell/app/xdg_homes.h"
+#include "shell/desktop/xdg_homes.h"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "shell/app/ole_template_server.h"
+#include "shell/object_server/ole_template_server.h"
 
 #include <QGuiApplication>
 
-#include "shell/app/class_factory.h"
-#include "shell/app/registration.h"
+#include "shell/desktop/registration.h"
 #include "shell/framework/doc_template.h"
+#include "shell/object_server/class_factory.h"
 
 namespace tavik {
 

@@ -3,7 +3,7 @@
 // document must be able to name its item.
 #pragma once
 
-#include "shell/framework/ole_server.h"
+#include "shell/object_server/ole_server.h"
 
 namespace tavik {
 

@@ -1,4 +1,4 @@
-#include "shell/app/atomic_file.h"
+#include "shell/desktop/atomic_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

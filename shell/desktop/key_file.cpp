@@ -1,4 +1,4 @@
-#include "shell/app/key_file.h"
+#include "shell/desktop/key_file.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "shell/tavik_view_template.h"
+#include "shell/app/tavik_view_template.h"
 
 #include "res/resource_ids.h"
-#include "shell/in_place_frame.h"
 #include "shell/main_frame.h"
+#include "shell/object_server/in_place_frame.h"
 #include "shell/tavik_view_doc.h"
 #include "shell/tavik_view_view.h"
 

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/app/xdg_homes.h"
+#include "shell/desktop/xdg_homes.h"
 
 namespace tavik {
 

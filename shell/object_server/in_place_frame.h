@@ -2,7 +2,7 @@
 // template for completeness; nothing ever creates it.
 #pragma once
 
-#include "shell/framework/ip_frame_wnd.h"
+#include "shell/object_server/ip_frame_wnd.h"
 
 namespace tavik {
 
