@@ -37,7 +37,7 @@ void mvImage::ShowVerticalEdge(bool top) {
   // The clamp's upper limit puts the page's top at the client area's; its
   // lower limit puts the bottom at the client area's end.
   const std::int64_t wanted = top ? std::int64_t{std::numeric_limits<std::int32_t>::max()}
-                             : std::int64_t{std::numeric_limits<std::int32_t>::min()};
+                                  : std::int64_t{std::numeric_limits<std::int32_t>::min()};
   m_nScrollY = ClampScrollOffset(wanted, height, m_nOriginY, m_nDisplayHeight);
   m_hWnd->SetScrollPos(SB_VERT, ThumbPosition(m_nOriginY, m_nScrollY), true);
   DrawPage(false);
