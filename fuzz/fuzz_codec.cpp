@@ -10,7 +10,6 @@
 #include "fuzz/fuzz_setup.h"
 #include "platform/image/image.h"
 #include "platform/raster/framebuffer.h"
-#include "platform/tiff/open_image_file.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& path = tavik::fuzz::WriteInputFile(data, size);
-  auto image = tavik::Image::Create(tavik::OpenImageFile);
+  auto image = tavik::Image::Create(tavik::fuzz::FuzzOpener());
   if (!image) return 0;
   image->Open(path);
   WalkFrames(*image);

@@ -12,7 +12,6 @@
 #include <new>
 #include <set>
 
-#include "platform/image/codec_registry.h"
 #include "platform/image/problem_text.h"
 #include "platform/qt_codec/image_sniff.h"
 #include "platform/qt_codec/readable_file_device.h"
@@ -363,10 +362,6 @@ std::unique_ptr<ImageCodec> OpenQtImageCodec(std::shared_ptr<const ReadableFile>
   }
   return std::make_unique<QtImageCodec>(std::move(file), QByteArray(name),
                                         reader.supportsAnimation(), frames, firstSize);
-}
-
-void RegisterQtImageCodec() {
-  RegisterImageCodec(&OpenQtImageCodec);
 }
 
 }  // namespace tavik

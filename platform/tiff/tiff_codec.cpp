@@ -243,9 +243,9 @@ class TiffCodec final : public ImageCodec {
 
 }  // namespace
 
-std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message,
-                                          TiffCodecOptions options) {
-  const std::string path = file.path();
+std::unique_ptr<ImageCodec> OpenTiffCodec(std::shared_ptr<const ReadableFile> file, Status* status,
+                                          std::string* message, TiffCodecOptions options) {
+  const std::string path = file->path();
   const std::uint64_t budget = PageBudgetBytes();
   const std::uint64_t maxAllocation = std::max(budget, kMinLibtiffAllocation);
   std::string libtiffError;  // for developers; the user is told the status alone

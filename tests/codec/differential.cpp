@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
 #include "platform/raster/framebuffer.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/tiff/tiff_decode.h"
 #include "tests/codec/libtiff_reference.h"
 

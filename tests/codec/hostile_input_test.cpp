@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "core/view_driver.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/image/file_access.h"
 #include "platform/image/image.h"
 #include "platform/raster/page_budget.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
 #include "tests/support/damaged_tiff.h"
 #include "tests/support/scoped_env.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
-#include "platform/tiff/open_image_file.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {

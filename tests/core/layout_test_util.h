@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/mv_image.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/window/sim_window.h"
 #include "tools/headless/headless_view.h"
 

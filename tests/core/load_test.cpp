@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/mv_image.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/window/sim_window.h"
 #include "tests/core/core_test_util.h"
 #include "tests/support/stub_codec.h"

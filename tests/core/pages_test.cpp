@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "core/mv_image.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "tests/core/core_test_util.h"
 #include "tools/headless/headless_view.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/view_driver.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/window/sim_window.h"
 #include "tests/support/tiff_writer.h"
 

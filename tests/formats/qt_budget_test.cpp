@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
 #include "platform/qt_codec/qt_image_codec.h"
-#include "platform/tiff/open_image_file.h"
 #include "tests/formats/gif_writer.h"
 #include "tests/formats/qt_test_files.h"
 #include "tests/support/tiff_writer.h"
@@ -86,7 +86,6 @@ const BudgetCase kBudgetCases[] = {
 };
 
 TEST(QtCodecBudget, PagesOverTheBudgetAreNotDecodedAndAreReported) {
-  RegisterQtImageCodec();
   for (const BudgetCase& c : kBudgetCases) {
     SCOPED_TRACE(c.what);
     ScopedBudget budget(c.budgetMb);
@@ -94,7 +93,7 @@ TEST(QtCodecBudget, PagesOverTheBudgetAreNotDecodedAndAreReported) {
     source.fill(0xFF204080u);
     const std::string path = TempPath("budget.png");
     ASSERT_TRUE(testing::WriteQtImage(path, source, "png"));
-    auto image = Image::Create(OpenImageFile);
+    auto image = Image::Create(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
     ASSERT_EQ(image->Open(path), Status::Ok);
     std::uint32_t width = 0, height = 0;
     EXPECT_EQ(image->GetWidth(&width), Status::Ok);
@@ -118,7 +117,6 @@ TEST(QtCodecBudget, PagesOverTheBudgetAreNotDecodedAndAreReported) {
 // header alone: nothing of their size is ever allocated (a sanitizer build would
 // fail the test on an attempt to).
 TEST(QtCodecBudget, HeaderClaimingAHugePageIsRefusedBeforeReading) {
-  RegisterQtImageCodec();
   const std::string pngPath = TempPath("claims-60000x60000.png");
   ASSERT_TRUE(testing::WriteFile(pngPath, PngClaimingSize(60000, 60000)));
 
@@ -143,7 +141,7 @@ TEST(QtCodecBudget, HeaderClaimingAHugePageIsRefusedBeforeReading) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     ScopedBudget budget(c.budgetMb);
-    auto image = Image::Create(OpenImageFile);
+    auto image = Image::Create(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
     ASSERT_EQ(image->Open(c.path), Status::Ok);
     FrameDimensionId dimension;
     ASSERT_EQ(image->GetFrameDimensionsList(&dimension, 1), Status::Ok);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/view_driver.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/image/frame_dimension.h"
 #include "platform/image/image.h"
 #include "platform/qt_codec/qt_image_codec.h"
 #include "platform/raster/framebuffer.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
 #include "tests/formats/gif_writer.h"
 #include "tests/formats/qt_test_files.h"
@@ -29,10 +29,7 @@ constexpr Argb kGreen = 0xFF00FF00u;
 constexpr Argb kBlue = 0xFF0000FFu;
 constexpr Argb kYellow = 0xFFFFFF00u;
 
-class QtFormats : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterQtImageCodec(); }
-};
+class QtFormats : public ::testing::Test {};
 
 // 32 x 16 pixels in four flat quadrants: red, green / blue, yellow.
 QImage Quadrants() {
@@ -44,7 +41,7 @@ QImage Quadrants() {
 }
 
 struct Opened {
-  std::unique_ptr<Image> image = Image::Create(OpenImageFile);
+  std::unique_ptr<Image> image = Image::Create(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
   Status status = Status::Ok;
 };
 
@@ -271,7 +268,7 @@ TEST_F(QtFormats, ViewerPagesThroughAnAnimatedGifsFrames) {
   const std::string path = TempPath("three-frames.gif");
   ASSERT_TRUE(testing::WriteFile(path, testing::EncodeGif(ThreeFrameAnimation())));
   SimWindow window(60, 40);
-  ViewDriver view(OpenImageFile);
+  ViewDriver view(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
   view.InitialUpdate(&window, path);
   ASSERT_TRUE(view.Ready());
   const mvImage* v = view.viewer();
