@@ -46,13 +46,9 @@ void WalkFrames(tavik::Image& image) {
     const std::uint32_t walked = frames < kMaxFramesWalked ? frames : kMaxFramesWalked;
     for (std::uint32_t i = 0; i < walked; ++i) {
       if (image.SelectActiveFrame(dimension, i) != tavik::Status::Ok) continue;
-      std::uint32_t width = 0, height = 0;
-      float xDpi = 0.0f, yDpi = 0.0f;
-      image.GetWidth(&width);
-      image.GetHeight(&height);
-      image.GetHorizontalResolution(&xDpi);
-      image.GetVerticalResolution(&yDpi);
-      if (std::uint64_t{width} * height > tavik::fuzz::kMaxDrawnPixels) continue;
+      tavik::FrameInfo info;
+      image.GetFrameInfo(&info);
+      if (std::uint64_t{info.width} * info.height > tavik::fuzz::kMaxDrawnPixels) continue;
       DrawFrame(image);
       // Drawing a frame again uses what was decoded the first time.
       DrawFrame(image);

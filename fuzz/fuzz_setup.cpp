@@ -34,10 +34,9 @@ bool PagesWithinDrawBound(const std::string& path) {
   if (count > kMaxPagesChecked) return false;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (image->SelectActiveFrame(pages, i) != Status::Ok) continue;
-    std::uint32_t width = 0, height = 0;
-    image->GetWidth(&width);
-    image->GetHeight(&height);
-    if (std::uint64_t{width} * height > kMaxDrawnPixels) return false;
+    FrameInfo info;
+    image->GetFrameInfo(&info);
+    if (std::uint64_t{info.width} * info.height > kMaxDrawnPixels) return false;
   }
   return true;
 }

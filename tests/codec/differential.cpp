@@ -100,19 +100,15 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
     const ReferencePage& expected = reference.pages[index];
     ++tally->pages;
     ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, index), Status::Ok);
-    std::uint32_t width = 0, height = 0;
-    float xDpi = 0.0f, yDpi = 0.0f;
-    ASSERT_EQ(image->GetWidth(&width), Status::Ok);
-    ASSERT_EQ(image->GetHeight(&height), Status::Ok);
-    ASSERT_EQ(image->GetHorizontalResolution(&xDpi), Status::Ok);
-    ASSERT_EQ(image->GetVerticalResolution(&yDpi), Status::Ok);
-    EXPECT_EQ(width, expected.width);
-    EXPECT_EQ(height, expected.height);
-    EXPECT_FLOAT_EQ(xDpi, expected.xDpi);
-    EXPECT_FLOAT_EQ(yDpi, expected.yDpi);
+    FrameInfo info;
+    ASSERT_EQ(image->GetFrameInfo(&info), Status::Ok);
+    EXPECT_EQ(info.width, expected.width);
+    EXPECT_EQ(info.height, expected.height);
+    EXPECT_FLOAT_EQ(info.xDpi, expected.xDpi);
+    EXPECT_FLOAT_EQ(info.yDpi, expected.yDpi);
 
-    const auto w = static_cast<std::int32_t>(width);
-    const auto h = static_cast<std::int32_t>(height);
+    const auto w = static_cast<std::int32_t>(info.width);
+    const auto h = static_cast<std::int32_t>(info.height);
     Framebuffer target(w, h);
     const Status drawn = image->DrawScaled(target, 0, 0, w, h);
     const auto problem = image->TakeProblem();

@@ -95,11 +95,10 @@ TEST(QtCodecBudget, PagesOverTheBudgetAreNotDecodedAndAreReported) {
     ASSERT_TRUE(testing::WriteQtImage(path, source, "png"));
     auto image = Image::Create(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
     ASSERT_EQ(image->Open(path), Status::Ok);
-    std::uint32_t width = 0, height = 0;
-    EXPECT_EQ(image->GetWidth(&width), Status::Ok);
-    EXPECT_EQ(image->GetHeight(&height), Status::Ok);
-    EXPECT_EQ(width, static_cast<std::uint32_t>(c.width));
-    EXPECT_EQ(height, static_cast<std::uint32_t>(c.height));
+    FrameInfo info;
+    EXPECT_EQ(image->GetFrameInfo(&info), Status::Ok);
+    EXPECT_EQ(info.width, static_cast<std::uint32_t>(c.width));
+    EXPECT_EQ(info.height, static_cast<std::uint32_t>(c.height));
     Framebuffer target(8, 8);
     EXPECT_EQ(image->DrawScaled(target, 0, 0, 8, 8), c.expected);
     EXPECT_EQ(target.pixel(4, 4), c.expected == Status::Ok ? 0xFF204080u : kOpaqueWhite);
@@ -150,9 +149,9 @@ TEST(QtCodecBudget, HeaderClaimingAHugePageIsRefusedBeforeReading) {
     EXPECT_GE(frames, 1u);
     for (std::uint32_t i = 0; i < frames; ++i) {
       ASSERT_EQ(image->SelectActiveFrame(dimension, i), Status::Ok);
-      std::uint32_t width = 0;
-      EXPECT_EQ(image->GetWidth(&width), Status::Ok);
-      EXPECT_EQ(width, c.width);
+      FrameInfo info;
+      EXPECT_EQ(image->GetFrameInfo(&info), Status::Ok);
+      EXPECT_EQ(info.width, c.width);
       Framebuffer target(4, 4);
       EXPECT_EQ(image->DrawScaled(target, 0, 0, 4, 4), Status::TooLarge);
       const auto problem = image->TakeProblem();

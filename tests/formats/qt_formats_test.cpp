@@ -61,23 +61,15 @@ std::vector<FrameDimensionId> DimensionsOf(const Image& image) {
   return ids;
 }
 
-struct FrameFacts {
-  std::uint32_t width = 0, height = 0;
-  float xDpi = 0.0f, yDpi = 0.0f;
-};
-
-FrameFacts FactsOf(const Image& image) {
-  FrameFacts f;
-  EXPECT_EQ(image.GetWidth(&f.width), Status::Ok);
-  EXPECT_EQ(image.GetHeight(&f.height), Status::Ok);
-  EXPECT_EQ(image.GetHorizontalResolution(&f.xDpi), Status::Ok);
-  EXPECT_EQ(image.GetVerticalResolution(&f.yDpi), Status::Ok);
+FrameInfo FactsOf(const Image& image) {
+  FrameInfo f;
+  EXPECT_EQ(image.GetFrameInfo(&f), Status::Ok);
   return f;
 }
 
 // The active frame drawn at 100% at the origin of a white framebuffer its size.
 Framebuffer DrawnAt100(Image& image) {
-  const FrameFacts f = FactsOf(image);
+  const FrameInfo f = FactsOf(image);
   Framebuffer target(static_cast<std::int32_t>(f.width), static_cast<std::int32_t>(f.height));
   EXPECT_EQ(image.DrawScaled(target, 0, 0, target.width(), target.height()), Status::Ok);
   return target;
@@ -133,7 +125,7 @@ TEST_F(QtFormats, StillImageHasOnePageWithItsSizeResolutionAndPixels) {
     EXPECT_EQ(pages, 1u);
     EXPECT_EQ(file.image->GetFrameCount(kFrameDimensionTime, &pages), Status::InvalidParameter);
 
-    const FrameFacts f = FactsOf(*file.image);
+    const FrameInfo f = FactsOf(*file.image);
     EXPECT_EQ(f.width, 32u);
     EXPECT_EQ(f.height, 16u);
     EXPECT_FLOAT_EQ(f.xDpi, c.expectXDpi);
@@ -167,7 +159,7 @@ TEST_F(QtFormats, JpegWithExifOrientationIsShownTurned) {
   ASSERT_TRUE(testing::WriteFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
   Opened file = OpenFile(path);
   ASSERT_EQ(file.status, Status::Ok);
-  const FrameFacts f = FactsOf(*file.image);
+  const FrameInfo f = FactsOf(*file.image);
   EXPECT_EQ(f.width, 16u);
   EXPECT_EQ(f.height, 32u);
   EXPECT_FLOAT_EQ(f.xDpi, 150.0f);
@@ -251,7 +243,7 @@ TEST_F(QtFormats, AnimatedGifListsItsFramesInTimeAndDrawsEachComposed) {
   for (std::uint32_t frame : {0u, 1u, 2u, 0u, 2u, 1u}) {
     SCOPED_TRACE(frame);
     ASSERT_EQ(file.image->SelectActiveFrame(kFrameDimensionTime, frame), Status::Ok);
-    const FrameFacts f = FactsOf(*file.image);
+    const FrameInfo f = FactsOf(*file.image);
     EXPECT_EQ(f.width, 6u);  // every frame is the size of the whole screen
     EXPECT_EQ(f.height, 4u);
     EXPECT_FLOAT_EQ(f.xDpi, 72.0f);
@@ -314,7 +306,7 @@ TEST_F(QtFormats, IconWithSeveralSizesListsEachAsAPage) {
   for (const auto& e : expected) {
     SCOPED_TRACE(e.page);
     ASSERT_EQ(file.image->SelectActiveFrame(kFrameDimensionPage, e.page), Status::Ok);
-    const FrameFacts f = FactsOf(*file.image);
+    const FrameInfo f = FactsOf(*file.image);
     EXPECT_EQ(f.width, e.width);
     EXPECT_EQ(f.height, e.height);
     const Framebuffer drawn = DrawnAt100(*file.image);
@@ -390,9 +382,9 @@ TEST_F(QtFormats, TruncatedPngPageIsReportedDamagedOnce) {
 
   Opened file = OpenFile(path);
   ASSERT_EQ(file.status, Status::Ok);
-  std::uint32_t width = 0;
-  EXPECT_EQ(file.image->GetWidth(&width), Status::Ok);
-  EXPECT_EQ(width, 64u);  // from the header, so the page keeps its place
+  FrameInfo info;
+  EXPECT_EQ(file.image->GetFrameInfo(&info), Status::Ok);
+  EXPECT_EQ(info.width, 64u);  // from the header, so the page keeps its place
   Framebuffer target(64, 64);
   EXPECT_EQ(file.image->DrawScaled(target, 0, 0, 64, 64), Status::Damaged);
   EXPECT_EQ(file.image->DrawScaled(target, 0, 0, 64, 64), Status::Damaged);
