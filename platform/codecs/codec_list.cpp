@@ -51,10 +51,10 @@ std::unique_ptr<ImageCodec> OpenWithCodecs(const std::string& path, const CodecL
 }
 
 CodecOpener CodecListOpener(CodecList codecs) {
-  return [codecs = std::move(codecs)](const std::string& path, Status* status,
-                                      std::string* message) {
-    return OpenWithCodecs(path, codecs, status, message);
-  };
+  return
+      [codecs = std::move(codecs)](const std::string& path, Status* status, std::string* message) {
+        return OpenWithCodecs(path, codecs, status, message);
+      };
 }
 
 std::unique_ptr<ImageCodec> OpenImageFile(const std::string& path, Status* status,
