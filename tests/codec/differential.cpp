@@ -156,7 +156,7 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
     for (std::int32_t y = 0; y < h; ++y) {
       for (std::int32_t x = 0; x < w; ++x) {
         const std::uint32_t expectedPixel =
-            (*want)[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+            (*want)[static_cast<std::size_t>(y) * info.width + static_cast<std::size_t>(x)];
         const int difference = ChannelDifference(target.pixel(x, y), expectedPixel);
         if (difference > 0 && firstX < 0) {
           firstX = x;
@@ -174,10 +174,11 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
     } else if (worst <= 1 && translucent) {
       ++tally->withinTolerance;
     } else {
-      ADD_FAILURE()
-          << "pixels differ from libtiff by up to " << worst << " first at (" << firstX << ", "
-          << firstY << "): drawn " << std::hex << target.pixel(firstX, firstY) << ", libtiff "
-          << (*want)[static_cast<std::size_t>(firstY) * width + static_cast<std::size_t>(firstX)];
+      ADD_FAILURE() << "pixels differ from libtiff by up to " << worst << " first at (" << firstX
+                    << ", " << firstY << "): drawn " << std::hex << target.pixel(firstX, firstY)
+                    << ", libtiff "
+                    << (*want)[static_cast<std::size_t>(firstY) * info.width +
+                               static_cast<std::size_t>(firstX)];
     }
   }
 }
