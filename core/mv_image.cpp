@@ -51,10 +51,11 @@ bool mvImage::LoadFile(const std::string& path) {
 
 bool mvImage::GetImageSize(std::int32_t* pWidth, std::int32_t* pHeight) {
   if (!m_pImage) return false;
-  std::uint32_t rawWidth = 0;
-  std::uint32_t rawHeight = 0;
-  (void)m_pImage->GetWidth(&rawWidth);
-  (void)m_pImage->GetHeight(&rawHeight);
+  // A failed query leaves every fact 0: a page of one pixel.
+  FrameInfo info;
+  (void)m_pImage->GetFrameInfo(&info);
+  const std::uint32_t rawWidth = info.width;
+  const std::uint32_t rawHeight = info.height;
   if (rawWidth == 0 || rawHeight == 0) {
     *pWidth = 1;
     *pHeight = 1;
@@ -63,12 +64,8 @@ bool mvImage::GetImageSize(std::int32_t* pWidth, std::int32_t* pHeight) {
   std::int32_t width = ClampToInt32(rawWidth);
   std::int32_t height = ClampToInt32(rawHeight);
 
-  float xDpi = 0.0f;
-  float yDpi = 0.0f;
-  (void)m_pImage->GetHorizontalResolution(&xDpi);
-  (void)m_pImage->GetVerticalResolution(&yDpi);
-  const std::int32_t h = TruncToInt32(xDpi);
-  const std::int32_t v = TruncToInt32(yDpi);
+  const std::int32_t h = TruncToInt32(info.xDpi);
+  const std::int32_t v = TruncToInt32(info.yDpi);
 
   // Shrink the side along the axis of higher resolution so both axes have the
   // same dots per inch. A negative resolution means nothing; leave the size be.

@@ -10,7 +10,6 @@
 #include "fuzz/fuzz_setup.h"
 #include "platform/image/image.h"
 #include "platform/raster/framebuffer.h"
-#include "platform/tiff/open_image_file.h"
 
 namespace {
 
@@ -47,13 +46,9 @@ void WalkFrames(tavik::Image& image) {
     const std::uint32_t walked = frames < kMaxFramesWalked ? frames : kMaxFramesWalked;
     for (std::uint32_t i = 0; i < walked; ++i) {
       if (image.SelectActiveFrame(dimension, i) != tavik::Status::Ok) continue;
-      std::uint32_t width = 0, height = 0;
-      float xDpi = 0.0f, yDpi = 0.0f;
-      image.GetWidth(&width);
-      image.GetHeight(&height);
-      image.GetHorizontalResolution(&xDpi);
-      image.GetVerticalResolution(&yDpi);
-      if (std::uint64_t{width} * height > tavik::fuzz::kMaxDrawnPixels) continue;
+      tavik::FrameInfo info;
+      image.GetFrameInfo(&info);
+      if (std::uint64_t{info.width} * info.height > tavik::fuzz::kMaxDrawnPixels) continue;
       DrawFrame(image);
       // Drawing a frame again uses what was decoded the first time.
       DrawFrame(image);
@@ -72,7 +67,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string& path = tavik::fuzz::WriteInputFile(data, size);
-  auto image = tavik::Image::Create(tavik::OpenImageFile);
+  auto image = tavik::Image::Create(tavik::fuzz::FuzzOpener());
   if (!image) return 0;
   image->Open(path);
   WalkFrames(*image);

@@ -12,7 +12,6 @@
 
 #include "fuzz/fuzz_input_file.h"
 #include "fuzz/fuzz_setup.h"
-#include "platform/tiff/open_image_file.h"
 #include "tools/headless/headless_view.h"
 
 namespace {
@@ -120,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The window's messages go to the view, as the desktop view's message map
   // does, so size messages sent while a bar is shown or hidden reach the viewer.
-  tavik::HeadlessView session(tavik::OpenImageFile, 160, 120);
+  tavik::HeadlessView session(tavik::fuzz::FuzzOpener(), 160, 120);
   session.Open(path);
   OperationReader ops(std::span<const std::uint8_t>(data + fileSize, opCount));
   RunOperations(session, ops);

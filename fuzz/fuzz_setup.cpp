@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_input_file.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
 #include "platform/qt_codec/qt_image_codec.h"
-#include "platform/tiff/open_image_file.h"
 
 namespace tavik::fuzz {
 
@@ -16,11 +16,14 @@ void SetUpCodecs() {
   // fuzzed too.
   setenv("TAVIKVIEW_TILED_PAGE_MB", "1", /*overwrite=*/0);
   setenv("TAVIKVIEW_STRIP_PAGE_MB", "1", /*overwrite=*/0);
-  RegisterQtImageCodec();
+}
+
+CodecOpener FuzzOpener() {
+  return CodecListOpener(ImageCodecs(&OpenQtImageCodec));
 }
 
 bool PagesWithinDrawBound(const std::string& path) {
-  auto image = Image::Create(OpenImageFile);
+  auto image = Image::Create(FuzzOpener());
   if (!image || image->Open(path) != Status::Ok) return true;
   FrameDimensionId pages;
   if (image->GetFrameDimensionsList(&pages, 1) != Status::Ok) return true;
@@ -31,10 +34,9 @@ bool PagesWithinDrawBound(const std::string& path) {
   if (count > kMaxPagesChecked) return false;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (image->SelectActiveFrame(pages, i) != Status::Ok) continue;
-    std::uint32_t width = 0, height = 0;
-    image->GetWidth(&width);
-    image->GetHeight(&height);
-    if (std::uint64_t{width} * height > kMaxDrawnPixels) return false;
+    FrameInfo info;
+    image->GetFrameInfo(&info);
+    if (std::uint64_t{info.width} * info.height > kMaxDrawnPixels) return false;
   }
   return true;
 }

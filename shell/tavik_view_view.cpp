@@ -11,7 +11,7 @@
 namespace tavik {
 
 CTavikViewView::CTavikViewView()
-    : m_driver(OpenImageFileOrAhead,
+    : m_driver(OpenerWithFileAhead(ImageCodecs(&OpenQtImageCodec)),
                [this](const ImageProblem& problem) { ShowProblem(problem); }) {
   // Each command id runs its view command; its update asks the driver whether
   // the command is enabled (no answer leaves it enabled).

@@ -15,7 +15,8 @@
 #include <memory>
 
 #include "core/view_driver.h"
-#include "platform/tiff/file_opened_ahead.h"
+#include "platform/codecs/file_opened_ahead.h"
+#include "platform/qt_codec/qt_image_codec.h"
 #include "shell/framework/view.h"
 #include "shell/page_input.h"
 
@@ -81,8 +82,9 @@ class CTavikViewView : public afx::CView {
   // The wheel and the mouse on the page; made with the window.
   PageInput* Input();
 
-  // Owns the viewer object (m_pMvImage); files open through the TIFF codec and
-  // the codecs registered at start-up, the one named at start-up maybe ahead.
+  // Owns the viewer object (m_pMvImage); files open through the TIFF codec, then
+  // Qt's readers (PNG, JPEG, BMP, GIF, WebP, ICO), the one named at start-up
+  // maybe ahead.
   ViewDriver m_driver;
   std::unique_ptr<PageInput> m_input;
 };

@@ -75,33 +75,14 @@ Status Image::SelectActiveFrame(const FrameDimensionId& dimension, std::uint32_t
   return state_->codec->SelectFrame(dimension, index);
 }
 
-namespace {
-template <typename T, typename Field>
-Status QueryInfo(const ImageCodec* codec, T* out, Field field) {
-  if (out == nullptr) return Status::InvalidParameter;
-  if (codec == nullptr) return Status::NoImage;
-  FrameInfo info;
-  const Status status = codec->ActiveFrameInfo(&info);
+Status Image::GetFrameInfo(FrameInfo* info) const {
+  if (info == nullptr) return Status::InvalidParameter;
+  if (!state_->codec) return Status::NoImage;
+  FrameInfo read;
+  const Status status = state_->codec->ActiveFrameInfo(&read);
   if (status != Status::Ok) return status;
-  *out = info.*field;
+  *info = read;
   return Status::Ok;
-}
-}  // namespace
-
-Status Image::GetWidth(std::uint32_t* width) const {
-  return QueryInfo(state_->codec.get(), width, &FrameInfo::width);
-}
-Status Image::GetHeight(std::uint32_t* height) const {
-  return QueryInfo(state_->codec.get(), height, &FrameInfo::height);
-}
-Status Image::GetHorizontalResolution(float* dpi) const {
-  return QueryInfo(state_->codec.get(), dpi, &FrameInfo::xDpi);
-}
-Status Image::GetVerticalResolution(float* dpi) const {
-  return QueryInfo(state_->codec.get(), dpi, &FrameInfo::yDpi);
-}
-Status Image::GetOpaque(bool* opaque) const {
-  return QueryInfo(state_->codec.get(), opaque, &FrameInfo::opaque);
 }
 
 Status Image::DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -1,5 +1,5 @@
 // The image codec as the viewer core sees it: one image file, its frames, the
-// active frame's size and resolution, and drawing of the active frame.
+// active frame's facts (size, resolution), and drawing of the active frame.
 //
 // Every query writes its output only on success, so a caller that presets its
 // outputs keeps the preset when a query fails. Pages are decoded when they are
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/image/frame_dimension.h"
+#include "platform/image/frame_info.h"
 #include "platform/image/image_problem.h"
 #include "platform/image/status.h"
 #include "platform/raster/framebuffer.h"
@@ -46,14 +47,10 @@ class Image {
   Status GetFrameCount(const FrameDimensionId& dimension, std::uint32_t* count) const;
   Status SelectActiveFrame(const FrameDimensionId& dimension, std::uint32_t index);
 
-  // Pixel size and resolution (dots per inch) of the active frame, as shown upright.
-  Status GetWidth(std::uint32_t* width) const;
-  Status GetHeight(std::uint32_t* height) const;
-  Status GetHorizontalResolution(float* dpi) const;
-  Status GetVerticalResolution(float* dpi) const;
-  // Whether the active frame, once drawn, is known to be opaque throughout
-  // (false when it may hold translucent pixels).
-  Status GetOpaque(bool* opaque) const;
+  // The active frame's facts, read at once: its pixel size and resolution (dots
+  // per inch) as shown upright, and whether, once drawn, it is known to be
+  // opaque throughout (false when it may hold translucent pixels).
+  Status GetFrameInfo(FrameInfo* info) const;
 
   // Draws the whole active frame scaled to the rectangle (x, y, width, height) in
   // the target's pixels, blended over what is there. Only target pixels inside both

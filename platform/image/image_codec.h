@@ -8,22 +8,12 @@
 #include <vector>
 
 #include "platform/image/frame_dimension.h"
+#include "platform/image/frame_info.h"
 #include "platform/image/image_problem.h"
 #include "platform/image/status.h"
 #include "platform/raster/framebuffer.h"
 
 namespace tavik {
-
-// Size and resolution of one frame as shown upright (orientation applied).
-struct FrameInfo {
-  std::uint32_t width = 0;   // page pixels
-  std::uint32_t height = 0;  // page pixels
-  float xDpi = 0.0f;         // horizontal dots per inch
-  float yDpi = 0.0f;         // vertical dots per inch
-  // The frame has been decoded and has no translucent pixel form; false when
-  // it may have (or is not decoded yet).
-  bool opaque = false;
-};
 
 class ImageCodec {
  public:

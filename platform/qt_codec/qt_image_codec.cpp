@@ -10,9 +10,8 @@
 #include <cstring>
 #include <deque>
 #include <new>
-#include <set>
 
-#include "platform/image/codec_registry.h"
+#include "platform/image/page_problems.h"
 #include "platform/image/problem_text.h"
 #include "platform/qt_codec/image_sniff.h"
 #include "platform/qt_codec/readable_file_device.h"
@@ -154,7 +153,8 @@ class QtImageCodec final : public ImageCodec {
         format_(std::move(format)),
         animated_(animated),
         frameCount_(frames),
-        firstSize_(firstSize) {
+        firstSize_(firstSize),
+        problems_(file_->path()) {
     dimensions_.push_back(animated_ ? kFrameDimensionTime : kFrameDimensionPage);
   }
 
@@ -293,8 +293,7 @@ class QtImageCodec final : public ImageCodec {
 
   // Each frame's failure is told once, however often it is drawn or selected.
   void Report(Status status, bool partShown) const {
-    if (!reported_.insert(active_).second) return;
-    problems_.Add({status, PageProblemText(file_->path(), active_, status, partShown)});
+    problems_.ReportPage(active_, status, partShown);
   }
 
   const std::shared_ptr<const ReadableFile> file_;
@@ -311,8 +310,7 @@ class QtImageCodec final : public ImageCodec {
   mutable std::optional<Status> decodeStatus_;  // of the active frame, once tried
   mutable std::unique_ptr<DecodedPage> decoded_;
   mutable Resolution resolution_;
-  mutable std::set<std::uint32_t> reported_;
-  mutable ProblemQueue problems_;
+  mutable PageProblems problems_;
 };
 
 struct Sniffed {
@@ -363,10 +361,6 @@ std::unique_ptr<ImageCodec> OpenQtImageCodec(std::shared_ptr<const ReadableFile>
   }
   return std::make_unique<QtImageCodec>(std::move(file), QByteArray(name),
                                         reader.supportsAnimation(), frames, firstSize);
-}
-
-void RegisterQtImageCodec() {
-  RegisterImageCodec(&OpenQtImageCodec);
 }
 
 }  // namespace tavik

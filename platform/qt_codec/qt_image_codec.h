@@ -15,12 +15,9 @@
 
 namespace tavik {
 
-// Adds this codec to the image codec registry, so that Image::Open reads these
-// formats. Programs call it once at start-up; further calls change nothing.
-void RegisterQtImageCodec();
-
-// The registry's factory: opens the checked file when its content is one of these
-// formats (see codec_registry.h for what the status and message say).
+// The codec's factory, which programs put in their codec list: opens the
+// checked file when its content is one of these formats (see codec_factory.h for
+// what the status and message say).
 std::unique_ptr<ImageCodec> OpenQtImageCodec(std::shared_ptr<const ReadableFile> file,
                                              Status* status, std::string* message);
 

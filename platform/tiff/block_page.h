@@ -48,11 +48,11 @@
 #include "platform/image/status.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/framebuffer.h"
+#include "platform/raster/tile_cache.h"
 #include "platform/tiff/jpeg_tile_decoder.h"
 #include "platform/tiff/row_conversion.h"
 #include "platform/tiff/stored_block.h"
 #include "platform/tiff/tiff_samples.h"
-#include "platform/tiff/tile_cache.h"
 
 namespace tavik {
 

@@ -181,7 +181,8 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
       if (!handle && !unusable) {
         Status status = Status::Ok;
         std::string error;
-        handle = TiffHandle::Open(std::move(file), maxAllocation_, &status, &error);
+        handle = TiffHandle::Open(std::make_shared<const ReadableFile>(std::move(file)),
+                                  maxAllocation_, &status, &error);
         unusable = handle == nullptr;
       }
       if (handle) outcome = DecodePageThrough(*handle, directoryOffsets_[index], budget, &cancel_);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 #include <vector>
 
+#include "platform/image/page_problems.h"
 #include "platform/image/problem_text.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/page_budget.h"
@@ -37,6 +37,7 @@ class TiffCodec final : public ImageCodec {
         maxAllocation_(maxAllocation),
         options_(std::move(options)),
         neighbours_(std::min(budget, kNeighbourCacheBytes)),
+        problems_(handle_->path()),
         prefetch_(pages_.size() > 1 && PagePrefetcher::Worthwhile()) {}
 
   // The worker goes first: it is cancelled and joined before anything it reads.
@@ -109,7 +110,7 @@ class TiffCodec final : public ImageCodec {
     return status;
   }
 
-  void AddProblem(ImageProblem problem) { problems_.Add(std::move(problem)); }
+  void AddProblem(ImageProblem problem) { problems_.AddFileProblem(std::move(problem)); }
 
   // Starts the background decoder on the active page, before anything is drawn
   // (TiffCodecOptions::decodeFirstPageAtOnce). A page whose directory cannot be
@@ -216,10 +217,8 @@ class TiffCodec final : public ImageCodec {
   }
 
   void Report(const PageOutcome& outcome) {
-    if (!reported_.insert(active_).second) return;
     const bool partShown = outcome.page.has_value() || outcome.fromBlocks;
-    problems_.Add({outcome.status, PageProblemText(handle_->path(), active_, outcome.status,
-                                                   partShown, outcome.detail)});
+    problems_.ReportPage(active_, outcome.status, partShown, outcome.detail);
   }
 
   std::unique_ptr<TiffHandle> handle_;
@@ -233,19 +232,18 @@ class TiffCodec final : public ImageCodec {
   std::unique_ptr<BlockPage> tiles_;  // the active page's blocks, when it is drawn from them
   bool blocksDecodedHere_ = false;    // tiles_ has decoded blocks on this thread
   PageCache neighbours_;
-  std::set<std::uint32_t> reported_;
-  ProblemQueue problems_;
-  bool prefetch_;         // more than one page, and a second core to decode on
-  ReducedCopyHint hint_;  // the reduced copy the last draw of a decoded page read
+  PageProblems problems_;  // each page's failure told once per file
+  bool prefetch_;          // more than one page, and a second core to decode on
+  ReducedCopyHint hint_;   // the reduced copy the last draw of a decoded page read
   // Started after the first page is shown, or at once to decode the first page.
   std::unique_ptr<PagePrefetcher> prefetcher_;
 };
 
 }  // namespace
 
-std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message,
-                                          TiffCodecOptions options) {
-  const std::string path = file.path();
+std::unique_ptr<ImageCodec> OpenTiffCodec(std::shared_ptr<const ReadableFile> file, Status* status,
+                                          std::string* message, TiffCodecOptions options) {
+  const std::string path = file->path();
   const std::uint64_t budget = PageBudgetBytes();
   const std::uint64_t maxAllocation = std::max(budget, kMinLibtiffAllocation);
   std::string libtiffError;  // for developers; the user is told the status alone

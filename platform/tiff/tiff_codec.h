@@ -14,8 +14,9 @@
 namespace tavik {
 
 // How a codec decodes pages ahead, and who hears of where pages are decoded.
-// The defaults are the viewer's, and OpenImageFile opens with them; tests and
-// benchmarks set their own to shorten the wait or to watch the decoding.
+// The defaults are the viewer's, and the program's codec list opens with them
+// unless given others; tests and benchmarks set their own to shorten the wait or
+// to watch the decoding.
 struct TiffCodecOptions {
   // How long the codec must have asked for nothing new (no page drawn) before
   // its background decoder starts on the neighbours of the page shown: a page
@@ -42,11 +43,12 @@ struct TiffCodecOptions {
   bool decodeFirstPageAtOnce = false;
 };
 
-// Reads the directory chain of an opened file (structure only, no pixels).
-// Pages are decoded when first drawn. On failure returns null and sets *status
+// The TIFF codec's factory (see codec_factory.h), with `options`: reads the
+// directory chain of the opened file (structure only, no pixels). Pages are
+// decoded when first drawn. On failure returns null and sets *status
 // (UnknownFormat when the file is not a TIFF, so another codec may try it) and
 // *message (one line naming the file).
-std::unique_ptr<ImageCodec> OpenTiffCodec(ReadableFile file, Status* status, std::string* message,
-                                          TiffCodecOptions options = {});
+std::unique_ptr<ImageCodec> OpenTiffCodec(std::shared_ptr<const ReadableFile> file, Status* status,
+                                          std::string* message, TiffCodecOptions options = {});
 
 }  // namespace tavik

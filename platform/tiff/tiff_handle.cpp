@@ -28,7 +28,7 @@ bool StartsLikeTiff(const ReadableFile& file) {
 
 }  // namespace
 
-TiffHandle::TiffHandle(Key, ReadableFile file) : file_(std::move(file)) {}
+TiffHandle::TiffHandle(Key, std::shared_ptr<const ReadableFile> file) : file_(std::move(file)) {}
 
 TiffHandle::~TiffHandle() {
   if (tif_ != nullptr) TIFFClose(tif_);
@@ -38,13 +38,14 @@ bool TiffHandle::GoToDirectory(std::uint64_t offset) {
   return TIFFSetSubDirectory(tif_, offset) && TIFFCurrentDirOffset(tif_) == offset;
 }
 
-std::unique_ptr<TiffHandle> TiffHandle::Open(ReadableFile file, std::uint64_t maxAllocation,
-                                             Status* status, std::string* libtiffError) {
+std::unique_ptr<TiffHandle> TiffHandle::Open(std::shared_ptr<const ReadableFile> file,
+                                             std::uint64_t maxAllocation, Status* status,
+                                             std::string* libtiffError) {
   // libtiff prints to stderr from its process-wide handlers for messages that
   // have no handle yet; a viewer has no console, so those are dropped.
   KeepLibtiffQuiet();
   libtiffError->clear();
-  if (!StartsLikeTiff(file)) {
+  if (!StartsLikeTiff(*file)) {
     *status = Status::UnknownFormat;
     return nullptr;
   }
@@ -61,7 +62,7 @@ std::unique_ptr<TiffHandle> TiffHandle::Open(ReadableFile file, std::uint64_t ma
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &TiffHandle::OnWarning, handle.get());
   // "m": no memory map, even though Map below would refuse one anyway.
   handle->tif_ =
-      TIFFClientOpenExt(handle->file_.path().c_str(), "rm", handle.get(), &TiffHandle::Read,
+      TIFFClientOpenExt(handle->file_->path().c_str(), "rm", handle.get(), &TiffHandle::Read,
                         &TiffHandle::Write, &TiffHandle::Seek, &TiffHandle::Close,
                         &TiffHandle::Size, &TiffHandle::Map, &TiffHandle::Unmap, options.get());
   if (handle->tif_ == nullptr) {
@@ -77,7 +78,7 @@ tmsize_t TiffHandle::Read(thandle_t self, void* buffer, tmsize_t size) {
   auto* handle = static_cast<TiffHandle*>(self);
   if (size < 0) return -1;
   const std::int64_t got =
-      handle->file_.ReadAt(handle->position_, buffer, static_cast<std::size_t>(size));
+      handle->file_->ReadAt(handle->position_, buffer, static_cast<std::size_t>(size));
   if (got < 0) return -1;
   handle->position_ += static_cast<std::uint64_t>(got);
   return static_cast<tmsize_t>(got);
@@ -120,7 +121,7 @@ int TiffHandle::Close(thandle_t) {
 toff_t TiffHandle::Size(thandle_t self) {
   auto* handle = static_cast<TiffHandle*>(self);
   struct stat info {};
-  if (::fstat(handle->file_.fd(), &info) != 0 || info.st_size < 0) return 0;
+  if (::fstat(handle->file_->fd(), &info) != 0 || info.st_size < 0) return 0;
   return static_cast<toff_t>(info.st_size);
 }
 

@@ -17,19 +17,21 @@ class TiffHandle {
   struct Key {};  // only Open constructs a handle
 
  public:
-  TiffHandle(Key, ReadableFile file);
+  TiffHandle(Key, std::shared_ptr<const ReadableFile> file);
   ~TiffHandle();
   TiffHandle(const TiffHandle&) = delete;
   TiffHandle& operator=(const TiffHandle&) = delete;
 
-  // Opens `file` as a TIFF (classic or BigTIFF). Reads through plain reads,
+  // Opens `file` as a TIFF (classic or BigTIFF), sharing it with whoever else
+  // holds it (reads are positioned, so nobody's position moves). Reads through plain reads,
   // never a memory map, so a file that shrinks under us gives read errors
   // rather than SIGBUS. No single libtiff allocation may pass `maxAllocation`
   // bytes. On failure returns null with *status (UnknownFormat when the file
   // does not start like a TIFF, Damaged when libtiff refuses it) and
   // *libtiffError (libtiff's first error, possibly empty).
-  static std::unique_ptr<TiffHandle> Open(ReadableFile file, std::uint64_t maxAllocation,
-                                          Status* status, std::string* libtiffError);
+  static std::unique_ptr<TiffHandle> Open(std::shared_ptr<const ReadableFile> file,
+                                          std::uint64_t maxAllocation, Status* status,
+                                          std::string* libtiffError);
 
   TIFF* get() const { return tif_; }
 
@@ -37,8 +39,8 @@ class TiffHandle {
   // afresh; false when it cannot be read there. The first jump to a directory
   // libtiff has not met yet costs it a walk of the chain's links.
   bool GoToDirectory(std::uint64_t offset);
-  const std::string& path() const { return file_.path(); }
-  const ReadableFile& file() const { return file_; }
+  const std::string& path() const { return file_->path(); }
+  const ReadableFile& file() const { return *file_; }
 
   // libtiff's first error message since the last ClearError; empty if none.
   const std::string& FirstError() const { return firstError_; }
@@ -55,7 +57,7 @@ class TiffHandle {
   static int OnError(TIFF* tif, void* self, const char* module, const char* format, va_list args);
   static int OnWarning(TIFF* tif, void* self, const char* module, const char* format, va_list args);
 
-  ReadableFile file_;
+  std::shared_ptr<const ReadableFile> file_;
   std::uint64_t position_ = 0;
   std::string firstError_;
   TIFF* tif_ = nullptr;

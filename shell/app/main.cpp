@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/tiff/file_opened_ahead.h"
+#include "platform/codecs/file_opened_ahead.h"
 #include "shell/app/command_line.h"
 #include "shell/app/display.h"
 #include "shell/app/start_report.h"

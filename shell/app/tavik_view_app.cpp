@@ -20,7 +20,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/qt_codec/qt_image_codec.h"
 #include "platform/tiff/image_library.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
@@ -74,8 +73,6 @@ bool CTavikViewApp::InitInstance() {
   // The image layer before any document exists.
   ImageLibraryStartup();
   m_bImageLibraryStarted = true;
-  // PNG, JPEG, BMP, GIF, WebP and ICO through Qt's readers, after TIFF.
-  RegisterQtImageCodec();
 
   // There is no object system to start on Linux: the object server's factory
   // table is part of this process. Nor are there taskbar tabs to switch off.

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
 #include "platform/raster/framebuffer.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/tiff/tiff_decode.h"
 #include "tests/codec/differential.h"
 #include "tests/codec/libtiff_reference.h"
@@ -136,10 +136,9 @@ TEST(Corpus, EveryFileLibtiffDecodesIsShown) {
       why = "not opened as a TIFF of " + std::to_string(pages) + " pages";
     }
     for (std::uint32_t index = 0; index < count && why.empty(); ++index) {
-      std::uint32_t width = 0, height = 0;
+      FrameInfo info;
       image->SelectActiveFrame(kFrameDimensionPage, index);
-      image->GetWidth(&width);
-      image->GetHeight(&height);
+      image->GetFrameInfo(&info);
       Framebuffer target(64, 64);
       image->DrawScaled(target, 0, 0, 64, 64);
     }

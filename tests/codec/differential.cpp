@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
 #include "platform/raster/framebuffer.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/tiff/tiff_decode.h"
 #include "tests/codec/libtiff_reference.h"
 
@@ -100,19 +100,15 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
     const ReferencePage& expected = reference.pages[index];
     ++tally->pages;
     ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, index), Status::Ok);
-    std::uint32_t width = 0, height = 0;
-    float xDpi = 0.0f, yDpi = 0.0f;
-    ASSERT_EQ(image->GetWidth(&width), Status::Ok);
-    ASSERT_EQ(image->GetHeight(&height), Status::Ok);
-    ASSERT_EQ(image->GetHorizontalResolution(&xDpi), Status::Ok);
-    ASSERT_EQ(image->GetVerticalResolution(&yDpi), Status::Ok);
-    EXPECT_EQ(width, expected.width);
-    EXPECT_EQ(height, expected.height);
-    EXPECT_FLOAT_EQ(xDpi, expected.xDpi);
-    EXPECT_FLOAT_EQ(yDpi, expected.yDpi);
+    FrameInfo info;
+    ASSERT_EQ(image->GetFrameInfo(&info), Status::Ok);
+    EXPECT_EQ(info.width, expected.width);
+    EXPECT_EQ(info.height, expected.height);
+    EXPECT_FLOAT_EQ(info.xDpi, expected.xDpi);
+    EXPECT_FLOAT_EQ(info.yDpi, expected.yDpi);
 
-    const auto w = static_cast<std::int32_t>(width);
-    const auto h = static_cast<std::int32_t>(height);
+    const auto w = static_cast<std::int32_t>(info.width);
+    const auto h = static_cast<std::int32_t>(info.height);
     Framebuffer target(w, h);
     const Status drawn = image->DrawScaled(target, 0, 0, w, h);
     const auto problem = image->TakeProblem();
@@ -160,7 +156,7 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
     for (std::int32_t y = 0; y < h; ++y) {
       for (std::int32_t x = 0; x < w; ++x) {
         const std::uint32_t expectedPixel =
-            (*want)[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+            (*want)[static_cast<std::size_t>(y) * info.width + static_cast<std::size_t>(x)];
         const int difference = ChannelDifference(target.pixel(x, y), expectedPixel);
         if (difference > 0 && firstX < 0) {
           firstX = x;
@@ -178,10 +174,11 @@ void CheckAgainstLibtiff(const std::string& path, DifferentialTally* tally) {
     } else if (worst <= 1 && translucent) {
       ++tally->withinTolerance;
     } else {
-      ADD_FAILURE()
-          << "pixels differ from libtiff by up to " << worst << " first at (" << firstX << ", "
-          << firstY << "): drawn " << std::hex << target.pixel(firstX, firstY) << ", libtiff "
-          << (*want)[static_cast<std::size_t>(firstY) * width + static_cast<std::size_t>(firstX)];
+      ADD_FAILURE() << "pixels differ from libtiff by up to " << worst << " first at (" << firstX
+                    << ", " << firstY << "): drawn " << std::hex << target.pixel(firstX, firstY)
+                    << ", libtiff "
+                    << (*want)[static_cast<std::size_t>(firstY) * info.width +
+                               static_cast<std::size_t>(firstX)];
     }
   }
 }

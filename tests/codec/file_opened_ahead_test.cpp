@@ -2,7 +2,7 @@
 // one the program's first open of that path gets, decoded already; anything
 // else, and every file that cannot be opened ahead, opens and is reported as
 // OpenImageFile does it.
-#include "platform/tiff/file_opened_ahead.h"
+#include "platform/codecs/file_opened_ahead.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/tiff/page_prefetcher.h"
 #include "tests/support/open_descriptors.h"
 #include "tests/support/tiff_writer.h"
@@ -81,29 +81,29 @@ TEST(FileOpenedAhead, TheFirstOpenOfItsPathTakesItAndShowsTheSame) {
   const std::size_t descriptors = OpenDescriptors();
   {
     const FileOpenedAhead ahead(path);
-    ExpectSame(Show(other, OpenImageFileOrAhead), expectedOther);
+    ExpectSame(Show(other, OpenerWithFileAhead(ImageCodecs())), expectedOther);
     // The codec opened ahead: this open reads no file of its own.
     Status status = Status::Ok;
     std::string message;
     const std::size_t held = OpenDescriptors();
-    std::unique_ptr<ImageCodec> taken = OpenImageFileOrAhead(path, &status, &message);
+    std::unique_ptr<ImageCodec> taken = OpenerWithFileAhead(ImageCodecs())(path, &status, &message);
     EXPECT_EQ(status, Status::Ok);
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(OpenDescriptors(), held) << "the file was opened again";
     taken.reset();
     // Taken once: the same path again opens afresh, and shows the same.
-    ExpectSame(Show(path, OpenImageFileOrAhead), expected);
+    ExpectSame(Show(path, OpenerWithFileAhead(ImageCodecs())), expected);
   }
   // An image shown through the opener shows what OpenImageFile shows.
   {
     const FileOpenedAhead ahead(path);
-    ExpectSame(Show(path, OpenImageFileOrAhead), expected);
+    ExpectSame(Show(path, OpenerWithFileAhead(ImageCodecs())), expected);
   }
   // Never taken: dropped with everything it opened.
   { const FileOpenedAhead ahead(path); }
   EXPECT_EQ(OpenDescriptors(), descriptors);
-  // With none there, the opener is OpenImageFile.
-  ExpectSame(Show(path, OpenImageFileOrAhead), expected);
+  // With none there, the opener opens as OpenImageFile does.
+  ExpectSame(Show(path, OpenerWithFileAhead(ImageCodecs())), expected);
 }
 
 // Files that cannot be opened ahead are opened, and reported, as usual.
@@ -120,7 +120,7 @@ TEST(FileOpenedAhead, FilesItCannotOpenAreReportedAsUsual) {
     const Shown expected = Show(path, OpenImageFile);
     EXPECT_NE(expected.open, Status::Ok);
     const FileOpenedAhead ahead(path);
-    ExpectSame(Show(path, OpenImageFileOrAhead), expected);
+    ExpectSame(Show(path, OpenerWithFileAhead(ImageCodecs())), expected);
   }
 }
 

@@ -19,10 +19,10 @@
 
 #include "core/view_driver.h"
 #include "core/view_state.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/image/file_access.h"
 #include "platform/image/image.h"
 #include "platform/raster/page_budget.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
 #include "tests/support/damaged_tiff.h"
 #include "tests/support/scoped_env.h"
@@ -287,11 +287,12 @@ TEST(HostileInput, LoopingDirectoryChainOpensWithItsPages) {
     EXPECT_NE(problems[0].message.find("after page 3"), std::string::npos) << problems[0].message;
     for (std::uint32_t index = 0; index < pages; ++index) {
       ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, index), Status::Ok);
-      std::uint32_t width = 0;
-      ASSERT_EQ(image->GetWidth(&width), Status::Ok);
-      EXPECT_EQ(width, 20u + 10u * index);
-      Framebuffer target(static_cast<std::int32_t>(width), 10);
-      EXPECT_EQ(image->DrawScaled(target, 0, 0, static_cast<std::int32_t>(width), 10), Status::Ok);
+      FrameInfo info;
+      ASSERT_EQ(image->GetFrameInfo(&info), Status::Ok);
+      EXPECT_EQ(info.width, 20u + 10u * index);
+      const auto width = static_cast<std::int32_t>(info.width);
+      Framebuffer target(width, 10);
+      EXPECT_EQ(image->DrawScaled(target, 0, 0, width, 10), Status::Ok);
       EXPECT_EQ(target.pixel(0, 0), kOpaqueWhite);  // the default pattern starts white
       EXPECT_EQ(target.pixel(4, 0), kOpaqueBlack);  // and turns black after four pixels
     }
@@ -452,16 +453,17 @@ TEST(HostileInput, PageWithUnreadableDirectoryIsDamagedAndTheOthersShow) {
   for (const std::uint32_t index : {0u, 1u, 2u, 1u}) {
     SCOPED_TRACE("page " + std::to_string(index + 1));
     ASSERT_EQ(image->SelectActiveFrame(kFrameDimensionPage, index), Status::Ok);
-    std::uint32_t width = 0;
+    FrameInfo info;
     Framebuffer target(40, 10);
     if (index == 1) {
-      EXPECT_EQ(image->GetWidth(&width), Status::Damaged);
+      EXPECT_EQ(image->GetFrameInfo(&info), Status::Damaged);
       EXPECT_EQ(image->DrawScaled(target, 0, 0, 40, 10), Status::Damaged);
       continue;
     }
-    ASSERT_EQ(image->GetWidth(&width), Status::Ok);
-    EXPECT_EQ(width, 20u + 10u * index);
-    EXPECT_EQ(image->DrawScaled(target, 0, 0, static_cast<std::int32_t>(width), 10), Status::Ok);
+    ASSERT_EQ(image->GetFrameInfo(&info), Status::Ok);
+    EXPECT_EQ(info.width, 20u + 10u * index);
+    EXPECT_EQ(image->DrawScaled(target, 0, 0, static_cast<std::int32_t>(info.width), 10),
+              Status::Ok);
     EXPECT_EQ(target.pixel(0, 0), kOpaqueWhite);  // the default pattern starts white
     EXPECT_EQ(target.pixel(4, 0), kOpaqueBlack);  // and turns black after four pixels
   }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
-#include "platform/tiff/open_image_file.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -47,16 +47,12 @@ TEST(PageGeometry, ResolutionsInDotsPerInch) {
                                            .orientation = c.orientation}}));
     auto image = Image::Create(OpenImageFile);
     ASSERT_EQ(image->Open(path), Status::Ok);
-    std::uint32_t width = 0, height = 0;
-    float xDpi = 0.0f, yDpi = 0.0f;
-    ASSERT_EQ(image->GetWidth(&width), Status::Ok);
-    ASSERT_EQ(image->GetHeight(&height), Status::Ok);
-    ASSERT_EQ(image->GetHorizontalResolution(&xDpi), Status::Ok);
-    ASSERT_EQ(image->GetVerticalResolution(&yDpi), Status::Ok);
-    EXPECT_EQ(width, c.width);
-    EXPECT_EQ(height, c.height);
-    EXPECT_FLOAT_EQ(xDpi, c.xDpi);
-    EXPECT_FLOAT_EQ(yDpi, c.yDpi);
+    FrameInfo info;
+    ASSERT_EQ(image->GetFrameInfo(&info), Status::Ok);
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+    EXPECT_FLOAT_EQ(info.xDpi, c.xDpi);
+    EXPECT_FLOAT_EQ(info.yDpi, c.yDpi);
   }
 }
 
@@ -64,13 +60,12 @@ TEST(PageGeometry, ResolutionsInDotsPerInch) {
 TEST(PageGeometry, FailedQueriesLeaveOutputsAlone) {
   auto image = Image::Create(OpenImageFile);
   EXPECT_NE(image->Open(testing::TempPath("absent.tif")), Status::Ok);
-  std::uint32_t width = 7, count = 7;
-  float dpi = 7.0f;
-  EXPECT_NE(image->GetWidth(&width), Status::Ok);
-  EXPECT_NE(image->GetHorizontalResolution(&dpi), Status::Ok);
+  FrameInfo info{.width = 7, .height = 7, .xDpi = 7.0f, .yDpi = 7.0f};
+  std::uint32_t count = 7;
+  EXPECT_NE(image->GetFrameInfo(&info), Status::Ok);
   EXPECT_NE(image->GetFrameCount(kFrameDimensionPage, &count), Status::Ok);
-  EXPECT_EQ(width, 7u);
-  EXPECT_EQ(dpi, 7.0f);
+  EXPECT_EQ(info.width, 7u);
+  EXPECT_EQ(info.xDpi, 7.0f);
   EXPECT_EQ(count, 7u);
 
   const std::string path = testing::TempPath("two-pages.tif");
@@ -78,8 +73,8 @@ TEST(PageGeometry, FailedQueriesLeaveOutputsAlone) {
   ASSERT_EQ(image->Open(path), Status::Ok);
   EXPECT_EQ(image->SelectActiveFrame(kFrameDimensionPage, 2), Status::InvalidParameter);
   EXPECT_EQ(image->SelectActiveFrame(kFrameDimensionTime, 0), Status::InvalidParameter);
-  ASSERT_EQ(image->GetWidth(&width), Status::Ok);
-  EXPECT_EQ(width, 5u) << "a refused selection keeps the active page";
+  ASSERT_EQ(image->GetFrameInfo(&info), Status::Ok);
+  EXPECT_EQ(info.width, 5u) << "a refused selection keeps the active page";
 }
 
 enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
@@ -129,13 +124,13 @@ TEST(PageGeometry, RotatedPagesAreShownUpright) {
       ASSERT_TRUE(testing::WriteTiff(path, {page}));
       auto image = Image::Create(OpenImageFile);
       ASSERT_EQ(image->Open(path), Status::Ok);
-      std::uint32_t width = 0, height = 0;
-      ASSERT_EQ(image->GetWidth(&width), Status::Ok);
-      ASSERT_EQ(image->GetHeight(&height), Status::Ok);
+      FrameInfo info;
+      ASSERT_EQ(image->GetFrameInfo(&info), Status::Ok);
       const bool transposed = c.orientation >= 5;
-      EXPECT_EQ(width, transposed ? kStoredHeight : kStoredWidth);
-      EXPECT_EQ(height, transposed ? kStoredWidth : kStoredHeight);
-      const auto w = static_cast<std::int32_t>(width), h = static_cast<std::int32_t>(height);
+      EXPECT_EQ(info.width, transposed ? kStoredHeight : kStoredWidth);
+      EXPECT_EQ(info.height, transposed ? kStoredWidth : kStoredHeight);
+      const auto w = static_cast<std::int32_t>(info.width);
+      const auto h = static_cast<std::int32_t>(info.height);
       Framebuffer target(w, h);
       ASSERT_EQ(image->DrawScaled(target, 0, 0, w, h), Status::Ok);
       const auto at = [&](Corner corner) {

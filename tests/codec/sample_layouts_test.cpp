@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/tiff/block_page.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/tiff/tiff_decode.h"
 #include "tests/codec/differential.h"
 #include "tests/codec/libtiff_reference.h"

@@ -11,7 +11,7 @@
 
 #include "core/mv_image.h"
 #include "core/view_state.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/window/sim_window.h"
 #include "tests/core/viewer_fields.h"
 #include "tools/headless/headless_view.h"

@@ -6,7 +6,7 @@
 
 #include "core/mv_image.h"
 #include "core/view_state.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/window/sim_window.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/viewer_fields.h"
@@ -88,7 +88,7 @@ struct QueryCase {
   StubScript script;
   std::int32_t width;
   std::int32_t height;
-  int infoCalls;  // 2: size only, resolutions not asked; 4: size and resolutions
+  int infoCalls;  // the page's facts are read in one call
 };
 
 class OddQueries : public ::testing::TestWithParam<QueryCase> {};
@@ -121,23 +121,22 @@ constexpr std::uint32_t kHuge = 4'000'000'000u;  // more than a signed 32-bit si
 INSTANTIATE_TEST_SUITE_P(
     Table, OddQueries,
     ::testing::Values(
-        QueryCase{"WidthZeroSkipsResolutions", Info(0, 500, 300.f, 100.f), 1, 1, 2},
-        QueryCase{"HeightZeroSkipsResolutions", Info(500, 0, 300.f, 100.f), 1, 1, 2},
-        QueryCase{"SizeQueryFails", Info(500, 400, 72.f, 72.f, {0, 1}), 1, 1, 2},
-        QueryCase{"HeightQueryFails", Info(500, 400, 72.f, 72.f, {1}), 1, 1, 2},
-        QueryCase{"BothResolutionQueriesFail", Info(500, 400, 300.f, 100.f, {2, 3}), 500, 400, 4},
-        QueryCase{"VerticalResolutionQueryFails", Info(500, 400, 300.f, 100.f, {3}), 1, 400, 4},
-        QueryCase{"HorizontalResolutionQueryFails", Info(500, 400, 300.f, 100.f, {2}), 500, 1, 4},
-        QueryCase{"NaNResolutionCountsAsZero", Info(500, 400, kNaN, 100.f), 500, 1, 4},
+        QueryCase{"WidthZeroSkipsResolutions", Info(0, 500, 300.f, 100.f), 1, 1, 1},
+        QueryCase{"HeightZeroSkipsResolutions", Info(500, 0, 300.f, 100.f), 1, 1, 1},
+        QueryCase{"InfoQueryFails", Info(500, 400, 72.f, 72.f, {0}), 1, 1, 1},
+        QueryCase{"BothResolutionsZero", Info(500, 400, 0.f, 0.f), 500, 400, 1},
+        QueryCase{"VerticalResolutionZero", Info(500, 400, 300.f, 0.f), 1, 400, 1},
+        QueryCase{"HorizontalResolutionZero", Info(500, 400, 0.f, 100.f), 500, 1, 1},
+        QueryCase{"NaNResolutionCountsAsZero", Info(500, 400, kNaN, 100.f), 500, 1, 1},
         QueryCase{"InfiniteResolutionShrinksWithoutOverflow", Info(500, 400, kInf, 100.f), 1, 400,
-                  4},
-        QueryCase{"NegativeResolutionLeavesTheSize", Info(500, 400, -300.f, 100.f), 500, 400, 4},
+                  1},
+        QueryCase{"NegativeResolutionLeavesTheSize", Info(500, 400, -300.f, 100.f), 500, 400, 1},
         QueryCase{"SidesBeyond32BitsClamp", Info(kHuge, kHuge, 72.f, 72.f),
                   std::numeric_limits<std::int32_t>::max(),
-                  std::numeric_limits<std::int32_t>::max(), 4},
+                  std::numeric_limits<std::int32_t>::max(), 1},
         QueryCase{"HugeSideShrinksIn64Bits", Info(kHuge, 3'000'000'000u, 200.f, 100.f),
                   std::numeric_limits<std::int32_t>::max() / 2,
-                  std::numeric_limits<std::int32_t>::max(), 4}),
+                  std::numeric_limits<std::int32_t>::max(), 1}),
     RowName());
 
 // LoadFile on real files: pages counted, page 0 active, drawn only when there are several.

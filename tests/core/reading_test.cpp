@@ -5,7 +5,7 @@
 
 #include "core/layout_math.h"
 #include "core/view_state.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "tests/core/core_test_util.h"
 #include "tools/headless/headless_view.h"
 

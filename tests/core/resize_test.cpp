@@ -3,7 +3,7 @@
 
 #include "core/mv_image.h"
 #include "core/view_state.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/layout_test_util.h"
 #include "tests/core/viewer_fields.h"

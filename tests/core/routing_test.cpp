@@ -4,7 +4,7 @@
 
 #include "core/view_driver.h"
 #include "core/view_state.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "tests/core/core_test_util.h"
 #include "tests/core/viewer_fields.h"
 #include "tools/headless/headless_view.h"

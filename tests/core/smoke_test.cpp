@@ -2,7 +2,7 @@
 
 #include "core/view_driver.h"
 #include "core/view_state.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/window/sim_window.h"
 #include "tests/support/tiff_writer.h"
 

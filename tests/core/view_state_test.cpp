@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/view_driver.h"
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "tests/core/core_test_util.h"
 #include "tools/headless/headless_view.h"
 

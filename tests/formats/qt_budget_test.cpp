@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
 #include "platform/qt_codec/qt_image_codec.h"
-#include "platform/tiff/open_image_file.h"
 #include "tests/formats/gif_writer.h"
 #include "tests/formats/qt_test_files.h"
 #include "tests/support/tiff_writer.h"
@@ -86,7 +86,6 @@ const BudgetCase kBudgetCases[] = {
 };
 
 TEST(QtCodecBudget, PagesOverTheBudgetAreNotDecodedAndAreReported) {
-  RegisterQtImageCodec();
   for (const BudgetCase& c : kBudgetCases) {
     SCOPED_TRACE(c.what);
     ScopedBudget budget(c.budgetMb);
@@ -94,13 +93,12 @@ TEST(QtCodecBudget, PagesOverTheBudgetAreNotDecodedAndAreReported) {
     source.fill(0xFF204080u);
     const std::string path = TempPath("budget.png");
     ASSERT_TRUE(testing::WriteQtImage(path, source, "png"));
-    auto image = Image::Create(OpenImageFile);
+    auto image = Image::Create(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
     ASSERT_EQ(image->Open(path), Status::Ok);
-    std::uint32_t width = 0, height = 0;
-    EXPECT_EQ(image->GetWidth(&width), Status::Ok);
-    EXPECT_EQ(image->GetHeight(&height), Status::Ok);
-    EXPECT_EQ(width, static_cast<std::uint32_t>(c.width));
-    EXPECT_EQ(height, static_cast<std::uint32_t>(c.height));
+    FrameInfo info;
+    EXPECT_EQ(image->GetFrameInfo(&info), Status::Ok);
+    EXPECT_EQ(info.width, static_cast<std::uint32_t>(c.width));
+    EXPECT_EQ(info.height, static_cast<std::uint32_t>(c.height));
     Framebuffer target(8, 8);
     EXPECT_EQ(image->DrawScaled(target, 0, 0, 8, 8), c.expected);
     EXPECT_EQ(target.pixel(4, 4), c.expected == Status::Ok ? 0xFF204080u : kOpaqueWhite);
@@ -118,7 +116,6 @@ TEST(QtCodecBudget, PagesOverTheBudgetAreNotDecodedAndAreReported) {
 // header alone: nothing of their size is ever allocated (a sanitizer build would
 // fail the test on an attempt to).
 TEST(QtCodecBudget, HeaderClaimingAHugePageIsRefusedBeforeReading) {
-  RegisterQtImageCodec();
   const std::string pngPath = TempPath("claims-60000x60000.png");
   ASSERT_TRUE(testing::WriteFile(pngPath, PngClaimingSize(60000, 60000)));
 
@@ -143,7 +140,7 @@ TEST(QtCodecBudget, HeaderClaimingAHugePageIsRefusedBeforeReading) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     ScopedBudget budget(c.budgetMb);
-    auto image = Image::Create(OpenImageFile);
+    auto image = Image::Create(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
     ASSERT_EQ(image->Open(c.path), Status::Ok);
     FrameDimensionId dimension;
     ASSERT_EQ(image->GetFrameDimensionsList(&dimension, 1), Status::Ok);
@@ -152,9 +149,9 @@ TEST(QtCodecBudget, HeaderClaimingAHugePageIsRefusedBeforeReading) {
     EXPECT_GE(frames, 1u);
     for (std::uint32_t i = 0; i < frames; ++i) {
       ASSERT_EQ(image->SelectActiveFrame(dimension, i), Status::Ok);
-      std::uint32_t width = 0;
-      EXPECT_EQ(image->GetWidth(&width), Status::Ok);
-      EXPECT_EQ(width, c.width);
+      FrameInfo info;
+      EXPECT_EQ(image->GetFrameInfo(&info), Status::Ok);
+      EXPECT_EQ(info.width, c.width);
       Framebuffer target(4, 4);
       EXPECT_EQ(image->DrawScaled(target, 0, 0, 4, 4), Status::TooLarge);
       const auto problem = image->TakeProblem();

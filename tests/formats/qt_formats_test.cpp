@@ -10,11 +10,11 @@
 
 #include "core/view_driver.h"
 #include "core/view_state.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/image/frame_dimension.h"
 #include "platform/image/image.h"
 #include "platform/qt_codec/qt_image_codec.h"
 #include "platform/raster/framebuffer.h"
-#include "platform/tiff/open_image_file.h"
 #include "platform/window/sim_window.h"
 #include "tests/formats/gif_writer.h"
 #include "tests/formats/qt_test_files.h"
@@ -30,10 +30,7 @@ constexpr Argb kGreen = 0xFF00FF00u;
 constexpr Argb kBlue = 0xFF0000FFu;
 constexpr Argb kYellow = 0xFFFFFF00u;
 
-class QtFormats : public ::testing::Test {
- protected:
-  void SetUp() override { RegisterQtImageCodec(); }
-};
+class QtFormats : public ::testing::Test {};
 
 // 32 x 16 pixels in four flat quadrants: red, green / blue, yellow.
 QImage Quadrants() {
@@ -45,7 +42,7 @@ QImage Quadrants() {
 }
 
 struct Opened {
-  std::unique_ptr<Image> image = Image::Create(OpenImageFile);
+  std::unique_ptr<Image> image = Image::Create(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
   Status status = Status::Ok;
 };
 
@@ -65,23 +62,15 @@ std::vector<FrameDimensionId> DimensionsOf(const Image& image) {
   return ids;
 }
 
-struct FrameFacts {
-  std::uint32_t width = 0, height = 0;
-  float xDpi = 0.0f, yDpi = 0.0f;
-};
-
-FrameFacts FactsOf(const Image& image) {
-  FrameFacts f;
-  EXPECT_EQ(image.GetWidth(&f.width), Status::Ok);
-  EXPECT_EQ(image.GetHeight(&f.height), Status::Ok);
-  EXPECT_EQ(image.GetHorizontalResolution(&f.xDpi), Status::Ok);
-  EXPECT_EQ(image.GetVerticalResolution(&f.yDpi), Status::Ok);
+FrameInfo FactsOf(const Image& image) {
+  FrameInfo f;
+  EXPECT_EQ(image.GetFrameInfo(&f), Status::Ok);
   return f;
 }
 
 // The active frame drawn at 100% at the origin of a white framebuffer its size.
 Framebuffer DrawnAt100(Image& image) {
-  const FrameFacts f = FactsOf(image);
+  const FrameInfo f = FactsOf(image);
   Framebuffer target(static_cast<std::int32_t>(f.width), static_cast<std::int32_t>(f.height));
   EXPECT_EQ(image.DrawScaled(target, 0, 0, target.width(), target.height()), Status::Ok);
   return target;
@@ -137,7 +126,7 @@ TEST_F(QtFormats, StillImageHasOnePageWithItsSizeResolutionAndPixels) {
     EXPECT_EQ(pages, 1u);
     EXPECT_EQ(file.image->GetFrameCount(kFrameDimensionTime, &pages), Status::InvalidParameter);
 
-    const FrameFacts f = FactsOf(*file.image);
+    const FrameInfo f = FactsOf(*file.image);
     EXPECT_EQ(f.width, 32u);
     EXPECT_EQ(f.height, 16u);
     EXPECT_FLOAT_EQ(f.xDpi, c.expectXDpi);
@@ -171,7 +160,7 @@ TEST_F(QtFormats, JpegWithExifOrientationIsShownTurned) {
   ASSERT_TRUE(testing::WriteFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
   Opened file = OpenFile(path);
   ASSERT_EQ(file.status, Status::Ok);
-  const FrameFacts f = FactsOf(*file.image);
+  const FrameInfo f = FactsOf(*file.image);
   EXPECT_EQ(f.width, 16u);
   EXPECT_EQ(f.height, 32u);
   EXPECT_FLOAT_EQ(f.xDpi, 150.0f);
@@ -255,7 +244,7 @@ TEST_F(QtFormats, AnimatedGifListsItsFramesInTimeAndDrawsEachComposed) {
   for (std::uint32_t frame : {0u, 1u, 2u, 0u, 2u, 1u}) {
     SCOPED_TRACE(frame);
     ASSERT_EQ(file.image->SelectActiveFrame(kFrameDimensionTime, frame), Status::Ok);
-    const FrameFacts f = FactsOf(*file.image);
+    const FrameInfo f = FactsOf(*file.image);
     EXPECT_EQ(f.width, 6u);  // every frame is the size of the whole screen
     EXPECT_EQ(f.height, 4u);
     EXPECT_FLOAT_EQ(f.xDpi, 72.0f);
@@ -272,7 +261,7 @@ TEST_F(QtFormats, ViewerPagesThroughAnAnimatedGifsFrames) {
   const std::string path = TempPath("three-frames.gif");
   ASSERT_TRUE(testing::WriteFile(path, testing::EncodeGif(ThreeFrameAnimation())));
   SimWindow window(60, 40);
-  ViewDriver view(OpenImageFile);
+  ViewDriver view(CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
   view.InitialUpdate(&window, path);
   ASSERT_TRUE(view.Ready());
   const mvImage* v = view.viewer();
@@ -318,7 +307,7 @@ TEST_F(QtFormats, IconWithSeveralSizesListsEachAsAPage) {
   for (const auto& e : expected) {
     SCOPED_TRACE(e.page);
     ASSERT_EQ(file.image->SelectActiveFrame(kFrameDimensionPage, e.page), Status::Ok);
-    const FrameFacts f = FactsOf(*file.image);
+    const FrameInfo f = FactsOf(*file.image);
     EXPECT_EQ(f.width, e.width);
     EXPECT_EQ(f.height, e.height);
     const Framebuffer drawn = DrawnAt100(*file.image);
@@ -394,9 +383,9 @@ TEST_F(QtFormats, TruncatedPngPageIsReportedDamagedOnce) {
 
   Opened file = OpenFile(path);
   ASSERT_EQ(file.status, Status::Ok);
-  std::uint32_t width = 0;
-  EXPECT_EQ(file.image->GetWidth(&width), Status::Ok);
-  EXPECT_EQ(width, 64u);  // from the header, so the page keeps its place
+  FrameInfo info;
+  EXPECT_EQ(file.image->GetFrameInfo(&info), Status::Ok);
+  EXPECT_EQ(info.width, 64u);  // from the header, so the page keeps its place
   Framebuffer target(64, 64);
   EXPECT_EQ(file.image->DrawScaled(target, 0, 0, 64, 64), Status::Damaged);
   EXPECT_EQ(file.image->DrawScaled(target, 0, 0, 64, 64), Status::Damaged);

@@ -4,8 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/image/file_access.h"
-#include "platform/image/problem_text.h"
+#include "platform/codecs/codec_list.h"
 #include "platform/tiff/tiff_codec.h"
 
 namespace tavik::testing {
@@ -16,30 +15,21 @@ DecodeWatch::DecodeWatch(std::chrono::milliseconds settleTime, bool decodeFirstP
     : settleTime_(settleTime), decodeFirstPageAtOnce_(decodeFirstPageAtOnce) {}
 
 CodecOpener DecodeWatch::Opener() {
-  return [this](const std::string& path, Status* status,
-                std::string* message) -> std::unique_ptr<ImageCodec> {
-    ReadableFile file;
-    *status = OpenReadableFile(path, &file);
-    if (*status != Status::Ok) {
-      *message = FileProblemText(path, *status);
-      return nullptr;
-    }
-    TiffCodecOptions options;
-    options.settleTime = settleTime_;
-    options.decodeFirstPageAtOnce = decodeFirstPageAtOnce_;
-    options.decodedOnCallerThread = [this](std::uint32_t) {
-      const std::lock_guard lock(mutex_);
-      ++callerDecodes_;
-    };
-    options.backgroundIdle = [this](bool idle) {
-      {
-        const std::lock_guard lock(mutex_);
-        idle_ = idle;
-      }
-      changed_.notify_all();
-    };
-    return OpenTiffCodec(std::move(file), status, message, std::move(options));
+  TiffCodecOptions options;
+  options.settleTime = settleTime_;
+  options.decodeFirstPageAtOnce = decodeFirstPageAtOnce_;
+  options.decodedOnCallerThread = [this](std::uint32_t) {
+    const std::lock_guard lock(mutex_);
+    ++callerDecodes_;
   };
+  options.backgroundIdle = [this](bool idle) {
+    {
+      const std::lock_guard lock(mutex_);
+      idle_ = idle;
+    }
+    changed_.notify_all();
+  };
+  return CodecListOpener(ImageCodecs({}, std::move(options)));
 }
 
 bool DecodeWatch::WaitForIdle(std::chrono::milliseconds limit) {

@@ -22,7 +22,7 @@ struct StubScript {
   std::uint32_t frameCount = 1;  // frames of dimension entry 0
   FrameInfo info{.width = 100, .height = 100, .xDpi = 72.0f, .yDpi = 72.0f};
   // Which calls of ActiveFrameInfo fail, counted from 0 in call order; a caller
-  // querying width, height, horizontal and vertical resolution makes calls 0..3.
+  // reading a page's facts makes one call.
   std::vector<int> failingInfoCalls;
   Argb paint = 0xFF2040C0u;  // colour a draw paints
 };

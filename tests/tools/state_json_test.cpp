@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tiff/open_image_file.h"
+#include "platform/codecs/codec_list.h"
 #include "tests/support/tiff_writer.h"
 #include "tools/headless/headless_view.h"
 

@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/image/codec_registry.h"
+#include "platform/image/codec_factory.h"
 
 #ifndef TAVIK_QT_MODULE_DIR
 #define TAVIK_QT_MODULE_DIR "."
@@ -17,7 +17,7 @@
 namespace tavik::render {
 namespace {
 
-using FactoryEntry = CodecFactory (*)();
+using FactoryEntry = CodecFactoryFunction* (*)();
 
 // Where the module may be: beside the program (the build tree), then in the
 // installed module folder.
@@ -30,8 +30,8 @@ std::vector<std::filesystem::path> Candidates() {
 }
 
 // Loads the module once; null (said once on standard error) when it cannot be.
-CodecFactory LoadFactory() {
-  static const CodecFactory factory = []() -> CodecFactory {
+CodecFactoryFunction* LoadFactory() {
+  static CodecFactoryFunction* const factory = []() -> CodecFactoryFunction* {
     std::string why = "not found";
     for (const std::filesystem::path& path : Candidates()) {
       std::error_code error;
@@ -55,20 +55,16 @@ CodecFactory LoadFactory() {
   return factory;
 }
 
-std::unique_ptr<ImageCodec> OpenThroughModule(std::shared_ptr<const ReadableFile> file,
-                                              Status* status, std::string* message) {
-  const CodecFactory factory = LoadFactory();
+}  // namespace
+
+std::unique_ptr<ImageCodec> OpenThroughQtModule(std::shared_ptr<const ReadableFile> file,
+                                                Status* status, std::string* message) {
+  CodecFactoryFunction* const factory = LoadFactory();
   if (factory == nullptr) {
     *status = Status::UnknownFormat;
     return nullptr;
   }
   return factory(std::move(file), status, message);
-}
-
-}  // namespace
-
-void RegisterLazyQtImageCodec() {
-  RegisterImageCodec(&OpenThroughModule);
 }
 
 }  // namespace tavik::render

@@ -6,10 +6,11 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/codecs/codec_list.h"
 #include "platform/raster/png_writer.h"
-#include "platform/tiff/open_image_file.h"
 #include "tools/headless/headless_view.h"
 #include "tools/render/apply_op.h"
 #include "tools/render/lazy_qt_codec.h"
@@ -32,14 +33,14 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
-int Run(const tavik::render::RenderOptions& options) {
+int Run(const tavik::render::RenderOptions& options, tavik::CodecOpener opener) {
   using namespace tavik::render;
   StateFile state;
   if (options.statePath) {
     state.reset(*options.statePath == "-" ? stdout : std::fopen(options.statePath->c_str(), "w"));
     if (!state) return Fail(*options.statePath + ": " + std::strerror(errno), kExitFailure);
   }
-  tavik::HeadlessView session(tavik::OpenImageFile, options.client.width, options.client.height,
+  tavik::HeadlessView session(std::move(opener), options.client.width, options.client.height,
                               options.bars.width, options.bars.height);
   auto report = [&](const std::string& op) {
     if (!state) return;
@@ -76,15 +77,20 @@ int main(int argc, char** argv) {
     std::printf("%s\n", kUsage);
     return 0;
   }
-  // PNG, JPEG, BMP, GIF, WebP and ICO besides TIFF, through Qt loaded when needed.
-  RegisterLazyQtImageCodec();
   try {
+    // PNG, JPEG, BMP, GIF, WebP and ICO besides TIFF, through Qt loaded when needed.
+    tavik::TiffCodecOptions tiff;
     if (parsed.options.thumbnail) {
-      return WriteThumbnail(
-          tavik::SmallViewOpener(static_cast<std::uint32_t>(*parsed.options.thumbnail)),
-          parsed.options.file, *parsed.options.thumbnail, *parsed.options.pngPath);
+      // Every page is drawn at most this size: pages of JPEG strips decode reduced.
+      tiff.largestDraw = static_cast<std::uint32_t>(*parsed.options.thumbnail);
     }
-    return Run(parsed.options);
+    tavik::CodecOpener opener =
+        tavik::CodecListOpener(tavik::ImageCodecs(&OpenThroughQtModule, std::move(tiff)));
+    if (parsed.options.thumbnail) {
+      return WriteThumbnail(std::move(opener), parsed.options.file, *parsed.options.thumbnail,
+                            *parsed.options.pngPath);
+    }
+    return Run(parsed.options, std::move(opener));
   } catch (const std::bad_alloc&) {
     return Fail("out of memory", kExitFailure);
   }

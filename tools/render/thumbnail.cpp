@@ -71,8 +71,8 @@ int WriteThumbnail(CodecOpener openCodec, const std::string& file, std::int32_t 
   // that may be translucent is drawn again, over white and over black, the same
   // way both times (the viewer's own first draw may have read the page by
   // another road), for its alpha.
-  bool opaque = false;
-  image->GetOpaque(&opaque);
+  FrameInfo page;
+  const bool opaque = image->GetFrameInfo(&page) == Status::Ok && page.opaque;
   const Framebuffer& canvas = session.window().Canvas();
   const std::int32_t left = std::clamp(viewer.originX, 0, canvas.width());
   const std::int32_t top = std::clamp(viewer.originY, 0, canvas.height());

@@ -1,12 +1,13 @@
-// The registry of codecs beyond TIFF: order, the answer that stands, single
-// registration, and that factories only ever see a checked regular file.
-#include "platform/image/codec_registry.h"
+// The codec list: order, the answer that stands, one open file offered to every
+// factory, and that factories only ever see a checked regular file.
+#include "platform/codecs/codec_list.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "platform/image/problem_text.h"
 #include "tests/formats/gif_writer.h"
 #include "tests/support/tiff_writer.h"
 
@@ -34,6 +35,8 @@ class StubCodec final : public ImageCodec {
 
 int firstCalls = 0;
 int secondCalls = 0;
+const ReadableFile* firstSaw = nullptr;  // the file each factory was last offered
+const ReadableFile* secondSaw = nullptr;
 
 char FirstByte(const ReadableFile& file) {
   char c = 0;
@@ -45,6 +48,7 @@ char FirstByte(const ReadableFile& file) {
 std::unique_ptr<ImageCodec> FirstFactory(std::shared_ptr<const ReadableFile> file, Status* status,
                                          std::string* message) {
   ++firstCalls;
+  firstSaw = file.get();
   const char c = FirstByte(*file);
   if (c == 'A') return std::make_unique<StubCodec>(1);
   *status = c == 'B' ? Status::Damaged : Status::UnknownFormat;
@@ -56,6 +60,7 @@ std::unique_ptr<ImageCodec> FirstFactory(std::shared_ptr<const ReadableFile> fil
 std::unique_ptr<ImageCodec> SecondFactory(std::shared_ptr<const ReadableFile> file, Status* status,
                                           std::string*) {
   ++secondCalls;
+  secondSaw = file.get();
   const char c = FirstByte(*file);
   if (c == 'A' || c == 'C') return std::make_unique<StubCodec>(2);
   *status = Status::UnknownFormat;
@@ -72,11 +77,8 @@ std::uint32_t FramesOf(ImageCodec& codec) {
   return codec.FrameCount(kFrameDimensionPage);
 }
 
-TEST(CodecRegistry, FactoriesAreTriedInOrderUntilOneAnswers) {
-  RegisterImageCodec(&FirstFactory);
-  RegisterImageCodec(&SecondFactory);
-  RegisterImageCodec(&FirstFactory);  // again: still tried once, and still first
-  RegisterImageCodec(nullptr);
+TEST(CodecList, FactoriesAreTriedInOrderUntilOneAnswers) {
+  const CodecList codecs{&FirstFactory, &SecondFactory, nullptr};  // an empty entry is skipped
 
   const struct {
     char first;
@@ -92,10 +94,11 @@ TEST(CodecRegistry, FactoriesAreTriedInOrderUntilOneAnswers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
     firstCalls = secondCalls = 0;
+    firstSaw = secondSaw = nullptr;
     Status status = Status::Ok;
     std::string message;
     const std::string path = FileWith(std::string("starts-with-") + c.first, c.first);
-    auto codec = OpenRegisteredCodec(path, &status, &message);
+    auto codec = OpenWithCodecs(path, codecs, &status, &message);
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(codec != nullptr, c.status == Status::Ok);
     if (codec) {
@@ -104,15 +107,22 @@ TEST(CodecRegistry, FactoriesAreTriedInOrderUntilOneAnswers) {
     if (c.status == Status::Damaged) {
       EXPECT_EQ(message, path + ": damaged B");
     }
+    if (c.status == Status::UnknownFormat) {
+      EXPECT_EQ(message, FileProblemText(path, Status::UnknownFormat));
+    }
     EXPECT_EQ(firstCalls, c.firstCalls);
     EXPECT_EQ(secondCalls, c.secondCalls);
+    // The file is opened once: the second factory reads the very file the first did.
+    if (c.secondCalls > 0) {
+      EXPECT_EQ(secondSaw, firstSaw);
+    }
   }
 }
 
 // What is not a readable regular file never reaches a factory, and nothing blocks
 // on a FIFO with no writer.
-TEST(CodecRegistry, OnlyCheckedRegularFilesReachTheFactories) {
-  RegisterImageCodec(&FirstFactory);
+TEST(CodecList, OnlyCheckedRegularFilesReachTheFactories) {
+  const CodecList codecs{&FirstFactory};
   const std::string fifo = TempPath("fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string directory = TempPath("folder");
@@ -134,7 +144,7 @@ TEST(CodecRegistry, OnlyCheckedRegularFilesReachTheFactories) {
     firstCalls = 0;
     Status status = Status::Ok;
     std::string message;
-    EXPECT_EQ(OpenRegisteredCodec(c.path, &status, &message), nullptr);
+    EXPECT_EQ(OpenWithCodecs(c.path, codecs, &status, &message), nullptr);
     EXPECT_EQ(status, c.status);
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(firstCalls, 0);

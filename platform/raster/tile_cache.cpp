@@ -1,4 +1,4 @@
-#include "platform/tiff/tile_cache.h"
+#include "platform/raster/tile_cache.h"
 
 #include <utility>
 
