@@ -10,7 +10,8 @@ bool mvImage::DrawPage(bool bClear) {
   if (bClear) surface.FillClip(kOpaqueWhite);
   const std::int32_t left = ClampToInt32(std::int64_t{m_nOriginX} + m_nScrollX);
   const std::int32_t top = ClampToInt32(std::int64_t{m_nOriginY} + m_nScrollY);
-  surface.DrawImageRect(m_pImage.get(), left, top, m_nDisplayWidth, m_nDisplayHeight);
+  surface.DrawImageRectTurned(m_pImage.get(), left, top, m_nDisplayWidth, m_nDisplayHeight,
+                              m_pageTurns.Of(m_nCurrentFrame));
   surface.Flush();
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "core/int_math.h"
 
@@ -17,6 +18,7 @@ mvImage::~mvImage() = default;
 
 bool mvImage::LoadFile(const std::string& path) {
   m_pImage.reset();
+  m_pageTurns.Clear();
   m_pImage = Image::Create(m_openCodec);
   if (!m_pImage) return m_bLoaded;
   // Not loaded until this load ends: the first page's selection below only draws,
@@ -78,8 +80,12 @@ bool mvImage::GetImageSize(std::int32_t* pWidth, std::int32_t* pHeight) {
   }
   // A side of 0 (a resolution under 1 dpi, or a ratio beyond the pixel count)
   // would divide by zero in the fits; one pixel is the smallest page there is.
-  *pWidth = std::max(width, 1);
-  *pHeight = std::max(height, 1);
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  // A page turned a quarter (or three) shows its sides exchanged.
+  if ((m_pageTurns.Of(m_nCurrentFrame) & 1) != 0) std::swap(width, height);
+  *pWidth = width;
+  *pHeight = height;
   return true;
 }
 

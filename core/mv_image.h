@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "core/page_turns.h"
 #include "platform/image/frame_dimension.h"
 #include "platform/image/image.h"
 #include "platform/window/win_types.h"
@@ -54,6 +55,10 @@ class mvImage {
   // (previous) page, shown from its top (bottom).
   void ReadForward();
   void ReadBack();
+  // Turns the active page by `quarters` quarter turns clockwise (negative:
+  // counter-clockwise), with every page after it when `following`, and lays it
+  // out as a page change does. Nothing happens with no page to turn.
+  void TurnPage(int quarters, bool following);
   void OnResize();
   void ScrollHorz(std::uint32_t code, std::int32_t pos);
   void ScrollVert(std::uint32_t code, std::int32_t pos);
@@ -86,6 +91,12 @@ class mvImage {
 
  private:
   const CodecOpener m_openCodec;  // handed to each image LoadFile creates
+  PageTurns m_pageTurns;          // the user's quarter turns of this file's pages
+
+  // Shows the active page after it changed or turned: laid out afresh when its
+  // corrected size differs from the one laid out (fitted, or zoomed at the same
+  // percent), else drawn into the same rectangle.
+  void ShowActivePage();
 
   bool ZoomStep(double step);
   // The rest of a zoom step once the percent is settled: sizes the active page

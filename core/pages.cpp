@@ -13,19 +13,35 @@ void mvImage::SelectPage(std::uint32_t index) {
   m_nCurrentFrame = index;
   if (m_pImage && m_pDimensionIDs) (void)m_pImage->SelectActiveFrame(m_pDimensionIDs[0], index);
   if (m_bLoaded) {
-    std::int32_t width = m_nImageWidth;
-    std::int32_t height = m_nImageHeight;
-    GetImageSize(&width, &height);
-    if (width != m_nImageWidth || height != m_nImageHeight) {
-      if (m_bZoomed) {
-        RelayoutZoomed();
-      } else {
-        FitToWindow();
-      }
-      return;
-    }
+    ShowActivePage();
+    return;
   }
   DrawPage(true);
+}
+
+void mvImage::ShowActivePage() {
+  std::int32_t width = m_nImageWidth;
+  std::int32_t height = m_nImageHeight;
+  GetImageSize(&width, &height);
+  if (width != m_nImageWidth || height != m_nImageHeight) {
+    if (m_bZoomed) {
+      RelayoutZoomed();
+    } else {
+      FitToWindow();
+    }
+    return;
+  }
+  DrawPage(true);
+}
+
+void mvImage::TurnPage(int quarters, bool following) {
+  if (!m_bLoaded || !m_pImage || m_hWnd == nullptr || m_nFrameCount == 0) return;
+  if (following) {
+    m_pageTurns.TurnFrom(m_nCurrentFrame, quarters);
+  } else {
+    m_pageTurns.Turn(m_nCurrentFrame, quarters);
+  }
+  ShowActivePage();
 }
 
 void mvImage::FirstPage() {

@@ -10,20 +10,24 @@
 namespace tavik {
 
 enum class ViewCommand : std::uint8_t {
-  PageFirst,    // the first page
-  PagePrev,     // the page before the active one
-  PageNext,     // the page after the active one
-  PageLast,     // the last page
-  SelectPage,   // the page at the argument's zero-based `page`; past the last, nothing
-  ZoomIn,       // a zoom step up
-  ZoomOut,      // a zoom step down
-  FitToWindow,  // fit the page to the window again, ending a zoom
-  ActualSize,   // zoom to exactly 100%: one page pixel a client pixel (corrected size)
-  FitWidth,     // zoom so the page's width fills the client area's, top of the page shown
-  ReadForward,  // a window's height down the page; at its bottom, the next page from its top
-  ReadBack,     // a window's height up the page; at its top, the previous page from its bottom
-  ScrollHorz,   // a request to the horizontal bar: the argument's `code` and `position`
-  ScrollVert,   // a request to the vertical bar: likewise
+  PageFirst,      // the first page
+  PagePrev,       // the page before the active one
+  PageNext,       // the page after the active one
+  PageLast,       // the last page
+  SelectPage,     // the page at the argument's zero-based `page`; past the last, nothing
+  ZoomIn,         // a zoom step up
+  ZoomOut,        // a zoom step down
+  FitToWindow,    // fit the page to the window again, ending a zoom
+  ActualSize,     // zoom to exactly 100%: one page pixel a client pixel (corrected size)
+  FitWidth,       // zoom so the page's width fills the client area's, top of the page shown
+  ReadForward,    // a window's height down the page; at its bottom, the next page from its top
+  ReadBack,       // a window's height up the page; at its top, the previous page from its bottom
+  TurnClockwise,  // the active page a quarter turn clockwise
+  TurnCounterClockwise,          // the active page a quarter turn counter-clockwise
+  TurnClockwiseFromHere,         // the active page and every page after it, clockwise
+  TurnCounterClockwiseFromHere,  // the same, counter-clockwise
+  ScrollHorz,  // a request to the horizontal bar: the argument's `code` and `position`
+  ScrollVert,  // a request to the vertical bar: likewise
 };
 
 // What a command takes beyond its name; commands that take nothing ignore it.

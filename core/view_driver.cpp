@@ -83,6 +83,18 @@ void ViewDriver::Run(ViewCommand command, CommandArgument argument) {
       case ViewCommand::ReadBack:
         v.ReadBack();
         break;
+      case ViewCommand::TurnClockwise:
+        v.TurnPage(1, false);
+        break;
+      case ViewCommand::TurnCounterClockwise:
+        v.TurnPage(-1, false);
+        break;
+      case ViewCommand::TurnClockwiseFromHere:
+        v.TurnPage(1, true);
+        break;
+      case ViewCommand::TurnCounterClockwiseFromHere:
+        v.TurnPage(-1, true);
+        break;
       case ViewCommand::ScrollHorz:
         v.ScrollHorz(argument.code, argument.position);
         break;

@@ -24,6 +24,12 @@ class Surface {
   // image, or a rectangle with no area, draws nothing.
   void DrawImageRect(Image* image, std::int32_t x, std::int32_t y, std::int32_t width,
                      std::int32_t height);
+  // The same, with the frame turned `turns` quarter turns clockwise: the
+  // rectangle is the turned frame's, so an odd turn exchanges the sides the
+  // frame is scaled to. Only the part inside the client area is drawn, from what
+  // the frame has decoded, through one buffer of at most the client area's size.
+  void DrawImageRectTurned(Image* image, std::int32_t x, std::int32_t y, std::int32_t width,
+                           std::int32_t height, int turns);
   // Hands what was drawn to the window to show, without waiting.
   void Flush();
 

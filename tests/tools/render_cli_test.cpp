@@ -390,6 +390,23 @@ TEST(RenderCli, ActualShowsTheCorrectedPageAtOneHundredPercent) {
   EXPECT_EQ(Field(lines[3], "zoom"), "110");
 }
 
+// rotate:*: the fax page turned, its corrected size exchanged; the turn stays
+// with the page across a page change, and rotate:cw:all turns the pages after.
+TEST(RenderCli, RotateTurnsThePageAndItsCorrectedSize) {
+  const RunResult r =
+      RunRender({"--state", "-", "--do", "next,rotate:cw,first,next,rotate:ccw,rotate:ccw:all,last",
+                 TAVIK_SAMPLE});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(Field(lines[2], "image"), "[1143,830]");
+  EXPECT_EQ(Field(lines[3], "image"), "[2480,3508]");
+  EXPECT_EQ(Field(lines[4], "image"), "[1143,830]");
+  EXPECT_EQ(Field(lines[5], "image"), "[830,1143]");
+  EXPECT_EQ(Field(lines[6], "image"), "[1143,830]");
+  EXPECT_EQ(Field(lines[7], "image"), "[1000,1500]");
+}
+
 // --thumbnail: exactly the fitted page, no margins, its translucency kept as
 // straight alpha; usage mistakes exit 2 and write nothing.
 TEST(RenderCli, ThumbnailIsTheFittedPageWithItsAlpha) {

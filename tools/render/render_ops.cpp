@@ -7,7 +7,7 @@ namespace tavik::render {
 namespace {
 
 // The op names of the view commands that take no argument.
-constexpr std::array<std::pair<std::string_view, ViewCommand>, 11> kCommandOps{{
+constexpr std::array<std::pair<std::string_view, ViewCommand>, 15> kCommandOps{{
     {"first", ViewCommand::PageFirst},
     {"prev", ViewCommand::PagePrev},
     {"next", ViewCommand::PageNext},
@@ -19,6 +19,10 @@ constexpr std::array<std::pair<std::string_view, ViewCommand>, 11> kCommandOps{{
     {"width", ViewCommand::FitWidth},
     {"read", ViewCommand::ReadForward},
     {"readback", ViewCommand::ReadBack},
+    {"rotate:cw", ViewCommand::TurnClockwise},
+    {"rotate:ccw", ViewCommand::TurnCounterClockwise},
+    {"rotate:cw:all", ViewCommand::TurnClockwiseFromHere},
+    {"rotate:ccw:all", ViewCommand::TurnCounterClockwiseFromHere},
 }};
 
 // "CODE" or "CODE:POS" after "hscroll:" / "vscroll:".
