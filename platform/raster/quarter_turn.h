@@ -8,9 +8,9 @@
 namespace tavik {
 
 struct QuarterTurn {
-  int turns = 0;              // quarter turns clockwise, 0..3
-  std::int32_t width = 0;     // upright picture's width, in its pixels
-  std::int32_t height = 0;    // upright picture's height
+  int turns = 0;            // quarter turns clockwise, 0..3
+  std::int32_t width = 0;   // upright picture's width, in its pixels
+  std::int32_t height = 0;  // upright picture's height
 
   // Whether the turned picture's sides are the upright one's exchanged.
   bool SwapsSides() const { return (turns & 1) != 0; }

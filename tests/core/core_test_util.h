@@ -59,6 +59,19 @@ inline std::string SolidPagesFile(std::uint32_t width, std::uint32_t height,
   return path;
 }
 
+// A one-page file of `width` x `height`, blue left of the middle column and red
+// from it on: a page whose halves show where and which way it was drawn.
+inline std::string HalvesFile(std::uint32_t width, std::uint32_t height) {
+  const std::string path = TempPath("halves.tif");
+  EXPECT_TRUE(WriteTiff(path, {{.width = width,
+                                .height = height,
+                                .kind = PageKind::Rgb8,
+                                .pixel = [half = width / 2](std::uint32_t x, std::uint32_t) {
+                                  return x < half ? kBlue : kRed;
+                                }}}));
+  return path;
+}
+
 // A file that is no image at all.
 inline std::string GarbageFile() {
   const std::string path = TempPath("garbage.tif");

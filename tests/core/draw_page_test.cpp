@@ -80,12 +80,7 @@ class DrawPlacement : public ::testing::TestWithParam<PlacementCase> {};
 TEST_P(DrawPlacement, ShowsOnlyTheVisiblePartAtOriginPlusOffset) {
   const auto& c = GetParam();
   // 200 x 100: the left half blue, the right half red.
-  const std::string path = TempPath("halves.tif");
-  ASSERT_TRUE(WriteTiff(
-      path, {{.width = 200,
-              .height = 100,
-              .kind = PageKind::Rgb8,
-              .pixel = [](std::uint32_t x, std::uint32_t) { return x < 100 ? kBlue : kRed; }}}));
+  const std::string path = HalvesFile(200, 100);
   HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(path);
   mvImage& v = sim.viewer();

@@ -209,12 +209,7 @@ TEST(ScrollDraw, PaintsThePageWithoutClearing) {
 // Scroll messages carry the thumb position in full: a page wider than 32767
 // pixels follows the thumb all the way to its end.
 TEST(ScrollWidePage, FollowsThumbPositionsPast16Bits) {
-  const std::string path = TempPath("wide.tif");
-  ASSERT_TRUE(WriteTiff(
-      path, {{.width = 10000,
-              .height = 100,
-              .kind = PageKind::Rgb8,
-              .pixel = [](std::uint32_t x, std::uint32_t) { return x < 5000 ? kBlue : kRed; }}}));
+  const std::string path = HalvesFile(10000, 100);
   HeadlessView sim(OpenImageFile, 800, 600);
   sim.Open(path);  // fitted: 800 x 8, 8 percent
   ASSERT_EQ(StateOf(sim.viewer()).zoomPercent, 8.0);

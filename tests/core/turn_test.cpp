@@ -71,22 +71,21 @@ TEST_P(Turn, ExchangesTheSidesAndLaysThePageOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Turn,
-    ::testing::Values(
-        TurnCase{"OblongFittedCw", 800, 400, 72, 72, false, ViewCommand::TurnClockwise, 400, 800,
-                 150, 300},
-        TurnCase{"OblongFittedCcw", 800, 400, 72, 72, false, ViewCommand::TurnCounterClockwise,
-                 400, 800, 150, 300},
-        TurnCase{"OblongZoomedKeepsThePercent", 800, 400, 72, 72, true,
-                 ViewCommand::TurnClockwise, 400, 800, 400, 800},
-        // A square page keeps its size: drawn again in the same rectangle.
-        TurnCase{"SquareFitted", 300, 300, 72, 72, false, ViewCommand::TurnClockwise, 300, 300,
-                 300, 300},
-        // A fax page: the resolution correction first (1728 x 1100 at 204 x 98 dpi
-        // is 830 x 1100), then the sides exchanged.
-        TurnCase{"FaxPageCorrectedThenTurned", 1728, 1100, 204, 98, false,
-                 ViewCommand::TurnClockwise, 1100, 830, 397, 300},
-        TurnCase{"FromHereTurnsTheActivePageToo", 800, 400, 72, 72, false,
-                 ViewCommand::TurnClockwiseFromHere, 400, 800, 150, 300}),
+    ::testing::Values(TurnCase{"OblongFittedCw", 800, 400, 72, 72, false,
+                               ViewCommand::TurnClockwise, 400, 800, 150, 300},
+                      TurnCase{"OblongFittedCcw", 800, 400, 72, 72, false,
+                               ViewCommand::TurnCounterClockwise, 400, 800, 150, 300},
+                      TurnCase{"OblongZoomedKeepsThePercent", 800, 400, 72, 72, true,
+                               ViewCommand::TurnClockwise, 400, 800, 400, 800},
+                      // A square page keeps its size: drawn again in the same rectangle.
+                      TurnCase{"SquareFitted", 300, 300, 72, 72, false, ViewCommand::TurnClockwise,
+                               300, 300, 300, 300},
+                      // A fax page: the resolution correction first (1728 x 1100 at 204 x 98 dpi
+                      // is 830 x 1100), then the sides exchanged.
+                      TurnCase{"FaxPageCorrectedThenTurned", 1728, 1100, 204, 98, false,
+                               ViewCommand::TurnClockwise, 1100, 830, 397, 300},
+                      TurnCase{"FromHereTurnsTheActivePageToo", 800, 400, 72, 72, false,
+                               ViewCommand::TurnClockwiseFromHere, 400, 800, 150, 300}),
     RowName());
 
 TEST(Turns, StayWithTheirPagesAndGoWithTheFile) {
@@ -100,7 +99,7 @@ TEST(Turns, StayWithTheirPagesAndGoWithTheFile) {
   sim.view().Run(ViewCommand::TurnClockwise);  // page 1 alone
   sim.view().Run(ViewCommand::PageNext);
   EXPECT_EQ(size(), std::make_pair(800, 400));
-  EXPECT_EQ(sim.view().State().displayWidth, 400);  // fitted again for the upright page
+  EXPECT_EQ(sim.view().State().displayWidth, 400);     // fitted again for the upright page
   sim.view().Run(ViewCommand::TurnClockwiseFromHere);  // pages 2, 3 and 4
   sim.view().Run(ViewCommand::PageFirst);
   EXPECT_EQ(size(), std::make_pair(400, 800));
@@ -131,12 +130,7 @@ TEST(Turns, NothingToTurnDrawsNothing) {
 // each way, fitted in a square window, and zoomed so that it is scrolled and
 // cut by the window's edges; the turn draws from the decoded page, no decode.
 TEST(Turns, DrawTheTurnedPictureWithoutDecodingAgain) {
-  const std::string path = TempPath("halves.tif");
-  ASSERT_TRUE(WriteTiff(
-      path, {{.width = 200,
-              .height = 100,
-              .kind = PageKind::Rgb8,
-              .pixel = [](std::uint32_t x, std::uint32_t) { return x < 100 ? kBlue : kRed; }}}));
+  const std::string path = HalvesFile(200, 100);
   DecodeWatch watch;
   HeadlessView sim(watch.Opener(), 300, 300);
   sim.Open(path);

@@ -83,12 +83,7 @@ TEST(ViewStateSnapshot, ConvertsBetweenPageDisplayAndClient) {
 // The pixel the viewer draws at a client point is the page pixel ClientToPage
 // names: a page of two colours split at x = 100, zoomed and scrolled.
 TEST(ViewStateSnapshot, ClientToPageNamesThePixelDrawnThere) {
-  const std::string path = TempPath("split.tif");
-  ASSERT_TRUE(WriteTiff(
-      path, {{.width = 200,
-              .height = 100,
-              .kind = PageKind::Rgb8,
-              .pixel = [](std::uint32_t x, std::uint32_t) { return x < 100 ? kBlue : kRed; }}}));
+  const std::string path = HalvesFile(200, 100);
   HeadlessView sim(OpenImageFile, 300, 200);
   sim.Open(path);
   for (int i = 0; i < 5; ++i) sim.view().Run(ViewCommand::ZoomIn);
