@@ -59,6 +59,13 @@ class mvImage {
   // counter-clockwise), with every page after it when `following`, and lays it
   // out as a page change does. Nothing happens with no page to turn.
   void TurnPage(int quarters, bool following);
+  // After a load of the same file anew: takes the turns of the pages that still
+  // exist, shows page `page` (the last when there are fewer now), and when
+  // `zoomed` lays it out at `percent` with the scroll offsets kept where they
+  // still fit, as a zoom step does.
+  void RestoreView(std::uint32_t page, bool zoomed, double percent, std::int32_t scrollX,
+                   std::int32_t scrollY, const PageTurns& turns);
+  const PageTurns& Turns() const { return m_pageTurns; }
   void OnResize();
   void ScrollHorz(std::uint32_t code, std::int32_t pos);
   void ScrollVert(std::uint32_t code, std::int32_t pos);

@@ -1,4 +1,6 @@
 // Page navigation: every page command ends in SelectPage.
+#include <algorithm>
+
 #include "core/mv_image.h"
 
 namespace tavik {
@@ -42,6 +44,26 @@ void mvImage::TurnPage(int quarters, bool following) {
     m_pageTurns.Turn(m_nCurrentFrame, quarters);
   }
   ShowActivePage();
+}
+
+void mvImage::RestoreView(std::uint32_t page, bool zoomed, double percent, std::int32_t scrollX,
+                          std::int32_t scrollY, const PageTurns& turns) {
+  if (!m_bLoaded || m_nFrameCount == 0) return;
+  m_pageTurns = turns;
+  m_pageTurns.KeepFirst(m_nFrameCount);
+  const std::uint32_t index = std::min(page, m_nFrameCount - 1);
+  if (!zoomed) {
+    SelectPage(index);
+    return;
+  }
+  // Straight to the zoomed layout: the page is selected without drawing, then
+  // laid out and drawn once at the kept percent and offsets.
+  m_nCurrentFrame = index;
+  if (m_pImage && m_pDimensionIDs) (void)m_pImage->SelectActiveFrame(m_pDimensionIDs[0], index);
+  m_dZoomPercent = percent;
+  m_nScrollX = scrollX;
+  m_nScrollY = scrollY;
+  RelayoutZoomed();
 }
 
 void mvImage::FirstPage() {

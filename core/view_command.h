@@ -26,6 +26,7 @@ enum class ViewCommand : std::uint8_t {
   TurnCounterClockwise,          // the active page a quarter turn counter-clockwise
   TurnClockwiseFromHere,         // the active page and every page after it, clockwise
   TurnCounterClockwiseFromHere,  // the same, counter-clockwise
+  Reload,      // open the file again as it is now, keeping the page, zoom, scroll and turns
   ScrollHorz,  // a request to the horizontal bar: the argument's `code` and `position`
   ScrollVert,  // a request to the vertical bar: likewise
 };

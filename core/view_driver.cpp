@@ -43,8 +43,12 @@ void ViewDriver::Size() {
   ReportProblems();
 }
 
-void ViewDriver::Run(ViewCommand command, CommandArgument argument) {
-  if (Ready()) {
+bool ViewDriver::Run(ViewCommand command, CommandArgument argument) {
+  bool done = false;
+  if (command == ViewCommand::Reload) {
+    done = Reload();
+  } else if (Ready()) {
+    done = true;
     mvImage& v = *m_pMvImage;
     switch (command) {
       case ViewCommand::PageFirst:
@@ -101,9 +105,31 @@ void ViewDriver::Run(ViewCommand command, CommandArgument argument) {
       case ViewCommand::ScrollVert:
         v.ScrollVert(argument.code, argument.position);
         break;
+      case ViewCommand::Reload:  // run above, ready or not
+        break;
     }
   }
   ReportProblems();
+  return done;
+}
+
+bool ViewDriver::Reload() {
+  if (!m_pMvImage || m_pMvImage->m_hWnd == nullptr || m_pMvImage->m_strPath.empty()) return false;
+  const std::string path = m_pMvImage->m_strPath;
+  {
+    // Only the file's structure is read here; its problems are not the user's
+    // while the old pages stay.
+    const auto probe = Image::Create(m_openCodec);
+    if (!probe || probe->Open(path) != Status::Ok) return false;
+  }
+  const ViewState before = StateOf(*m_pMvImage);
+  const PageTurns turns = m_pMvImage->Turns();
+  InitialUpdate(m_pMvImage->m_hWnd, path);
+  if (Ready()) {
+    m_pMvImage->RestoreView(before.page, before.zoomed, before.zoomPercent, before.scrollX,
+                            before.scrollY, turns);
+  }
+  return true;
 }
 
 // The page rules compare the page count and index as signed 32-bit values.

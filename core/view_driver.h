@@ -44,7 +44,9 @@ class ViewDriver {
   void Size();   // after the window's default size processing
 
   // Runs `command` on the viewer when it is ready; otherwise does nothing.
-  void Run(ViewCommand command, CommandArgument argument = {});
+  // False when nothing was done: the viewer was not ready, or a reload found
+  // the file not (yet) readable.
+  bool Run(ViewCommand command, CommandArgument argument = {});
   // The enabled state `command`'s controls should show, or nullopt to leave
   // them alone (then they stay enabled, and the command does what Run does).
   std::optional<bool> Enabled(ViewCommand command) const;
@@ -67,6 +69,11 @@ class ViewDriver {
  private:
   // Hands the problems found so far to the sink, when there is one.
   void ReportProblems();
+  // Loads the viewer's file anew, as the initial update does, and puts the
+  // page, zoom, scroll offsets and turns back. A file that does not open now
+  // (caught half written, say) leaves the old viewer as it was, and nothing is
+  // reported: false.
+  bool Reload();
 
   CodecOpener m_openCodec;              // handed to every viewer object made here
   ProblemSink m_problems;               // may be empty
