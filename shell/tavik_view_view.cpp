@@ -12,7 +12,16 @@ namespace tavik {
 
 CTavikViewView::CTavikViewView()
     : m_driver(OpenerWithFileAhead(ImageCodecs(&OpenQtImageCodec)),
-               [this](const ImageProblem& problem) { ShowProblem(problem); }) {
+               [this](const ImageProblem& problem) { ShowProblem(problem); }),
+      m_watch(
+          {[this] { return Dispatch(ViewCommand::Reload); },
+           [this] {
+             if (m_hWnd == nullptr) return;
+             const QString name = QString::fromStdString(State().path);
+             m_note.Show(
+                 m_hWnd->clientArea(),
+                 QStringLiteral("%1 is no longer on the disk; the pages shown stay.").arg(name));
+           }}) {
   // Each command id runs its view command; its update asks the driver whether
   // the command is enabled (no answer leaves it enabled).
   for (const CommandIdRow& row : ViewCommandIds()) {
@@ -32,6 +41,8 @@ void CTavikViewView::OnInitialUpdate() {
   const CTavikViewDoc* document = GetDocument();
   const std::string path = document != nullptr ? document->m_strPath : std::string();
   m_driver.InitialUpdate(m_hWnd, path);
+  m_note.Hide();
+  m_watch.Watch(path);
 }
 
 void CTavikViewView::OnDraw() {
@@ -82,8 +93,10 @@ void CTavikViewView::OnZoomFit() {
   Dispatch(ViewCommand::FitToWindow);
 }
 
-void CTavikViewView::Dispatch(ViewCommand command, CommandArgument argument) {
-  m_driver.Run(command, argument);
+bool CTavikViewView::Dispatch(ViewCommand command, CommandArgument argument) {
+  const bool done = m_driver.Run(command, argument);
+  if (command == ViewCommand::Reload && done) m_note.Hide();
+  return done;
 }
 
 bool CTavikViewView::OnKeyDown(const QKeyEvent& event) {

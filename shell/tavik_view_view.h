@@ -17,8 +17,10 @@
 #include "core/view_driver.h"
 #include "platform/codecs/file_opened_ahead.h"
 #include "platform/qt_codec/qt_image_codec.h"
+#include "shell/file_watch.h"
 #include "shell/framework/view.h"
 #include "shell/page_input.h"
+#include "shell/quiet_note.h"
 
 namespace tavik {
 
@@ -65,8 +67,9 @@ class CTavikViewView : public afx::CView {
   bool PageLoaded() const { return m_driver.Ready(); }
 
  private:
-  // Runs a view command through the driver, which reports what the image found.
-  void Dispatch(ViewCommand command, CommandArgument argument = {});
+  // Runs a view command through the driver, which reports what the image
+  // found; false when it did nothing (see ViewDriver::Run).
+  bool Dispatch(ViewCommand command, CommandArgument argument = {});
   // Runs a view command as its button would: only while the view leaves it enabled.
   void RunIfEnabled(ViewCommand command);
   // Tells the user of a problem the image found (not found, unreadable, not
@@ -87,6 +90,9 @@ class CTavikViewView : public afx::CView {
   // maybe ahead.
   ViewDriver m_driver;
   std::unique_ptr<PageInput> m_input;
+  // The open file on disk: read anew when it changes, a note when it is gone.
+  FileWatch m_watch;
+  QuietNote m_note;
 };
 
 }  // namespace tavik

@@ -61,6 +61,7 @@ const std::array kKeys{
     KeyRow{Qt::Key_F, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::FitToWindow)},
     KeyRow{Qt::Key_1, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::ActualSize)},
     KeyRow{Qt::Key_W, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::FitWidth)},
+    KeyRow{Qt::Key_F5, Qt::NoModifier, Qt::NoModifier, View(ViewCommand::Reload)},
     KeyRow{Qt::Key_R, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::TurnClockwise)},
     KeyRow{Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, Qt::NoModifier,
            View(ViewCommand::TurnCounterClockwise)},

@@ -24,7 +24,7 @@ void WritePages(const std::string& path, int count, bool inPlace) {
   const std::string temp = path + ".new";
   const std::string target = inPlace ? path : temp;
   ASSERT_TRUE(WriteTiff(target, std::vector<PageSpec>(static_cast<std::size_t>(count),
-                                                       PageSpec{.width = 400, .height = 300})));
+                                                      PageSpec{.width = 400, .height = 300})));
   if (!inPlace) fs::rename(temp, path);
 }
 

@@ -63,6 +63,7 @@ TEST(ViewKeys, EachKeyAndItsVariantsDoTheirAction) {
       {ctrl | keypad, Qt::Key_0, View(ViewCommand::FitToWindow)},
       {none, Qt::Key_F, View(ViewCommand::FitToWindow)},
       {ctrl, Qt::Key_1, View(ViewCommand::ActualSize)},
+      {none, Qt::Key_F5, View(ViewCommand::Reload)},
       {ctrl, Qt::Key_R, View(ViewCommand::TurnClockwise)},
       {ctrl | shift, Qt::Key_R, View(ViewCommand::TurnCounterClockwise)},
       {ctrl, Qt::Key_Right, View(ViewCommand::TurnClockwise)},
