@@ -32,6 +32,7 @@ void CTavikViewView::OnInitialUpdate() {
   const CTavikViewDoc* document = GetDocument();
   const std::string path = document != nullptr ? document->m_strPath : std::string();
   m_driver.InitialUpdate(m_hWnd, path);
+  StateChanged();
 }
 
 void CTavikViewView::OnDraw() {
@@ -41,7 +42,10 @@ void CTavikViewView::OnDraw() {
 
 void CTavikViewView::OnSize(unsigned type, int cx, int cy) {
   afx::CView::OnSize(type, cx, cy);
-  if (m_hWnd != nullptr) m_driver.Size();
+  if (m_hWnd != nullptr) {
+    m_driver.Size();
+    StateChanged();
+  }
 }
 
 void CTavikViewView::OnHScroll(std::uint32_t code, std::int32_t pos) {
@@ -82,8 +86,17 @@ void CTavikViewView::OnZoomFit() {
   Dispatch(ViewCommand::FitToWindow);
 }
 
+void CTavikViewView::GoToPage(std::uint32_t index) {
+  Dispatch(ViewCommand::SelectPage, CommandArgument::Page(index));
+}
+
 void CTavikViewView::Dispatch(ViewCommand command, CommandArgument argument) {
   m_driver.Run(command, argument);
+  StateChanged();
+}
+
+void CTavikViewView::StateChanged() {
+  if (m_stateListener) m_stateListener(m_driver.State());
 }
 
 bool CTavikViewView::OnKeyDown(const QKeyEvent& event) {
@@ -135,12 +148,7 @@ afx::CFrameWnd* CTavikViewView::Frame() const {
 }
 
 void CTavikViewView::RunCommand(unsigned id) {
-  afx::CFrameWnd* frame = Frame();
-  if (frame == nullptr) return;
-  bool enabled = true;
-  afx::CCmdUI ui(id, [&enabled](bool on) { enabled = on; });
-  ui.DoUpdate(frame, true);
-  if (enabled) frame->SendCommand(id);
+  if (afx::CFrameWnd* frame = Frame()) frame->SendCommandIfEnabled(id);
 }
 
 void CTavikViewView::RunIfEnabled(ViewCommand command) {
