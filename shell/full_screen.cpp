@@ -71,7 +71,9 @@ bool FullScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == page_ && event->type() == QEvent::MouseMove) {
       const auto* move = static_cast<QMouseEvent*>(event);
       const QPoint onFrame = page_->mapTo(&frame_, move->position().toPoint());
-      if (onFrame.y() < kTopEdge) ShowBand(true);
+      // Over the page below the top edge, the pointer has left the band (which
+      // may never have seen it enter, having come up under a resting pointer).
+      ShowBand(onFrame.y() < kTopEdge || FocusInBand());
     } else if (watched == band_ && event->type() == QEvent::Leave) {
       if (!FocusInBand()) ShowBand(false);
     }

@@ -8,7 +8,7 @@ namespace tavik {
 namespace {
 
 // The names the viewer's formats go by: TIFF, and those read through Qt's readers.
-constexpr const char* kImageExtensions[] = {"tif", "tiff", "png", "jpg", "jpeg", "jpe",
+constexpr const char* kImageExtensions[] = {"tif", "tiff", "png", "jpg",  "jpeg", "jpe",
                                             "bmp", "dib",  "gif", "webp", "ico"};
 
 }  // namespace
@@ -25,9 +25,8 @@ QString ImageFileFilters() {
 }
 
 std::string ChooseImageFile(QWidget* parent, const std::string& folder) {
-  const QString chosen = QFileDialog::getOpenFileName(parent, QStringLiteral("Open"),
-                                                      QFile::decodeName(folder.c_str()),
-                                                      ImageFileFilters());
+  const QString chosen = QFileDialog::getOpenFileName(
+      parent, QStringLiteral("Open"), QFile::decodeName(folder.c_str()), ImageFileFilters());
   return chosen.isEmpty() ? std::string() : QFile::encodeName(chosen).toStdString();
 }
 

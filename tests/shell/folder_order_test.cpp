@@ -23,8 +23,8 @@ TEST(FolderOrder, NamesSortByTheirNumbersAndLettersWithoutCase) {
       {"scan1.tif", "scan2.tif", "scan10.tif", "scan11.tif", "scan100.tif"},
       {"page.tif", "page1.tif", "page01b.tif", "page2.tif"},
       {"a.tif", "B.tif", "c.tif"},
-      {"A.tif", "a.tif"},                    // same name but for case: a total order
-      {"x1.tif", "x01.tif", "x001.tif"},     // same number: fewer leading zeros first
+      {"A.tif", "a.tif"},                     // same name but for case: a total order
+      {"x1.tif", "x01.tif", "x001.tif"},      // same number: fewer leading zeros first
       {"v1-2.tif", "v1-10.tif", "v2-1.tif"},  // each number in turn
       {"img9.png", "img10.png", "img10a.png", "img10b.png"},
       {"99999999999999999999.tif", "100000000000000000000.tif"},  // past any integer type

@@ -1,12 +1,12 @@
 // The main frame's own commands: Open through the file chooser, the next and
 // previous file of the folder, full screen, and their items in the system menu.
 #include <QCursor>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <filesystem>
 #include <fstream>
 
@@ -104,9 +104,9 @@ TEST_F(FrameCommands, CtrlPageDownAndUpWalkTheFolderInNaturalOrderSkippingOtherF
     const char* shown;
     const char* indicator;
   } steps[] = {
-      {Qt::Key_PageDown, "scan2.tif", "1 / 2"},   {Qt::Key_PageDown, "scan10.tif", "1 / 4"},
+      {Qt::Key_PageDown, "scan2.tif", "1 / 2"},  {Qt::Key_PageDown, "scan10.tif", "1 / 4"},
       {Qt::Key_PageDown, "scan10.tif", "1 / 4"},  // the last file: no wrapping
-      {Qt::Key_PageUp, "scan2.tif", "1 / 2"},     {Qt::Key_PageUp, "scan1.tif", "1 / 3"},
+      {Qt::Key_PageUp, "scan2.tif", "1 / 2"},    {Qt::Key_PageUp, "scan1.tif", "1 / 3"},
       {Qt::Key_PageUp, "scan1.tif", "1 / 3"},  // notes.txt before it is not an image
   };
   for (const auto& step : steps) {
@@ -143,6 +143,10 @@ TEST_F(FrameCommands, F11GoesFullScreenWithTheBandAtTheTopEdgeAndEscapeComesBack
     Settle();
   };
   move(QPoint(100, 200));
+  EXPECT_FALSE(band->isVisible());
+  move(QPoint(100, 0));
+  EXPECT_TRUE(band->isVisible());
+  move(QPoint(100, 300));  // down over the page again
   EXPECT_FALSE(band->isVisible());
   move(QPoint(100, 0));
   EXPECT_TRUE(band->isVisible());

@@ -40,7 +40,9 @@ class PageIndicatorTest : public ShellTest {
   }
   QLineEdit* Entry() const { return Frame()->pageIndicator()->entry(); }
   QString Zoom() const { return Frame()->pageIndicator()->zoom()->text(); }
-  QString PercentNow() const { return QStringLiteral("%1%").arg(std::llround(State().zoomPercent)); }
+  QString PercentNow() const {
+    return QStringLiteral("%1%").arg(std::llround(State().zoomPercent));
+  }
   // A key to whatever has the focus, as the keyboard sends it.
   static void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                   const QString& text = {}) {
@@ -82,7 +84,12 @@ TEST_F(PageIndicatorTest, ShowsThePageAndZoomAfterEveryChange) {
       {"Page Up", [](PageIndicatorTest&) { Key(Qt::Key_PageUp); }, "16 / 17"},
       {"Zoom In", [](PageIndicatorTest& t) { t.Click(ID_ZOOM_IN); }, "16 / 17"},
       {"Ctrl+1", [](PageIndicatorTest&) { Key(Qt::Key_1, Qt::ControlModifier); }, "16 / 17"},
-      {"resize", [](PageIndicatorTest& t) { t.Frame()->resize(700, 900); t.Settle(); }, "16 / 17"},
+      {"resize",
+       [](PageIndicatorTest& t) {
+         t.Frame()->resize(700, 900);
+         t.Settle();
+       },
+       "16 / 17"},
       {"First", [](PageIndicatorTest& t) { t.Click(ID_PAGE_FIRST); }, "1 / 17"},
       {"a file dropped",
        [](PageIndicatorTest& t) {
@@ -168,9 +175,17 @@ TEST(PageIndicatorText, TypedPagesAndShownTexts) {
   const struct {
     const char* typed;
     std::optional<std::uint32_t> page;
-  } cases[] = {{"1", 0u},      {"17", 16u},        {" 5 ", 4u},          {"5 / 17", 4u},
-               {"007", 6u},    {"0", std::nullopt}, {"18", std::nullopt}, {"", std::nullopt},
-               {"+3", std::nullopt}, {"3a", std::nullopt}, {"/", std::nullopt},
+  } cases[] = {{"1", 0u},
+               {"17", 16u},
+               {" 5 ", 4u},
+               {"5 / 17", 4u},
+               {"007", 6u},
+               {"0", std::nullopt},
+               {"18", std::nullopt},
+               {"", std::nullopt},
+               {"+3", std::nullopt},
+               {"3a", std::nullopt},
+               {"/", std::nullopt},
                {"4294967297", std::nullopt}};
   for (const auto& c : cases) {
     EXPECT_EQ(TypedPage(QString::fromLatin1(c.typed), 17), c.page) << c.typed;
