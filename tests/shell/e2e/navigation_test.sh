@@ -34,20 +34,13 @@ start() {
 # Waits until the numbered page N is shown on a settled screen.
 step=0
 expect_number() {
-  local want="$1" before="" out=""
   step=$((step + 1))
-  for _ in $(seq 1 60); do
-    import -window root "$work/step-$step.png"
-    if out=$("$probe" number "$work/step-$step.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null); then
-      if [ "$out" = "$before" ] && [ "$out" = "number=$want" ]; then
-        echo "ok: page number $want shown"
-        return 0
-      fi
-      before="$out"
-    fi
-    sleep 0.25
-  done
-  echo "FAILED: expected page number $want, saw '${out:-nothing}' (see $work/step-$step.png)"
+  number=""
+  if settled "$work/step-$step.png" number "[ \"\$number\" = $1 ]"; then
+    echo "ok: page number $1 shown"
+    return 0
+  fi
+  echo "FAILED: expected page number $1, saw '${number:-nothing}' (see $work/step-$step.png)"
   exit 1
 }
 # The indicator's text, copied from its entry: Ctrl+G selects it, Ctrl+C copies
@@ -132,17 +125,7 @@ done
 "$probe" sample "$work/tall.tif"
 start "$work/tall.tif"
 where() {
-  local before="" out=""
-  for _ in $(seq 1 40); do
-    import -window root "$work/where.png"
-    if out=$("$probe" where "$work/where.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null); then
-      [ "$out" = "$before" ] && { eval "$out"; return 0; }
-      before="$out"
-    fi
-    sleep 0.25
-  done
-  echo "FAILED: no page is shown (see $work/where.png)"
-  exit 1
+  settled "$work/where.png" where true || { echo "FAILED: no page is shown (see $work/where.png)"; exit 1; }
 }
 key w
 where
@@ -190,15 +173,18 @@ expect_number 777
 focus
 
 # 6. F11 fills the screen; Escape gives the window back its size.
-before="$WIDTH $HEIGHT"
+# wait_size W H: true once the window is W x H.
+wait_size() {
+  for _ in $(seq 1 40); do
+    client_geometry "$wid"
+    [ "$WIDTH $HEIGHT" = "$1 $2" ] && return 0
+    sleep 0.25
+  done
+  return 1
+}
+before=($WIDTH $HEIGHT)
 key F11
-full=""
-for _ in $(seq 1 40); do
-  client_geometry "$wid"
-  [ "$WIDTH $HEIGHT" = "1024 768" ] && { full=yes; break; }
-  sleep 0.25
-done
-[ -n "$full" ] || { echo "FAILED: F11 did not fill the screen (${WIDTH}x$HEIGHT)"; exit 1; }
+wait_size 1024 768 || { echo "FAILED: F11 did not fill the screen (${WIDTH}x$HEIGHT)"; exit 1; }
 echo "ok: F11 fills the screen"
 expect_number 777
 # The band is hidden, and shows while the pointer is at the top edge: a point
@@ -226,13 +212,7 @@ expect_band shown
 xdotool mousemove --sync 512 500
 expect_band hidden
 key Escape
-back=""
-for _ in $(seq 1 40); do
-  client_geometry "$wid"
-  [ "$WIDTH $HEIGHT" = "$before" ] && { back=yes; break; }
-  sleep 0.25
-done
-[ -n "$back" ] || { echo "FAILED: Escape did not leave full screen (${WIDTH}x$HEIGHT)"; exit 1; }
+wait_size "${before[@]}" || { echo "FAILED: Escape did not leave full screen (${WIDTH}x$HEIGHT)"; exit 1; }
 echo "ok: Escape leaves full screen"
 stop
 echo "navigation end-to-end test passed"
