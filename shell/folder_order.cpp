@@ -17,7 +17,8 @@ char Folded(char c) {
 }
 
 // -1, 0 or 1 as the run of digits at the front of `a` is less than, equal to
-// or greater than that of `b` by value; each run is consumed.
+// or greater than that of `b` by value; each run is consumed. The first pair of
+// runs whose lengths differ (leading zeros) sets `zerosTie` (-1: `a`'s shorter).
 int CompareNumbers(std::string_view& a, std::string_view& b, int& zerosTie) {
   auto take = [](std::string_view& s) {
     std::size_t end = 0;
