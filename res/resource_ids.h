@@ -14,6 +14,17 @@ constexpr unsigned ID_ZOOM_IN = 32777;
 constexpr unsigned ID_ZOOM_OUT = 32778;
 // Fit to window, from the keyboard; handled by the view.
 constexpr unsigned ID_ZOOM_FIT = 32779;
+// Actual size and fit width, from the keyboard and the system menu; handled by the view.
+constexpr unsigned ID_ZOOM_ACTUAL = 32780;
+constexpr unsigned ID_ZOOM_WIDTH = 32781;
+
+// The main frame's own commands, from the keyboard and the system menu.
+constexpr unsigned ID_GO_TO_PAGE = 32782;         // focus the page number entry
+constexpr unsigned ID_FILE_NEXT = 32783;          // the next image file of the folder
+constexpr unsigned ID_FILE_PREV = 32784;          // the previous image file of the folder
+constexpr unsigned ID_VIEW_FULL_SCREEN = 32785;   // full screen on or off
+constexpr unsigned ID_LEAVE_FULL_SCREEN = 32786;  // back from full screen; nothing otherwise
+constexpr unsigned ID_FILE_OPEN = 57601;          // the file dialog
 
 // Application commands.
 constexpr unsigned ID_APP_ABOUT = 57664;

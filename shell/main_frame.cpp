@@ -1,21 +1,61 @@
 #include "shell/main_frame.h"
 
 #include <QMenu>
+#include <filesystem>
+#include <string>
 
+#include "platform/codecs/codec_list.h"
+#include "platform/qt_codec/qt_image_codec.h"
+#include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
+#include "shell/folder_order.h"
 #include "shell/framework/win_app.h"
+#include "shell/full_screen.h"
+#include "shell/page_indicator.h"
+#include "shell/tavik_view_view.h"
 #include "shell/view_keys.h"
 
 namespace tavik {
 namespace {
 
+// The system menu's items beyond the window commands and About, in order.
+struct MenuItem {
+  const char* text;
+  unsigned id;
+};
+constexpr MenuItem kMenuItems[] = {
+    {"&Open...", ID_FILE_OPEN},
+    {"Nex&t File", ID_FILE_NEXT},
+    {"Pre&vious File", ID_FILE_PREV},
+    {"&Go to Page...", ID_GO_TO_PAGE},
+    {"Actual &Size", ID_ZOOM_ACTUAL},
+    {"Fit &Width", ID_ZOOM_WIDTH},
+    {"F&ull Screen", ID_VIEW_FULL_SCREEN},
+};
+
+bool IsMenuCommand(unsigned id) {
+  for (const MenuItem& item : kMenuItems) {
+    if (item.id == id) return true;
+  }
+  return false;
+}
+
+// The key that runs command `id` on the page: a system command's, an
+// application command's, or the key of the view command the id runs.
+QKeySequence KeyOfCommand(unsigned id) {
+  QKeySequence key = KeyFor({KeyAction::Kind::SysCommand, id});
+  if (key.isEmpty()) key = KeyFor({KeyAction::Kind::Command, id});
+  for (const CommandIdRow& row : ViewCommandIds()) {
+    if (key.isEmpty() && row.id == id) key = KeyFor({KeyAction::Kind::View, 0, 0, 0, row.command});
+  }
+  return key;
+}
+
 // Lists beside each item of the system menu the key that runs it on the page.
 // The keys themselves are the view's; in the menu they only act while it is open.
 void ShowKeys(QMenu& menu) {
   for (QAction* action : menu.actions()) {
-    const unsigned id = action->data().toUInt();
-    QKeySequence key = KeyFor({KeyAction::Kind::SysCommand, id});
-    if (key.isEmpty()) key = KeyFor({KeyAction::Kind::Command, id});
+    const QKeySequence key = KeyOfCommand(action->data().toUInt());
     if (key.isEmpty()) continue;
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetShortcut);
@@ -23,20 +63,83 @@ void ShowKeys(QMenu& menu) {
   }
 }
 
+// Whether some codec opens `file`: the files the next and previous file commands stop at.
+bool Readable(const std::filesystem::path& file) {
+  Status status = Status::Ok;
+  std::string message;
+  static const CodecList codecs = ImageCodecs(&OpenQtImageCodec);
+  return OpenWithCodecs(file.string(), codecs, &status, &message) != nullptr;
+}
+
 }  // namespace
+
+CMainFrame::CMainFrame(FileChooser chooseFile) : m_chooseFile(std::move(chooseFile)) {
+  MapCommand(ID_GO_TO_PAGE, [this] {
+    if (m_pIndicator != nullptr) m_pIndicator->FocusEntry();
+  });
+  MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  MapCommand(ID_FILE_NEXT, [this] { OnFileNeighbour(FolderStep::Next); });
+  MapCommand(ID_FILE_PREV, [this] { OnFileNeighbour(FolderStep::Previous); });
+  MapCommand(ID_VIEW_FULL_SCREEN, [this] {
+    if (m_pFullScreen != nullptr) m_pFullScreen->Toggle();
+  });
+  MapCommand(ID_LEAVE_FULL_SCREEN, [this] {
+    if (m_pFullScreen != nullptr) m_pFullScreen->Leave();
+  });
+  // Escape on the page means nothing outside full screen.
+  MapUpdateCommandUI(ID_LEAVE_FULL_SCREEN, [this](afx::CCmdUI* ui) {
+    ui->Enable(m_pFullScreen != nullptr && m_pFullScreen->active());
+  });
+}
 
 int CMainFrame::OnCreate() {
   if (afx::CFrameWnd::OnCreate() == -1) return -1;
-  if (QMenu* systemMenu = GetSystemMenu(false)) {
-    systemMenu->addSeparator();
-    systemMenu->addAction(QStringLiteral("About Tavik View"))->setData(ID_APP_ABOUT);
-    ShowKeys(*systemMenu);
-  }
+  AddSystemMenuItems();
   if (!m_wndToolBar.CreateEx(this, AFX_IDW_TOOLBAR)) return -1;
   if (!m_wndToolBar.LoadToolBar(IDR_MAINFRAME)) return -1;
   if (!m_wndReBar.Create(this, AFX_IDW_REBAR)) return -1;
   if (!m_wndReBar.AddBar(&m_wndToolBar)) return -1;
+
+  // The indicator, right of the buttons, shows what the view tells after each
+  // change; its entry goes to a page through the view.
+  m_pIndicator = new PageIndicator(m_wndReBar.widget(), {[this](std::uint32_t index) {
+                                                           if (CTavikViewView* view = View())
+                                                             view->GoToPage(index);
+                                                         },
+                                                         [this] { FocusPage(); }});
+  m_pIndicator->setMaximumHeight(m_wndToolBar.widget()->sizeHint().height());
+  if (!m_wndReBar.AddWidget(m_pIndicator)) return -1;
+  if (CTavikViewView* view = View()) {
+    view->SetStateListener(
+        [indicator = m_pIndicator](const ViewState& state) { indicator->Show(state); });
+    m_pFullScreen = new FullScreen(*this, *m_wndReBar.widget(), *view->GetWindow()->clientArea());
+  }
   return 0;
+}
+
+void CMainFrame::AddSystemMenuItems() {
+  QMenu* systemMenu = GetSystemMenu(false);
+  if (systemMenu == nullptr) return;
+  systemMenu->addSeparator();
+  for (const MenuItem& item : kMenuItems) {
+    QAction* action = systemMenu->addAction(QString::fromUtf8(item.text));
+    action->setData(item.id);
+    if (item.id == ID_VIEW_FULL_SCREEN) action->setCheckable(true);
+  }
+  systemMenu->addSeparator();
+  systemMenu->addAction(QStringLiteral("About Tavik View"))->setData(ID_APP_ABOUT);
+  ShowKeys(*systemMenu);
+  // Each item shows the state its command's update gives it.
+  QObject::connect(systemMenu, &QMenu::aboutToShow, this, [this, systemMenu] {
+    for (QAction* action : systemMenu->actions()) {
+      const unsigned id = action->data().toUInt();
+      if (!IsMenuCommand(id)) continue;
+      afx::CCmdUI ui(id, [action](bool on) { action->setEnabled(on); });
+      ui.DoUpdate(this, true);
+      if (id == ID_VIEW_FULL_SCREEN)
+        action->setChecked(m_pFullScreen != nullptr && m_pFullScreen->active());
+    }
+  });
 }
 
 void CMainFrame::OnSysCommand(unsigned id, long lparam) {
@@ -46,7 +149,37 @@ void CMainFrame::OnSysCommand(unsigned id, long lparam) {
       app->OnCmdMsg(ID_APP_ABOUT, afx::CmdRequest::Execute, nullptr);
     }
   }
+  // The other added items run their commands as their keys do.
+  if (IsMenuCommand(id)) {
+    SendCommandIfEnabled(id);
+    return;
+  }
   afx::CFrameWnd::OnSysCommand(id, lparam);
+}
+
+CTavikViewView* CMainFrame::View() const {
+  return dynamic_cast<CTavikViewView*>(GetActiveView());
+}
+
+void CMainFrame::FocusPage() {
+  if (CTavikViewView* view = View(); view != nullptr && view->GetWindow() != nullptr)
+    view->GetWindow()->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::OnFileOpen() {
+  const CTavikViewView* view = View();
+  const std::string current = view != nullptr ? view->State().path : std::string();
+  const std::string folder =
+      current.empty() ? std::string() : std::filesystem::path(current).parent_path().string();
+  const std::string chosen = m_chooseFile(this, folder);
+  if (!chosen.empty()) OpenFile(chosen);
+}
+
+void CMainFrame::OnFileNeighbour(FolderStep step) {
+  const CTavikViewView* view = View();
+  const std::string current = view != nullptr ? view->State().path : std::string();
+  if (current.empty()) return;
+  if (const auto neighbour = NeighbourFile(current, step, Readable)) OpenFile(neighbour->string());
 }
 
 }  // namespace tavik

@@ -1,16 +1,28 @@
 // The main window: no menu bar, no status bar, one toolbar of six page and zoom
-// buttons in a fixed band with a gripper, and an About item on the system menu.
+// buttons in a fixed band with a gripper, the page indicator beside them, and
+// the system menu with its About item and the items of the view's other keys.
+//
+// The frame's own commands: go to a page by its number (the indicator's entry),
+// open a file through the file dialog, open the next or previous image file of
+// the open file's folder, and full screen.
 #pragma once
 
 #include "shell/framework/frame_wnd.h"
 #include "shell/framework/re_bar.h"
 #include "shell/framework/tool_bar.h"
+#include "shell/open_file_dialog.h"
 
 namespace tavik {
 
+class CTavikViewView;
+class FullScreen;
+class PageIndicator;
+enum class FolderStep;
+
 class CMainFrame : public afx::CFrameWnd {
  public:
-  CMainFrame() = default;
+  // `chooseFile`: how the Open command asks for a file (Qt's file dialog).
+  explicit CMainFrame(FileChooser chooseFile = ChooseImageFile);
 
   // About is reached through the system menu: the frame gets no menu bar.
   bool PreCreateWindow() override {
@@ -22,8 +34,21 @@ class CMainFrame : public afx::CFrameWnd {
 
   afx::CToolBar& toolBar() { return m_wndToolBar; }
   afx::CReBar& reBar() { return m_wndReBar; }
+  // Null before OnCreate made it.
+  PageIndicator* pageIndicator() const { return m_pIndicator; }
 
  private:
+  CTavikViewView* View() const;
+  // Adds the items of the frame's and the view's other commands, then About.
+  void AddSystemMenuItems();
+  void OnFileOpen();
+  void OnFileNeighbour(FolderStep step);
+  // The focus back on the page.
+  void FocusPage();
+
+  FileChooser m_chooseFile;
+  PageIndicator* m_pIndicator = nullptr;  // owned by the band's widget
+  FullScreen* m_pFullScreen = nullptr;    // owned by this widget; null without a view
   // Declared in this order so the rebar goes first, then the toolbar, then the base.
   afx::CToolBar m_wndToolBar;
   afx::CReBar m_wndReBar;

@@ -43,6 +43,7 @@ void CTavikViewView::OnInitialUpdate() {
   m_driver.InitialUpdate(m_hWnd, path);
   m_note.Hide();
   m_watch.Watch(path);
+  StateChanged();
 }
 
 void CTavikViewView::OnDraw() {
@@ -52,7 +53,10 @@ void CTavikViewView::OnDraw() {
 
 void CTavikViewView::OnSize(unsigned type, int cx, int cy) {
   afx::CView::OnSize(type, cx, cy);
-  if (m_hWnd != nullptr) m_driver.Size();
+  if (m_hWnd != nullptr) {
+    m_driver.Size();
+    StateChanged();
+  }
 }
 
 void CTavikViewView::OnHScroll(std::uint32_t code, std::int32_t pos) {
@@ -93,10 +97,19 @@ void CTavikViewView::OnZoomFit() {
   Dispatch(ViewCommand::FitToWindow);
 }
 
+void CTavikViewView::GoToPage(std::uint32_t index) {
+  Dispatch(ViewCommand::SelectPage, CommandArgument::Page(index));
+}
+
 bool CTavikViewView::Dispatch(ViewCommand command, CommandArgument argument) {
   const bool done = m_driver.Run(command, argument);
   if (command == ViewCommand::Reload && done) m_note.Hide();
+  StateChanged();
   return done;
+}
+
+void CTavikViewView::StateChanged() {
+  if (m_stateListener) m_stateListener(m_driver.State());
 }
 
 bool CTavikViewView::OnKeyDown(const QKeyEvent& event) {
@@ -148,12 +161,7 @@ afx::CFrameWnd* CTavikViewView::Frame() const {
 }
 
 void CTavikViewView::RunCommand(unsigned id) {
-  afx::CFrameWnd* frame = Frame();
-  if (frame == nullptr) return;
-  bool enabled = true;
-  afx::CCmdUI ui(id, [&enabled](bool on) { enabled = on; });
-  ui.DoUpdate(frame, true);
-  if (enabled) frame->SendCommand(id);
+  if (afx::CFrameWnd* frame = Frame()) frame->SendCommandIfEnabled(id);
 }
 
 void CTavikViewView::RunIfEnabled(ViewCommand command) {

@@ -7,11 +7,16 @@
 // requests (see view_keys.h and page_input.h); a right click opens the frame's
 // system menu.
 //
+// Whoever shows the viewer's state (the frame's page indicator) is told after
+// each initial update, size and command, with the state then: no display has to
+// ask on its own.
+//
 // A file that cannot be shown still gives the white page and inert commands; the
 // user is also told, in the window's message box, which file and why.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "core/view_driver.h"
@@ -61,15 +66,26 @@ class CTavikViewView : public afx::CView {
   void OnUpdateZoomIn(afx::CCmdUI* /*ui*/) {}
   void OnUpdateZoomOut(afx::CCmdUI* /*ui*/) {}
 
+  // Goes straight to the page at zero-based `index` (the pages between are not
+  // decoded); an index past the last page changes nothing.
+  void GoToPage(std::uint32_t index);
+
   // The viewer's state now (page, zoom, display rectangle, bars).
   ViewState State() const { return m_driver.State(); }
+  // Told the state after every initial update, size and command; one at a time,
+  // a later one replacing the earlier.
+  using StateListener = std::function<void(const ViewState&)>;
+  void SetStateListener(StateListener listener) { m_stateListener = std::move(listener); }
   // The viewer has its window and a loaded file: its paints draw the page.
   bool PageLoaded() const { return m_driver.Ready(); }
 
  private:
   // Runs a view command through the driver, which reports what the image
-  // found; false when it did nothing (see ViewDriver::Run).
+  // found, then tells the state listener; false when it did nothing (see
+  // ViewDriver::Run).
   bool Dispatch(ViewCommand command, CommandArgument argument = {});
+  // Tells the state listener, if any, the state now.
+  void StateChanged();
   // Runs a view command as its button would: only while the view leaves it enabled.
   void RunIfEnabled(ViewCommand command);
   // Tells the user of a problem the image found (not found, unreadable, not
@@ -93,6 +109,7 @@ class CTavikViewView : public afx::CView {
   // The open file on disk: read anew when it changes, a note when it is gone.
   FileWatch m_watch;
   QuietNote m_note;
+  StateListener m_stateListener;
 };
 
 }  // namespace tavik

@@ -29,6 +29,8 @@ constexpr std::array kCommandIds{
     CommandIdRow{ID_ZOOM_IN, ViewCommand::ZoomIn},
     CommandIdRow{ID_ZOOM_OUT, ViewCommand::ZoomOut},
     CommandIdRow{ID_ZOOM_FIT, ViewCommand::FitToWindow},
+    CommandIdRow{ID_ZOOM_ACTUAL, ViewCommand::ActualSize},
+    CommandIdRow{ID_ZOOM_WIDTH, ViewCommand::FitWidth},
 };
 
 struct KeyRow {
@@ -72,6 +74,14 @@ const std::array kKeys{
            View(ViewCommand::TurnClockwiseFromHere)},
     KeyRow{Qt::Key_R, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, Qt::NoModifier,
            View(ViewCommand::TurnCounterClockwiseFromHere)},
+    // Going to a page by its number, other files, full screen: the frame's.
+    KeyRow{Qt::Key_G, Qt::ControlModifier, Qt::NoModifier, Command(ID_GO_TO_PAGE)},
+    KeyRow{Qt::Key_L, Qt::ControlModifier, Qt::NoModifier, Command(ID_GO_TO_PAGE)},
+    KeyRow{Qt::Key_O, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_OPEN)},
+    KeyRow{Qt::Key_PageDown, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_NEXT)},
+    KeyRow{Qt::Key_PageUp, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_PREV)},
+    KeyRow{Qt::Key_F11, Qt::NoModifier, Qt::NoModifier, Command(ID_VIEW_FULL_SCREEN)},
+    KeyRow{Qt::Key_Escape, Qt::NoModifier, Qt::NoModifier, Command(ID_LEAVE_FULL_SCREEN)},
     KeyRow{Qt::Key_F1, Qt::NoModifier, Qt::NoModifier, Command(ID_APP_ABOUT)},
     KeyRow{Qt::Key_W, Qt::ControlModifier, Qt::NoModifier, SysCommand(SC_CLOSE)},
     KeyRow{Qt::Key_Q, Qt::ControlModifier, Qt::NoModifier, Command(ID_APP_EXIT)},

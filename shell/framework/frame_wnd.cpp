@@ -232,6 +232,14 @@ bool CFrameWnd::OnCmdMsg(unsigned id, CmdRequest request, CCmdUI* ui) {
   return app != nullptr && app->OnCmdMsg(id, request, ui);
 }
 
+bool CFrameWnd::SendCommandIfEnabled(unsigned id) {
+  bool enabled = true;
+  CCmdUI ui(id, [&enabled](bool on) { enabled = on; });
+  ui.DoUpdate(this, true);
+  if (enabled) SendCommand(id);
+  return enabled;
+}
+
 void CFrameWnd::OnIdleUpdateCmdUI() {
   for (CToolBar* bar : controlBars_) bar->OnUpdateCmdUI(this, true);
 }
@@ -249,10 +257,14 @@ void CFrameWnd::dropEvent(QDropEvent* event) {
   const QStringList files = LocalFiles(event->mimeData());
   if (files.isEmpty()) return;
   event->acceptProposedAction();
+  for (const QString& file : files) OpenFile(QFile::encodeName(file).toStdString());
+}
+
+void CFrameWnd::OpenFile(const std::string& path) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return;
   activateWindow();
-  for (const QString& file : files) app->OpenDocumentFile(QFile::encodeName(file).constData());
+  app->OpenDocumentFile(path.c_str());
 }
 
 }  // namespace tavik::afx

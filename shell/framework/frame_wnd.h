@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shell/framework/cmd_target.h"
@@ -53,6 +54,8 @@ class CFrameWnd : public QWidget, public CCmdTarget {
 
   // Files dropped on the frame are opened one by one through the application.
   void DragAcceptFiles(bool accept = true) { setAcceptDrops(accept); }
+  // Opens `path` (local encoding) through the application, as a dropped file is.
+  void OpenFile(const std::string& path);
 
   // A band at the top of the frame, below the menu bar, in the order added.
   void AddTopBand(QWidget* band);
@@ -66,6 +69,9 @@ class CFrameWnd : public QWidget, public CCmdTarget {
 
   // Routes a command (from a button, a menu) along the chain.
   void SendCommand(unsigned id) { OnCmdMsg(id, CmdRequest::Execute, nullptr); }
+  // Routes a command as its button would: only while its update leaves it
+  // enabled. False when it was not run.
+  bool SendCommandIfEnabled(unsigned id);
   // Sets the enabled state of every control bar's buttons from the update handlers.
   void OnIdleUpdateCmdUI();
   bool OnCmdMsg(unsigned id, CmdRequest request, CCmdUI* ui) override;

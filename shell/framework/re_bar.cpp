@@ -78,4 +78,10 @@ bool CReBar::AddBar(CToolBar* bar) {
   return true;
 }
 
+bool CReBar::AddWidget(QWidget* widget) {
+  if (!band_ || widget == nullptr) return false;
+  static_cast<Band*>(band_.data())->Add(widget);
+  return true;
+}
+
 }  // namespace tavik::afx

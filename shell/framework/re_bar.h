@@ -22,6 +22,8 @@ class CReBar {
   bool Create(CFrameWnd* parent, unsigned id);
   // Puts `bar` into the band behind the gripper.
   bool AddBar(CToolBar* bar);
+  // Puts another control into the band, after what it holds so far.
+  bool AddWidget(QWidget* widget);
 
   QWidget* widget() const { return band_; }
 

@@ -76,6 +76,16 @@ TEST(ViewKeys, EachKeyAndItsVariantsDoTheirAction) {
       {none, Qt::Key_F1, Command(ID_APP_ABOUT)},
       {ctrl, Qt::Key_W, KeyAction{KeyAction::Kind::SysCommand, SC_CLOSE, 0, 0}},
       {ctrl, Qt::Key_Q, Command(ID_APP_EXIT)},
+      {ctrl, Qt::Key_G, Command(ID_GO_TO_PAGE)},
+      {ctrl, Qt::Key_L, Command(ID_GO_TO_PAGE)},
+      {ctrl, Qt::Key_O, Command(ID_FILE_OPEN)},
+      {ctrl, Qt::Key_PageDown, Command(ID_FILE_NEXT)},
+      {ctrl | keypad, Qt::Key_PageDown, Command(ID_FILE_NEXT)},
+      {ctrl, Qt::Key_PageUp, Command(ID_FILE_PREV)},
+      {none, Qt::Key_F11, Command(ID_VIEW_FULL_SCREEN)},
+      {none, Qt::Key_Escape, Command(ID_LEAVE_FULL_SCREEN)},
+      {none, Qt::Key_G, std::nullopt},
+      {ctrl | shift, Qt::Key_PageDown, std::nullopt},
       // Keys that do nothing on the page, or belong to someone else.
       {none, Qt::Key_0, std::nullopt},
       {none, Qt::Key_W, View(ViewCommand::FitWidth)},
@@ -110,7 +120,8 @@ TEST(ViewKeys, CommandIdsRunTheirViewCommands) {
       {ID_PAGE_FIRST, ViewCommand::PageFirst}, {ID_PAGE_PREV, ViewCommand::PagePrev},
       {ID_PAGE_NEXT, ViewCommand::PageNext},   {ID_PAGE_LAST, ViewCommand::PageLast},
       {ID_ZOOM_IN, ViewCommand::ZoomIn},       {ID_ZOOM_OUT, ViewCommand::ZoomOut},
-      {ID_ZOOM_FIT, ViewCommand::FitToWindow},
+      {ID_ZOOM_FIT, ViewCommand::FitToWindow}, {ID_ZOOM_ACTUAL, ViewCommand::ActualSize},
+      {ID_ZOOM_WIDTH, ViewCommand::FitWidth},
   };
   const auto rows = ViewCommandIds();
   ASSERT_EQ(rows.size(), std::size(expected));

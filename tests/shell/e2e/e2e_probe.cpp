@@ -16,8 +16,15 @@
 //   e2e_probe checked SHOT X Y W H PW PH checks that the window shows that page one
 //                                        page pixel on each screen pixel: a PW x PH
 //                                        checkerboard, no pixel doubled or blurred
+//   e2e_probe numbered OUT COUNT [FIRST] writes a file of COUNT small landscape pages,
+//                                        each showing its number (FIRST, FIRST + 1...;
+//                                        1 when not given) in stripes
+//   e2e_probe number SHOT X Y W H        prints the number of the numbered page shown
+//                                        in the window, as number=N
+//   e2e_probe clipboard                  prints the text on the clipboard
 // Exits 0 when the check holds, 1 with a reason otherwise.
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QToolBar>
 #include <algorithm>
@@ -257,6 +264,75 @@ int Checked(char** argv) {
   return wrong == 0 ? 0 : Fail("pixels are doubled or blurred");
 }
 
+// A numbered page: a red start stripe, then one stripe for each bit of the
+// page's number, highest first: blue for 1, green for 0. Ten bits: up to 1023.
+constexpr int kNumberBits = 10;
+constexpr std::uint32_t kStripe = 10;  // page pixels
+constexpr QRgb kStart = 0xFFFF0000u;
+constexpr QRgb kOne = 0xFF0000FFu;
+constexpr QRgb kZero = 0xFF00FF00u;
+
+int WriteNumbered(int argc, char** argv) {
+  const long count = std::atol(argv[3]);
+  const long first = argc > 4 ? std::atol(argv[4]) : 1;
+  if (count < 1 || first < 0 || first + count - 1 >= (1L << kNumberBits))
+    return Fail("numbers must lie between 0 and 1023");
+  std::vector<tavik::testing::PageSpec> pages;
+  for (long number = first; number < first + count; ++number) {
+    tavik::testing::PageSpec page{.width = kStripe * (kNumberBits + 1), .height = 50};
+    page.compression = 5;  // LZW: a thousand pages stay small
+    page.pixel = [number](std::uint32_t x, std::uint32_t) {
+      const std::uint32_t stripe = x / kStripe;
+      if (stripe == 0) return kStart;
+      const int bit = kNumberBits - static_cast<int>(stripe);
+      return (number >> bit) & 1 ? kOne : kZero;
+    };
+    pages.push_back(page);
+  }
+  return tavik::testing::WriteTiff(argv[2], pages) ? 0 : Fail("cannot write the pages");
+}
+
+// Reads the stripes along the window's middle row.
+int Number(char** argv) {
+  QImage shot(QString::fromLocal8Bit(argv[2]));
+  if (shot.isNull()) return Fail("cannot read the screenshot");
+  const QImage view = shot.copy(
+      QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])));
+  const int y = view.height() / 2;
+  auto close = [](QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 40;
+  };
+  auto onPage = [&](int x) {
+    const QRgb c = view.pixel(x, y);
+    return close(c, kStart) || close(c, kOne) || close(c, kZero);
+  };
+  int left = 0;
+  while (left < view.width() && !close(view.pixel(left, y), kStart)) ++left;
+  if (left == view.width()) return Fail("no numbered page is shown");
+  // The last stripe's far edge (stripes meet in blended colours when scaled).
+  int right = view.width() - 1;
+  while (right > left && !onPage(right)) --right;
+  const double stripe = double(right - left + 1) / (kNumberBits + 1);
+  long number = 0;
+  for (int bit = 1; bit <= kNumberBits; ++bit) {
+    const int x = left + static_cast<int>((bit + 0.5) * stripe);
+    const QRgb c = view.pixel(x, y);
+    if (!close(c, kOne) && !close(c, kZero))
+      return Fail("the stripe at " + std::to_string(x) + "," + std::to_string(y) +
+                  " is neither 0 nor 1");
+    number = number * 2 + (close(c, kOne) ? 1 : 0);
+  }
+  std::printf("number=%ld\n", number);
+  return 0;
+}
+
+int PrintClipboard(int argc, char** argv) {
+  QApplication qtApp(argc, argv);
+  std::printf("%s\n", QApplication::clipboard()->text().toUtf8().constData());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,7 +342,12 @@ int main(int argc, char** argv) {
   if (argc == 7 && std::strcmp(argv[1], "where") == 0) return Where(argv);
   if (argc == 5 && std::strcmp(argv[1], "checker") == 0) return WriteChecker(argv);
   if (argc == 9 && std::strcmp(argv[1], "checked") == 0) return Checked(argv);
+  if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "numbered") == 0)
+    return WriteNumbered(argc, argv);
+  if (argc == 7 && std::strcmp(argv[1], "number") == 0) return Number(argv);
+  if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) return PrintClipboard(argc, argv);
   return Fail(
       "usage: sample OUT | buttons FILE | expect SHOT X Y W H PAGE STATE | where SHOT X Y W H | "
-      "checker OUT W H | checked SHOT X Y W H PW PH");
+      "checker OUT W H | checked SHOT X Y W H PW PH | numbered OUT COUNT [FIRST] | "
+      "number SHOT X Y W H | clipboard");
 }

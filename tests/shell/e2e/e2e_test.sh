@@ -67,7 +67,7 @@ for _ in 1 2 3 4; do click "$button_32777"; done
 expect_screen zoomed-more 2 bars
 
 # The system menu: a right click on the band opens it; its last item is About,
-# the one above the separator before it is Close.
+# and C (the mnemonic of &Close) closes the window.
 open_system_menu() {
   local at=($band) before
   before=$(xdotool search --onlyvisible --classname '^com.halvorind.TavikView$' | wc -l)
@@ -93,7 +93,7 @@ if xdotool search --onlyvisible --name "^About TavikView$" >/dev/null; then
   exit 1
 fi
 open_system_menu
-xdotool key Up Up Return
+xdotool key c
 status=0
 wait "$app" || status=$?
 [ "$status" -eq 0 ] || { echo "FAILED: tavikview exited with status $status"; exit 1; }

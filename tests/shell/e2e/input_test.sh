@@ -28,20 +28,12 @@ start() {
 # their way); fails after a while.
 step=0
 expect() {
-  local what="$1" condition="$2" before=""
+  local what="$1" condition="$2"
   step=$((step + 1))
-  for _ in $(seq 1 60); do
-    import -window root "$work/step-$step.png"
-    if out=$("$probe" where "$work/step-$step.png" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null); then
-      eval "$out"
-      if [ "$out" = "$before" ] && eval "$condition"; then
-        echo "ok: $what (page $page, ${width}x$height, marker at $marker_x,$marker_y)"
-        return 0
-      fi
-      before="$out"
-    fi
-    sleep 0.25
-  done
+  if settled "$work/step-$step.png" where "$condition"; then
+    echo "ok: $what (page $page, ${width}x$height, marker at $marker_x,$marker_y)"
+    return 0
+  fi
   echo "FAILED: $what: $condition (page ${page:-?}, ${width:-?}x${height:-?}," \
     "marker at ${marker_x:-?},${marker_y:-?}; see $work/step-$step.png)"
   exit 1

@@ -98,3 +98,22 @@ client_geometry() {
     s/^ *Width: *\([0-9]*\)/WIDTH=\1/p
     s/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
 }
+
+# settled SHOT CHECK CONDITION: takes screenshots of the screen into SHOT until
+# `$probe CHECK SHOT X Y WIDTH HEIGHT` (where, number) prints the same twice
+# running, the screen having settled, and CONDITION (shell code over the
+# variables it prints, which are set) holds. False when that does not come
+# within 15 seconds.
+settled() {
+  local shot="$1" check="$2" condition="$3" before="" out=""
+  for _ in $(seq 1 60); do
+    import -window root "$shot"
+    if out=$("$probe" "$check" "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null); then
+      eval "$out"
+      if [ "$out" = "$before" ] && eval "$condition"; then return 0; fi
+      before="$out"
+    fi
+    sleep 0.25
+  done
+  return 1
+}
