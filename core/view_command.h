@@ -10,25 +10,37 @@
 namespace tavik {
 
 enum class ViewCommand : std::uint8_t {
-  PageFirst,      // the first page
-  PagePrev,       // the page before the active one
-  PageNext,       // the page after the active one
-  PageLast,       // the last page
-  SelectPage,     // the page at the argument's zero-based `page`; past the last, nothing
-  ZoomIn,         // a zoom step up
-  ZoomOut,        // a zoom step down
-  FitToWindow,    // fit the page to the window again, ending a zoom
-  ActualSize,     // zoom to exactly 100%: one page pixel a client pixel (corrected size)
-  FitWidth,       // zoom so the page's width fills the client area's, top of the page shown
-  ReadForward,    // a window's height down the page; at its bottom, the next page from its top
-  ReadBack,       // a window's height up the page; at its top, the previous page from its bottom
-  TurnClockwise,  // the active page a quarter turn clockwise
-  TurnCounterClockwise,          // the active page a quarter turn counter-clockwise
-  TurnClockwiseFromHere,         // the active page and every page after it, clockwise
-  TurnCounterClockwiseFromHere,  // the same, counter-clockwise
-  Reload,      // open the file again as it is now, keeping the page, zoom, scroll and turns
-  ScrollHorz,  // a request to the horizontal bar: the argument's `code` and `position`
-  ScrollVert,  // a request to the vertical bar: likewise
+  // Pages: the first, the one before, the one after, the last; SelectPage goes
+  // to the argument's zero-based `page` (past the last page, nothing).
+  PageFirst,
+  PagePrev,
+  PageNext,
+  PageLast,
+  SelectPage,
+  // Zoom: a step up or down; fit the page to the window again (ending a zoom);
+  // exactly 100% (one page pixel a client pixel, corrected size); the page's
+  // width filling the client area's, top of the page shown.
+  ZoomIn,
+  ZoomOut,
+  FitToWindow,
+  ActualSize,
+  FitWidth,
+  // Reading: a window's height down (up) the page; at its bottom (top), on to
+  // the next (previous) page from its top (bottom).
+  ReadForward,
+  ReadBack,
+  // Quarter turns of the active page, or of it and every page after it.
+  TurnClockwise,
+  TurnCounterClockwise,
+  TurnClockwiseFromHere,
+  TurnCounterClockwiseFromHere,
+  // The file read again as it is now, keeping the page, zoom, scroll and turns.
+  Reload,
+  // A request to the horizontal or the vertical bar: the argument's `code`
+  // and `position`.
+  ScrollHorz,
+  ScrollVert,
+  Count,  // not a command: how many there are
 };
 
 // What a command takes beyond its name; commands that take nothing ignore it.

@@ -106,6 +106,7 @@ bool ViewDriver::Run(ViewCommand command, CommandArgument argument) {
         v.ScrollVert(argument.code, argument.position);
         break;
       case ViewCommand::Reload:  // run above, ready or not
+      case ViewCommand::Count:
         break;
     }
   }
@@ -117,10 +118,11 @@ bool ViewDriver::Reload() {
   if (!m_pMvImage || m_pMvImage->m_hWnd == nullptr || m_pMvImage->m_strPath.empty()) return false;
   const std::string path = m_pMvImage->m_strPath;
   {
-    // Only the file's structure is read here; its problems are not the user's
-    // while the old pages stay.
+    // Only the file's structure is read here, and its problems are not the
+    // user's while the old pages stay: a file that does not open, or whose
+    // chain of pages breaks off (the writer is not done), waits.
     const auto probe = Image::Create(m_openCodec);
-    if (!probe || probe->Open(path) != Status::Ok) return false;
+    if (!probe || probe->Open(path) != Status::Ok || probe->TakeProblem()) return false;
   }
   const ViewState before = StateOf(*m_pMvImage);
   const PageTurns turns = m_pMvImage->Turns();

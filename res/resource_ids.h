@@ -14,9 +14,8 @@ constexpr unsigned ID_ZOOM_IN = 32777;
 constexpr unsigned ID_ZOOM_OUT = 32778;
 // Fit to window, from the keyboard; handled by the view.
 constexpr unsigned ID_ZOOM_FIT = 32779;
-// Actual size and fit width, from the keyboard and the system menu; handled by the view.
-constexpr unsigned ID_ZOOM_ACTUAL = 32780;
-constexpr unsigned ID_ZOOM_WIDTH = 32781;
+// The view's other commands have ids of their own range, made from their names
+// (shell/view_keys.h: CommandIdOf).
 
 // The main frame's own commands, from the keyboard and the system menu.
 constexpr unsigned ID_GO_TO_PAGE = 32782;         // focus the page number entry

@@ -23,13 +23,17 @@ struct MenuItem {
   const char* text;
   unsigned id;
 };
-constexpr MenuItem kMenuItems[] = {
+const MenuItem kMenuItems[] = {
     {"&Open...", ID_FILE_OPEN},
     {"Nex&t File", ID_FILE_NEXT},
     {"Pre&vious File", ID_FILE_PREV},
     {"&Go to Page...", ID_GO_TO_PAGE},
-    {"Actual &Size", ID_ZOOM_ACTUAL},
-    {"Fit &Width", ID_ZOOM_WIDTH},
+    {"Actual &Size", CommandIdOf(ViewCommand::ActualSize)},
+    {"Fit &Width", CommandIdOf(ViewCommand::FitWidth)},
+    {"&Rotate Clockwise", CommandIdOf(ViewCommand::TurnClockwise)},
+    {"Rotate &Counter-clockwise", CommandIdOf(ViewCommand::TurnCounterClockwise)},
+    {"Rotate This and Following &Pages", CommandIdOf(ViewCommand::TurnClockwiseFromHere)},
+    {"R&eload", CommandIdOf(ViewCommand::Reload)},
     {"F&ull Screen", ID_VIEW_FULL_SCREEN},
 };
 

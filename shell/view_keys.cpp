@@ -1,6 +1,8 @@
 #include "shell/view_keys.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/window/win_types.h"
 #include "res/resource_ids.h"
@@ -29,9 +31,10 @@ constexpr std::array kCommandIds{
     CommandIdRow{ID_ZOOM_IN, ViewCommand::ZoomIn},
     CommandIdRow{ID_ZOOM_OUT, ViewCommand::ZoomOut},
     CommandIdRow{ID_ZOOM_FIT, ViewCommand::FitToWindow},
-    CommandIdRow{ID_ZOOM_ACTUAL, ViewCommand::ActualSize},
-    CommandIdRow{ID_ZOOM_WIDTH, ViewCommand::FitWidth},
 };
+// The ids of view commands with no id above: this number plus the command's
+// value, clear of the resource ids (32771..32786, 57601...).
+constexpr unsigned kViewCommandIdBase = 40960;
 
 struct KeyRow {
   Qt::Key key;
@@ -90,7 +93,24 @@ const std::array kKeys{
 }  // namespace
 
 std::span<const CommandIdRow> ViewCommandIds() {
-  return kCommandIds;
+  static const std::vector<CommandIdRow> rows = [] {
+    std::vector<CommandIdRow> all(kCommandIds.begin(), kCommandIds.end());
+    for (unsigned i = 0; i < static_cast<unsigned>(ViewCommand::Count); ++i) {
+      const auto command = static_cast<ViewCommand>(i);
+      const bool hasId = std::any_of(kCommandIds.begin(), kCommandIds.end(),
+                                     [command](const CommandIdRow& r) { return r.command == command; });
+      if (!hasId) all.push_back({kViewCommandIdBase + i, command});
+    }
+    return all;
+  }();
+  return rows;
+}
+
+unsigned CommandIdOf(ViewCommand command) {
+  for (const CommandIdRow& row : ViewCommandIds()) {
+    if (row.command == command) return row.id;
+  }
+  return 0;
 }
 
 std::optional<KeyAction> KeyActionFor(QKeyCombination key) {

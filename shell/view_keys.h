@@ -34,8 +34,12 @@ struct CommandIdRow {
   unsigned id;
   ViewCommand command;
 };
-// Every command id the view answers, with the view command it runs.
+// Every command id the view answers, with the view command it runs: the
+// toolbar's ids, and an id for every other view command (for menu items).
 std::span<const CommandIdRow> ViewCommandIds();
+// The command id that runs `command`: its toolbar id, or its own id of the
+// view commands' range.
+unsigned CommandIdOf(ViewCommand command);
 
 // What `key` does on the page; nothing for a key that does nothing. The keypad's
 // keys count as the main keyboard's.

@@ -183,8 +183,14 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
       {ID_FILE_NEXT, QKeySequence(Qt::ControlModifier | Qt::Key_PageDown)},
       {ID_FILE_PREV, QKeySequence(Qt::ControlModifier | Qt::Key_PageUp)},
       {ID_GO_TO_PAGE, QKeySequence(Qt::ControlModifier | Qt::Key_G)},
-      {ID_ZOOM_ACTUAL, QKeySequence(Qt::ControlModifier | Qt::Key_1)},
-      {ID_ZOOM_WIDTH, QKeySequence(Qt::Key_W)},
+      {CommandIdOf(ViewCommand::ActualSize), QKeySequence(Qt::ControlModifier | Qt::Key_1)},
+      {CommandIdOf(ViewCommand::FitWidth), QKeySequence(Qt::Key_W)},
+      {CommandIdOf(ViewCommand::TurnClockwise), QKeySequence(Qt::ControlModifier | Qt::Key_R)},
+      {CommandIdOf(ViewCommand::TurnCounterClockwise),
+       QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_R)},
+      {CommandIdOf(ViewCommand::TurnClockwiseFromHere),
+       QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::Key_R)},
+      {CommandIdOf(ViewCommand::Reload), QKeySequence(Qt::Key_F5)},
       {ID_VIEW_FULL_SCREEN, QKeySequence(Qt::Key_F11)},
   };
   auto item = [&](unsigned id) -> QAction* {
@@ -203,11 +209,11 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
   EXPECT_TRUE(items[items.size() - 2]->isSeparator());
   EXPECT_EQ(items.back()->data().toUInt(), ID_APP_ABOUT);
 
-  item(ID_ZOOM_WIDTH)->trigger();
+  item(CommandIdOf(ViewCommand::FitWidth))->trigger();
   Settle();
   EXPECT_TRUE(State().zoomed);
   EXPECT_EQ(State().scrollY, 0);
-  item(ID_ZOOM_ACTUAL)->trigger();
+  item(CommandIdOf(ViewCommand::ActualSize))->trigger();
   EXPECT_EQ(State().zoomPercent, 100.0);
   EXPECT_EQ(Frame()->pageIndicator()->zoom()->text(), QStringLiteral("100%"));
   item(ID_GO_TO_PAGE)->trigger();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <set>
 
 #include "platform/window/win_types.h"
 #include "res/resource_ids.h"
@@ -111,26 +112,33 @@ TEST(ViewKeys, MenusListTheFirstKeyOfAnAction) {
   EXPECT_TRUE(KeyFor({KeyAction::Kind::SysCommand, SC_MINIMIZE, 0, 0}).isEmpty());
 }
 
-// Every toolbar command id runs its own view command, each id once.
+// Every toolbar command id runs its own view command, and every other view
+// command has an id of its own: each id once, each command once.
 TEST(ViewKeys, CommandIdsRunTheirViewCommands) {
   const struct {
     unsigned id;
     ViewCommand command;
-  } expected[] = {
+  } toolbar[] = {
       {ID_PAGE_FIRST, ViewCommand::PageFirst}, {ID_PAGE_PREV, ViewCommand::PagePrev},
       {ID_PAGE_NEXT, ViewCommand::PageNext},   {ID_PAGE_LAST, ViewCommand::PageLast},
       {ID_ZOOM_IN, ViewCommand::ZoomIn},       {ID_ZOOM_OUT, ViewCommand::ZoomOut},
-      {ID_ZOOM_FIT, ViewCommand::FitToWindow}, {ID_ZOOM_ACTUAL, ViewCommand::ActualSize},
-      {ID_ZOOM_WIDTH, ViewCommand::FitWidth},
+      {ID_ZOOM_FIT, ViewCommand::FitToWindow},
   };
+  for (const auto& e : toolbar) EXPECT_EQ(CommandIdOf(e.command), e.id);
   const auto rows = ViewCommandIds();
-  ASSERT_EQ(rows.size(), std::size(expected));
-  for (const auto& e : expected) {
-    const auto row =
-        std::find_if(rows.begin(), rows.end(), [&](const CommandIdRow& r) { return r.id == e.id; });
-    ASSERT_NE(row, rows.end()) << e.id;
-    EXPECT_EQ(row->command, e.command) << e.id;
+  std::set<unsigned> ids;
+  std::set<ViewCommand> commands;
+  for (const CommandIdRow& row : rows) {
+    EXPECT_TRUE(ids.insert(row.id).second) << row.id;
+    EXPECT_TRUE(commands.insert(row.command).second) << row.id;
+    EXPECT_EQ(CommandIdOf(row.command), row.id);
   }
+  EXPECT_EQ(commands.size(), static_cast<std::size_t>(ViewCommand::Count));
+  // Clear of the application's and the frame's ids.
+  for (const unsigned other : {ID_FILE_OPEN, ID_GO_TO_PAGE, ID_VIEW_FULL_SCREEN,
+                               ID_LEAVE_FULL_SCREEN, ID_APP_ABOUT, ID_APP_EXIT})
+    EXPECT_EQ(ids.count(other), 0u) << other;
+}
 }
 
 }  // namespace
