@@ -131,19 +131,20 @@ struct Fixture {
   std::uint32_t blockHeight = 0;  // page pixels
 };
 
-std::optional<Fixture> MakeFixture(const Row& row, std::uint32_t width, std::uint32_t height) {
+std::optional<Fixture> WriteFixture(const Row& row, std::uint32_t width, std::uint32_t height) {
   Fixture fixture;
   fixture.sound = TempPath(std::string(row.name) + "-sound.tif");
   fixture.damaged = TempPath(std::string(row.name) + "-damaged.tif");
-  const PageSpec page{.width = width,
-                      .height = height,
-                      .kind = row.kind,
-                      .compression = row.compression,
-                      .group3Options = row.group3Options,
-                      .tileSize = row.tiled ? kTile : 0,
-                      .rowsPerStrip = row.tiled ? 0 : kRowsPerStrip,
-                      .jpegYCbCr = row.compression == COMPRESSION_JPEG && row.kind == PageKind::Rgb8,
-                      .pixel = row.kind == PageKind::Bilevel ? BilevelPixel : Pixel};
+  const PageSpec page{
+      .width = width,
+      .height = height,
+      .kind = row.kind,
+      .compression = row.compression,
+      .group3Options = row.group3Options,
+      .tileSize = row.tiled ? kTile : 0,
+      .rowsPerStrip = row.tiled ? 0 : kRowsPerStrip,
+      .jpegYCbCr = row.compression == COMPRESSION_JPEG && row.kind == PageKind::Rgb8,
+      .pixel = row.kind == PageKind::Bilevel ? BilevelPixel : Pixel};
   if (!testing::WriteTiff(fixture.sound, {page})) return std::nullopt;
   std::uint64_t offset = 0;
   std::uint64_t bytes = 0;
@@ -164,6 +165,13 @@ std::optional<Fixture> MakeFixture(const Row& row, std::uint32_t width, std::uin
   const std::string junk = Junk();
   file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
   if (!file) return std::nullopt;
+  return fixture;
+}
+
+// The row's sound and damaged files; a failure of the test when they cannot be made.
+std::optional<Fixture> MakeFixture(const Row& row, std::uint32_t width, std::uint32_t height) {
+  auto fixture = WriteFixture(row, width, height);
+  if (!fixture) ADD_FAILURE() << "the fixture could not be made";
   return fixture;
 }
 
@@ -263,10 +271,7 @@ TEST(DamageTable, EveryCompressionAndLayoutTellsTheDamageAndDrawsTheRestAsSound)
   for (const Row& row : Table()) {
     SCOPED_TRACE(row.name);
     const auto fixture = MakeFixture(row, kWidth, kHeight);
-    if (!fixture) {
-      ADD_FAILURE() << "the fixture could not be made";
-      continue;
-    }
+    if (!fixture) continue;
 
     // The viewer: the page decoded on the caller's thread, and on the
     // background decoder (as at start-up, when there is a second core).
@@ -305,8 +310,7 @@ TEST(DamageTable, EveryCompressionAndLayoutTellsTheDamageAndDrawsTheRestAsSound)
         RunRender({"--thumbnail", "64", "--png", thumbnail, fixture->damaged});
     if (told) {
       EXPECT_EQ(thumbnailed.exitCode, 3) << thumbnailed.err;
-      EXPECT_EQ(thumbnailed.err,
-                "tavikview-render: " + PageDamagedText(fixture->damaged) + "\n");
+      EXPECT_EQ(thumbnailed.err, "tavikview-render: " + PageDamagedText(fixture->damaged) + "\n");
       EXPECT_FALSE(std::filesystem::exists(thumbnail));
     }
   }
@@ -324,10 +328,7 @@ TEST(DamageTable, PagesDrawnFromTheirBlocksTellTheDamageToo) {
     if (row.kind == PageKind::Bilevel) continue;
     SCOPED_TRACE(row.name);
     const auto fixture = MakeFixture(row, kLargeWidth, kLargeHeight);
-    if (!fixture) {
-      ADD_FAILURE() << "the fixture could not be made";
-      continue;
-    }
+    if (!fixture) continue;
     ExpectToldAndDrawnAround(row, *fixture, OpenImageFile, kLargeWidth, kLargeHeight);
   }
 }
