@@ -9,7 +9,8 @@
 #   - page 1 as a 256-pixel thumbnail (tavikview-render --thumbnail) vs the floor and
 #     gdk-pixbuf-thumbnailer, with peak memory;
 #   - the in-process figures (Google Benchmark, tavik-bench-view);
-#   - the window path (start to first paint under xvfb-run), when the viewer exists.
+#   - the window path (start to first paint under xvfb-run), when the viewer exists;
+#   - the exit time (Ctrl+Q to process end under Xvfb, bench/exit_time.sh), likewise.
 # Raw results go to the out folder (default build-bench/results); the table is
 # printed and kept there as table.txt.
 # --quick: the small corpus files only, page 1 only, fewer runs.
@@ -218,5 +219,27 @@ else
   log "window path skipped (no $viewer)"
 fi
 
+# --- Exit time ------------------------------------------------------------------
+# Ctrl+Q to the end of the viewer's process under Xvfb (bench/exit_time.sh): right
+# after three Page Downs in each photo file, after sixty in the 1000-page file,
+# and while the 20000x20000 tiled page is still being drawn (Ctrl+Q 300 ms after
+# the window appears). Target: at most 150 ms. The medians follow the table.
+exit_lines=()
+if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; then
+  exit_runs=5
+  [ "$quick" -eq 1 ] && exit_runs=3
+  for entry in rgb-lzw:3:0 rgb-jpeg:3:0 gray16-deflate:3:0 lzw-1000:60:0 tiled-jpeg-20k:0:300; do
+    IFS=: read -r name downs wait_ms <<<"$entry"
+    [ -e "$corpus/$name.tif" ] || continue
+    log "exit time $name"
+    "$here/bench/exit_time.sh" "$viewer" "$corpus/$name.tif" "$downs" "$exit_runs" "$wait_ms" \
+      >"$out/exit-$name.txt" 2>&1 || log "exit time failed for $name (see $out/exit-$name.txt)"
+    exit_lines+=("exit after Ctrl+Q, $name ($downs Page Downs): $(tail -n 1 "$out/exit-$name.txt") ms")
+  done
+fi
+
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/meta.txt"
-python3 "$here/bench/report.py" "$out" | tee "$out/table.txt"
+{
+  python3 "$here/bench/report.py" "$out"
+  [ ${#exit_lines[@]} -eq 0 ] || printf '%s\n' "" "${exit_lines[@]}"
+} | tee "$out/table.txt"

@@ -311,21 +311,21 @@ DecodedPage BlockPage::DecodeTile(std::uint32_t column, std::uint32_t row, unsig
                                   : TIFFComputeStrip(tif_, static_cast<std::uint32_t>(pageTop), 0);
   std::optional<DecodedPage> pixels;
   std::string why = layout_.tiled ? "a tile could not be decoded" : "a strip could not be decoded";
-  if (jpegColour_) pixels = DecodeJpeg(tile, partWidth, partHeight, level, &why);
+  bool lost = false;  // decoded, with part of its data lost
+  if (jpegColour_) pixels = DecodeJpeg(tile, partWidth, partHeight, level, &why, &lost);
   // A tile libjpeg refuses goes through libtiff, when its rows are plain samples.
   if (!pixels && block_) {
-    pixels = DecodePlain(column, row, partWidth, partHeight, level);
+    pixels = DecodePlain(column, row, partWidth, partHeight, level, &lost);
   }
-  if (!pixels) {
-    NoteDamage(std::move(why));
+  if (!pixels || lost) NoteDamage(std::move(why));
+  if (!pixels)
     return WhitePage(format, LevelLength(partWidth, level), LevelLength(partHeight, level));
-  }
   return std::move(*pixels);
 }
 
 std::optional<DecodedPage> BlockPage::DecodeJpeg(std::uint32_t tile, std::uint32_t partWidth,
                                                  std::uint32_t partHeight, unsigned level,
-                                                 std::string* why) {
+                                                 std::string* why, bool* lost) {
   const std::uint64_t size = TIFFGetStrileByteCount(tif_, tile);
   if (size == 0 || size > kMaxRawTileBytes) return std::nullopt;
   raw_.resize(static_cast<std::size_t>(size));
@@ -348,11 +348,12 @@ std::optional<DecodedPage> BlockPage::DecodeJpeg(std::uint32_t tile, std::uint32
   request.tileWidth = layout_.blockWidth;
   request.tileHeight = layout_.blockHeight;
   std::string error;
-  std::optional<DecodedPage> decoded = DecodeJpegTile(request, &error);
+  std::optional<DecodedPage> decoded = DecodeJpegTile(request, &error, lost);
   const std::uint32_t width = LevelLength(partWidth, scaleLevel);
   const std::uint32_t height = LevelLength(partHeight, scaleLevel);
+  if (!error.empty()) *why = error;
   if (!decoded || decoded->width < width || decoded->height < height) {
-    if (!error.empty()) *why = error;
+    *lost = false;
     return std::nullopt;
   }
   DecodedPage pixels = Cropped(std::move(*decoded), width, height);
@@ -365,10 +366,12 @@ std::optional<DecodedPage> BlockPage::DecodeJpeg(std::uint32_t tile, std::uint32
 
 std::optional<DecodedPage> BlockPage::DecodePlain(std::uint32_t column, std::uint32_t row,
                                                   std::uint32_t partWidth, std::uint32_t partHeight,
-                                                  unsigned level) {
+                                                  unsigned level, bool* lost) {
   if (block_->Bytes() == 0 || block_->Bytes() > kMaxRawTileBytes) return std::nullopt;
-  const bool read = block_->Read(column * layout_.blockWidth, row * layout_.blockHeight);
-  if (!read) return std::nullopt;
+  // A block that failed keeps what the decoder produced, as the whole-page
+  // decoder keeps it, where its conversion turns the rest into white.
+  *lost = !block_->Read(column * layout_.blockWidth, row * layout_.blockHeight);
+  if (*lost && !conversion_->ConvertsUnreadRows()) return std::nullopt;
   DecodedPage pixels = WhitePage(format_, partWidth, partHeight);
   block_->ConvertInto(pixels, 0, 0, partWidth, partHeight);
   if (level == 0) return pixels;

@@ -78,7 +78,9 @@ class BlockPage {
 
   // As DrawPageScaled: the page stretched to (x, y, width, height) in target
   // pixels. Tiles that cannot be decoded are drawn white and reported once
-  // through TakeDamage. OutOfMemory when the view's pixels could not be had.
+  // through TakeDamage; so are tiles decoded in part (libtiff or libjpeg said
+  // data was lost), drawn as far as they were decoded. OutOfMemory when the view's pixels could not
+  // be had.
   Status Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
               std::int32_t height);
 
@@ -120,11 +122,14 @@ class BlockPage {
   std::shared_ptr<const DecodedPage> Cell(unsigned level, std::uint32_t column, std::uint32_t row);
   DecodedPage DecodeCell(unsigned level, std::uint32_t column, std::uint32_t row);
   DecodedPage DecodeTile(std::uint32_t column, std::uint32_t row, unsigned level);
+  // The tile's pixels, or nullopt when it yields none. *lost: pixels were
+  // returned but part of the tile's data was lost.
   std::optional<DecodedPage> DecodeJpeg(std::uint32_t tile, std::uint32_t partWidth,
-                                        std::uint32_t partHeight, unsigned level, std::string* why);
+                                        std::uint32_t partHeight, unsigned level, std::string* why,
+                                        bool* lost);
   std::optional<DecodedPage> DecodePlain(std::uint32_t column, std::uint32_t row,
                                          std::uint32_t partWidth, std::uint32_t partHeight,
-                                         unsigned level);
+                                         unsigned level, bool* lost);
   unsigned LevelToRead(unsigned wanted) const;
   std::uint32_t CellSide(unsigned level, bool across) const;  // level pixels
   bool AtDirectory();

@@ -69,6 +69,7 @@ std::optional<PageDecodeResult> DecodeReducedJpegStrips(TIFF* tif, const SampleL
     const std::uint64_t size = TIFFGetStrileByteCount(tif, strip);
     std::optional<DecodedPage> pixels;
     std::string why;
+    bool lost = false;  // decoded, but libjpeg said part of the strip was lost
     if (size > 0 && size <= kMaxRawStripBytes) {
       raw.resize(static_cast<std::size_t>(size));
       const tmsize_t got = TIFFReadRawStrip(tif, strip, raw.data(), static_cast<tmsize_t>(size));
@@ -80,16 +81,18 @@ std::optional<PageDecodeResult> DecodeReducedJpegStrips(TIFF* tif, const SampleL
         request.scaleDenominator = reduction;
         request.tileWidth = s.width;
         request.tileHeight = s.blockHeight;
-        pixels = DecodeJpegTile(request, &why);
+        pixels = DecodeJpegTile(request, &why, &lost);
       }
     }
     const std::uint32_t top = y0 / reduction;
     const std::uint32_t rows =
         std::min((s.height - y0 + reduction - 1) / reduction, s.blockHeight / reduction);
-    if (!pixels || pixels->width < width || pixels->height < rows) {
+    const bool fits = pixels && pixels->width >= width && pixels->height >= rows;
+    if (!fits || lost) {
       allRead = false;
       if (result.reason.empty()) result.reason = why.empty() ? "a strip could not be decoded" : why;
-    } else {
+    }
+    if (fits) {
       for (std::uint32_t r = 0; r < rows; ++r) {
         std::memcpy(page.row(top + r), pixels->row(r), rowBytes);
       }

@@ -29,7 +29,8 @@ unsigned JpegReductionFor(const SampleLayout& s, std::uint32_t side);
 // Libtiff's current directory, a page of JPEG strips (JpegColourOf set),
 // decoded reduced by `reduction` (2, 4 or 8, dividing the rows per strip),
 // stored row order, not yet turned upright. Strips libjpeg cannot decode are
-// white and make the result Damaged. nullopt when the page is not such a page.
+// white and make the result Damaged, as do strips it decoded while saying data
+// was lost (kept as decoded). nullopt when the page is not such a page.
 std::optional<PageDecodeResult> DecodeReducedJpegStrips(TIFF* tif, const SampleLayout& s,
                                                         unsigned reduction,
                                                         std::uint64_t budgetBytes);

@@ -13,6 +13,8 @@
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
+#include "platform/tiff/data_loss.h"
+
 namespace tavik {
 namespace {
 
@@ -20,6 +22,7 @@ struct ErrorState {
   jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is one to us
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  char lost[JMSG_LENGTH_MAX];  // the first warning that said data was lost; empty if none
 };
 
 [[noreturn]] void OnFatal(j_common_ptr info) {
@@ -28,9 +31,20 @@ struct ErrorState {
   std::longjmp(state->jump, 1);
 }
 
-// Warnings (a stream cut short, which libjpeg fills in) are not printed;
-// libtiff does not fail a tile for them either.
+// Nothing is printed. Each warning (libjpeg's own default tells only the first)
+// is looked at: one saying data was lost (a bad code, a stream cut short,
+// which libjpeg fills in) is kept, and the tile's pixels then are what libjpeg
+// made of it.
 void OnMessage(j_common_ptr /*info*/) {}
+void OnEmit(j_common_ptr info, int level) {
+  if (level >= 0) return;  // trace messages
+  auto* state = reinterpret_cast<ErrorState*>(info->err);
+  ++state->manager.num_warnings;
+  if (state->lost[0] != '\0') return;
+  char text[JMSG_LENGTH_MAX];
+  state->manager.format_message(info, text);
+  if (JpegWarningLosesData(text)) std::memcpy(state->lost, text, sizeof text);
+}
 
 struct Decoder {
   jpeg_decompress_struct info;
@@ -88,6 +102,7 @@ class DecoderOwner {
     d_.info.err = jpeg_std_error(&d_.error.manager);
     d_.error.manager.error_exit = OnFatal;
     d_.error.manager.output_message = OnMessage;
+    d_.error.manager.emit_message = OnEmit;
     jpeg_create_decompress(&d_.info);
   }
   ~DecoderOwner() { Destroy(&d_); }
@@ -101,7 +116,9 @@ class DecoderOwner {
 
 }  // namespace
 
-std::optional<DecodedPage> DecodeJpegTile(const JpegTileRequest& request, std::string* error) {
+std::optional<DecodedPage> DecodeJpegTile(const JpegTileRequest& request, std::string* error,
+                                          bool* dataLost) {
+  *dataLost = false;
   const unsigned denominator = request.scaleDenominator;
   if ((denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) ||
       request.data.empty()) {
@@ -129,6 +146,10 @@ std::optional<DecodedPage> DecodeJpegTile(const JpegTileRequest& request, std::s
   if (!ReadRows(d, samples.data(), rowBytes)) {
     *error = d->error.message[0] != '\0' ? d->error.message : "the JPEG stream ends early";
     return std::nullopt;
+  }
+  if (d->error.lost[0] != '\0') {
+    *dataLost = true;
+    *error = d->error.lost;
   }
 
   DecodedPage page;

@@ -29,7 +29,10 @@ struct JpegTileRequest {
 
 // The tile's pixels, ceil(width / scale) x ceil(height / scale) of the stream,
 // as Gray8 or Rgb32; nullopt with *error (libjpeg's message) when the stream is
-// broken, larger than the tile or of another colour layout.
-std::optional<DecodedPage> DecodeJpegTile(const JpegTileRequest& request, std::string* error);
+// broken, larger than the tile or of another colour layout. When libjpeg warned
+// that data was lost (see JpegWarningLosesData) the pixels are what it made of
+// the stream, *dataLost is set and *error holds the warning.
+std::optional<DecodedPage> DecodeJpegTile(const JpegTileRequest& request, std::string* error,
+                                          bool* dataLost);
 
 }  // namespace tavik

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/tiff/data_loss.h"
+
 namespace tavik {
 
 StoredBlock::StoredBlock(TIFF* tif, const SampleLayout& s, const RowConversion& conversion)
@@ -16,6 +18,7 @@ StoredBlock::StoredBlock(TIFF* tif, const SampleLayout& s, const RowConversion& 
 
 bool StoredBlock::Read(std::uint32_t x, std::uint32_t y) {
   const auto planes = conversion_.planes();
+  LossWatch losses(tif_);
   bool allRead = true;
   for (std::size_t i = 0; i < planes.size(); ++i) {
     std::vector<std::uint8_t>& buffer = buffers_[i];
@@ -26,7 +29,8 @@ bool StoredBlock::Read(std::uint32_t x, std::uint32_t y) {
             ? TIFFReadEncodedTile(tif_, TIFFComputeTile(tif_, x, y, 0, planes[i]), buffer.data(),
                                   size)
             : TIFFReadEncodedStrip(tif_, TIFFComputeStrip(tif_, y, planes[i]), buffer.data(), size);
-    allRead = allRead && got >= 0;
+    // A decoder that reported broken data may still have returned success.
+    allRead = allRead && got >= 0 && !losses.Lost();
   }
   return allRead;
 }

@@ -31,8 +31,9 @@ class StoredBlock {
   std::uint64_t Bytes() const { return planeBytes_ * conversion_.planes().size(); }
 
   // Reads the block whose top-left page pixel is (x, y), both multiples of the
-  // block's sides. False when a plane could not be decoded; the buffers then
-  // hold what the decoder produced before failing, over StoredWhiteByte. The
+  // block's sides. False when a plane could not be decoded, or libtiff said
+  // data of it was lost (see LossWatch); the buffers then hold what the
+  // decoder produced, over StoredWhiteByte. The
   // buffers are allocated on the first read (std::bad_alloc if they cannot be).
   bool Read(std::uint32_t x, std::uint32_t y);
 

@@ -10,6 +10,7 @@
 #include "platform/raster/orientation.h"
 #include "platform/raster/page_budget.h"
 #include "platform/raster/page_pyramid.h"
+#include "platform/tiff/data_loss.h"
 #include "platform/tiff/jpeg_page.h"
 #include "platform/tiff/layout_text.h"
 #include "platform/tiff/pixel_words.h"
@@ -103,6 +104,7 @@ class DirectReader {
   // decoded straight into the page, with no strip buffer to fill and copy.
   DirectOutcome ReadStripsInPlace() {
     const bool minIsWhite = s_.photometric == PHOTOMETRIC_MINISWHITE;
+    LossWatch losses(tif_);
     bool allRead = true;
     for (std::uint32_t y0 = 0; y0 < s_.height; y0 += s_.blockHeight) {
       if (Raised(cancel_)) return DirectOutcome::Cancelled;
@@ -112,7 +114,8 @@ class DirectReader {
       std::memset(rowsStart, StoredWhiteByte(s_), bytes);
       const tmsize_t got = TIFFReadEncodedStrip(tif_, TIFFComputeStrip(tif_, y0, 0), rowsStart,
                                                 static_cast<tmsize_t>(bytes));
-      allRead = allRead && got >= 0;
+      // A decoder that reported broken data may still have returned success.
+      allRead = allRead && got >= 0 && !losses.Lost();
       // The page keeps 1 (or 255) for white; min-is-white files store 0.
       if (minIsWhite) Invert(rowsStart, bytes);
       if (s_.height - y0 <= s_.blockHeight) break;  // no wrap past 2^32
@@ -167,7 +170,9 @@ class RgbaRegions {
     raster_.assign(static_cast<std::size_t>(width) * rows, 0u);  // transparent: white if unread
     image_.row_offset = static_cast<int>(y0);
     image_.col_offset = static_cast<int>(x0);
-    const bool read = TIFFRGBAImageGet(&image_, raster_.data(), width, rows) != 0;
+    LossWatch losses(image_.tif);
+    // A decoder that reported broken data may still have returned success.
+    const bool read = TIFFRGBAImageGet(&image_, raster_.data(), width, rows) != 0 && !losses.Lost();
     for (std::uint32_t r = 0; r < rows; ++r) {
       const std::uint32_t* in = raster_.data() + static_cast<std::size_t>(r) * width;
       std::uint8_t* out = page_.row(y0 + r);

@@ -70,6 +70,7 @@ std::unique_ptr<TiffHandle> TiffHandle::Open(std::shared_ptr<const ReadableFile>
     *libtiffError = handle->firstError_;
     return nullptr;
   }
+  handle->losses_.Attach(handle->tif_);
   *status = Status::Ok;
   return handle;
 }
@@ -132,6 +133,7 @@ void TiffHandle::Unmap(thandle_t, void*, toff_t) {}
 
 int TiffHandle::OnError(TIFF*, void* self, const char* module, const char* format, va_list args) {
   auto* handle = static_cast<TiffHandle*>(self);
+  if (handle != nullptr) handle->losses_.NoteError();
   if (handle != nullptr && handle->firstError_.empty()) {
     std::array<char, 512> text{};
     std::vsnprintf(text.data(), text.size(), format, args);
@@ -147,8 +149,14 @@ int TiffHandle::OnError(TIFF*, void* self, const char* module, const char* forma
   return 1;  // handled: nothing reaches stderr
 }
 
-int TiffHandle::OnWarning(TIFF*, void*, const char*, const char*, va_list) {
-  return 1;
+int TiffHandle::OnWarning(TIFF*, void* self, const char* module, const char* format, va_list args) {
+  auto* handle = static_cast<TiffHandle*>(self);
+  if (handle != nullptr) {
+    std::array<char, 512> text{};
+    std::vsnprintf(text.data(), text.size(), format, args);
+    handle->losses_.NoteWarning(module != nullptr ? module : "", text.data());
+  }
+  return 1;  // nothing reaches stderr
 }
 
 }  // namespace tavik

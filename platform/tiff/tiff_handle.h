@@ -1,5 +1,6 @@
 // libtiff opened over an already checked file, with its messages captured per
-// handle instead of printed, and its allocations capped.
+// handle instead of printed (its errors, and the warnings that say data was
+// lost, counted for LossWatch), and its allocations capped.
 #pragma once
 
 #include <tiffio.h>
@@ -10,6 +11,7 @@
 
 #include "platform/image/file_access.h"
 #include "platform/image/status.h"
+#include "platform/tiff/data_loss.h"
 
 namespace tavik {
 
@@ -60,6 +62,7 @@ class TiffHandle {
   std::shared_ptr<const ReadableFile> file_;
   std::uint64_t position_ = 0;
   std::string firstError_;
+  DataLossCount losses_;  // what the decoders said of data lost (see LossWatch)
   TIFF* tif_ = nullptr;
 };
 

@@ -115,7 +115,7 @@ tiff_writer::Page ToPage(const PageSpec& spec, std::uint16_t index, std::uint16_
       .width = spec.width,
       .height = spec.height,
       .samples = SamplesOf(spec),
-      .compression = {.scheme = spec.compression},
+      .compression = {.scheme = spec.compression, .group3Options = spec.group3Options},
       .tileSize = spec.tileSize,
       .rowsPerStrip = spec.rowsPerStrip,
       .resolution = {.x = spec.xDpi, .y = spec.yDpi, .unit = spec.resolutionUnit},

@@ -35,7 +35,8 @@ struct PageSpec {
   std::optional<float> yDpi = 72.0f;  // nullopt: no YResolution tag
   std::uint16_t resolutionUnit = 2;   // 1 none, 2 inch, 3 centimetre
   std::uint16_t compression = 1;      // COMPRESSION_* (1 none, 5 LZW, 4 G4, 8 Deflate, ...)
-  std::uint16_t orientation = 1;      // ORIENTATION_*; as stored, not applied
+  std::optional<std::uint32_t> group3Options;  // CCITT Group 3 (GROUP3OPT_*); no tag when not given
+  std::uint16_t orientation = 1;               // ORIENTATION_*; as stored, not applied
   std::uint32_t tileSize = 0;  // 0: strips; otherwise square tiles of this size (multiple of 16)
   std::uint32_t rowsPerStrip = 0;  // 0: libtiff's default strip size
   // Rgb8 with JPEG compression only: stored as YCbCr subsampled 2x2, as photo
