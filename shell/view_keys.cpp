@@ -97,8 +97,9 @@ std::span<const CommandIdRow> ViewCommandIds() {
     std::vector<CommandIdRow> all(kCommandIds.begin(), kCommandIds.end());
     for (unsigned i = 0; i < static_cast<unsigned>(ViewCommand::Count); ++i) {
       const auto command = static_cast<ViewCommand>(i);
-      const bool hasId = std::any_of(kCommandIds.begin(), kCommandIds.end(),
-                                     [command](const CommandIdRow& r) { return r.command == command; });
+      const bool hasId =
+          std::any_of(kCommandIds.begin(), kCommandIds.end(),
+                      [command](const CommandIdRow& r) { return r.command == command; });
       if (!hasId) all.push_back({kViewCommandIdBase + i, command});
     }
     return all;

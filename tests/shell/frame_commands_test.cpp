@@ -13,6 +13,7 @@
 #include "res/resource_ids.h"
 #include "shell/framework/doc_template.h"
 #include "shell/page_indicator.h"
+#include "shell/view_keys.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/tiff_writer.h"
 

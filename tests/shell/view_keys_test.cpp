@@ -139,7 +139,6 @@ TEST(ViewKeys, CommandIdsRunTheirViewCommands) {
                                ID_LEAVE_FULL_SCREEN, ID_APP_ABOUT, ID_APP_EXIT})
     EXPECT_EQ(ids.count(other), 0u) << other;
 }
-}
 
 }  // namespace
 }  // namespace tavik
