@@ -13,11 +13,9 @@ void QuietNote::Show(QWidget* over, const QString& text) {
     label_->setObjectName(QStringLiteral("quietNote"));
     label_->setAutoFillBackground(true);
     label_->setMargin(6);
-    label_->setWordWrap(true);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
   }
   label_->setText(text);
-  label_->setMaximumWidth(std::max(over->width() - 16, 1));
   label_->adjustSize();
   label_->move(8, std::max(over->height() - label_->height() - 8, 0));
   label_->show();

@@ -1,5 +1,6 @@
 #include "shell/tavik_view_view.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 
 #include "platform/qt_window/qt_view_window.h"
@@ -17,7 +18,7 @@ CTavikViewView::CTavikViewView()
           {[this] { return Dispatch(ViewCommand::Reload); },
            [this] {
              if (m_hWnd == nullptr) return;
-             const QString name = QString::fromStdString(State().path);
+             const QString name = QFileInfo(QString::fromStdString(State().path)).fileName();
              m_note.Show(
                  m_hWnd->clientArea(),
                  QStringLiteral("%1 is no longer on the disk; the pages shown stay.").arg(name));
