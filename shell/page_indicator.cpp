@@ -34,7 +34,8 @@ QString PageText(const ViewState& state) {
 }
 
 QString ZoomText(const ViewState& state) {
-  if (!state.ready) return {};
+  // A file with no pages shows a white window: no percent of anything.
+  if (!state.ready || state.pageCount == 0) return {};
   return QStringLiteral("%1%").arg(std::llround(state.zoomPercent));
 }
 

@@ -25,6 +25,22 @@ Boxes& State() {
   return boxes;
 }
 
+// Puts `box` in the middle of `owner`'s frame; again once the owner has been
+// placed, when that is still to come.
+void CentreOn(QMessageBox* box, QWidget* owner) {
+  const QPointer<QMessageBox> guard(box);
+  auto centre = [guard, owner] {
+    if (!guard || owner == nullptr) return;
+    guard->adjustSize();
+    const QRect frame = owner->frameGeometry();
+    guard->move(frame.center() - QPoint(guard->width() / 2, guard->height() / 2));
+  };
+  centre();
+  // The window manager places a new window a moment after it is shown.
+  QTimer::singleShot(100, box, centre);
+  QTimer::singleShot(400, box, centre);
+}
+
 // The standard box: with a main window, a box of that window, open while the
 // program goes on; without one, a box of its own, waited on.
 void StandardBox(QWidget* owner, const QString& caption, const QString& text) {
@@ -42,6 +58,10 @@ void StandardBox(QWidget* owner, const QString& caption, const QString& text) {
   box->setWindowModality(Qt::WindowModal);
   State().open = box;
   box->open();
+  // Centred on the window where it is now: a box asked for while the window
+  // was being placed (a file named at start-up) would otherwise be centred on
+  // where the window was before the window manager placed it.
+  CentreOn(box, owner);
 }
 
 MessageBoxFunction& Current() {

@@ -5,7 +5,8 @@
 # within two seconds ("2 / 4"), the page still shown as it was, no message; the
 # file rewritten in place by a slow writer is shown anew once whole, with no
 # message on the way; a file renamed over it is shown; deleted, the page stays
-# and a note says so. Exits 77 (skipped) only when no X server can be started.
+# and a note says so. A damaged file named at start has its message box in the
+# middle of the window. Exits 77 (skipped) only when no X server can be started.
 #   reload_test.sh TAVIKVIEW PROBE WORKDIR
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
@@ -107,5 +108,27 @@ differ=$(compare -metric AE "$work/before-delete.png" "$work/after-delete.png" n
 echo "ok: a note is shown ($differ pixels)"
 expect_no_message "after the delete"
 release_keys
+kill "$app" 2>/dev/null || true
+
+# 5. A damaged file named at start: its message box stands in the middle of the
+# main window, once the window manager has placed the window.
+head -c 4000 /dev/zero | tr '\0' 'x' >"$work/damaged.tif"
+printf 'II*\000\010\000\000\000' | dd of="$work/damaged.tif" conv=notrunc status=none
+start_viewer "$work/damaged.tif"
+box=""
+for _ in $(seq 1 40); do
+  box=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | grep -v "^$wid\$" | head -n 1 || true)
+  [ -n "$box" ] && break
+  sleep 0.25
+done
+[ -n "$box" ] || fail "no message box for the damaged file"
+sleep 1
+main=($X $Y $WIDTH $HEIGHT)
+client_geometry "$box"
+dx=$((X + WIDTH / 2 - main[0] - main[2] / 2))
+dy=$((Y + HEIGHT / 2 - main[1] - main[3] / 2))
+[ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ] ||
+  fail "the message box's middle is $dx,$dy from the window's"
+echo "ok: the start-up message box is centred on the window ($dx,$dy)"
 kill "$app" 2>/dev/null || true
 echo "PASSED"
