@@ -33,6 +33,14 @@ FileWatch::Stamp FileWatch::StampOf(const std::string& path) {
           static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
+bool FileWatch::ChangedSinceRead() const {
+  return !path_.empty() && !(StampOf(path_) == shown_);
+}
+
+void FileWatch::ReadSoon() {
+  Changed();
+}
+
 void FileWatch::Rewatch() {
   const QString file = QString::fromStdString(path_);
   const QString folder = QFileInfo(file).absolutePath();

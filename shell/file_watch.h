@@ -30,6 +30,10 @@ class FileWatch final : public QObject {
 
   // Watches `path` from now on, as it is now (an empty path: nothing).
   void Watch(const std::string& path);
+  // The file on disk is not the one last read (changed, replaced or gone).
+  bool ChangedSinceRead() const;
+  // Reads the file again once it has been quiet for a moment, as after a change.
+  void ReadSoon();
 
  private:
   // What identifies the file's content on disk: a change to any of these is a

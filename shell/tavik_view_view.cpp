@@ -199,6 +199,12 @@ void CTavikViewView::OnUpdatePageNextLast(afx::CCmdUI* ui) {
 }
 
 void CTavikViewView::ShowProblem(const ImageProblem& problem) {
+  // A page read from a file that changed since it was opened is not damaged:
+  // the file is read again instead.
+  if (problem.status == Status::Damaged && m_watch.ChangedSinceRead()) {
+    m_watch.ReadSoon();
+    return;
+  }
   // The box comes once the current message is done, with every problem told by then.
   if (m_hWnd != nullptr) afx::AfxMessageBox(QString::fromStdString(problem.message));
 }
