@@ -97,6 +97,14 @@ void Paint(benchmark::State& state, const std::string& path) {
   for (auto _ : state) v.view().Paint();
 }
 
+// A quarter turn of the fitted page: the page fitted again turned and drawn,
+// from the page as decoded (no decode); against Paint, its redraw in place.
+void Turn(benchmark::State& state, const std::string& path) {
+  HeadlessView& v = SharedView("fit:" + path, path, nullptr).headless;
+  if (!v.view().Ready()) return state.SkipWithError("file did not open");
+  for (auto _ : state) v.view().Run(ViewCommand::TurnClockwise);
+}
+
 void PageFlip(benchmark::State& state, const std::string& path) {
   WatchedView& watched = SharedView("fit:" + path, path, nullptr);
   HeadlessView& v = watched.headless;
@@ -213,6 +221,7 @@ void RegisterAll() {
   Add("ScrollRedraw", ScrollRedraw, "photo-4p", photo4p);
   for (const auto& [file, path] : {std::pair{"text-a4-4p", textA4}, {"photo-4p", photo4p}}) {
     Add("Paint", Paint, file, path);
+    Add("Turn", Turn, file, path);
     Add("PageFlip", PageFlip, file, path);
   }
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/shell_fixture.h"
 #include "res/resource_ids.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
