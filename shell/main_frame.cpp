@@ -18,7 +18,9 @@
 namespace tavik {
 namespace {
 
-// The system menu's items beyond the window commands and About, in order.
+// The system menu's items beyond the window commands and About, in order. Each
+// mnemonic is the menu's only one: a letter two items share only moves between
+// them.
 struct MenuItem {
   const char* text;
   unsigned id;
@@ -30,8 +32,8 @@ const MenuItem kMenuItems[] = {
     {"&Go to Page...", ID_GO_TO_PAGE},
     {"Actual &Size", CommandIdOf(ViewCommand::ActualSize)},
     {"Fit &Width", CommandIdOf(ViewCommand::FitWidth)},
-    {"&Rotate Clockwise", CommandIdOf(ViewCommand::TurnClockwise)},
-    {"Rotate &Counter-clockwise", CommandIdOf(ViewCommand::TurnCounterClockwise)},
+    {"Rotate C&lockwise", CommandIdOf(ViewCommand::TurnClockwise)},
+    {"Rot&ate Counter-clockwise", CommandIdOf(ViewCommand::TurnCounterClockwise)},
     {"Rotate This and Following &Pages", CommandIdOf(ViewCommand::TurnClockwiseFromHere)},
     {"R&eload", CommandIdOf(ViewCommand::Reload)},
     {"F&ull Screen", ID_VIEW_FULL_SCREEN},

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "res/resource_ids.h"
 #include "shell/framework/doc_template.h"
@@ -204,6 +205,14 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
     ASSERT_NE(action, nullptr) << e.id;
     EXPECT_EQ(action->shortcut(), e.key) << action->text().toStdString();
     EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
+  }
+  // Each item's mnemonic letter is its own, so the letter runs it.
+  std::set<QChar> letters;
+  for (QAction* action : menu->actions()) {
+    const QString text = action->text();
+    const qsizetype amp = text.indexOf(QLatin1Char('&'));
+    if (amp < 0 || amp + 1 >= text.size()) continue;
+    EXPECT_TRUE(letters.insert(text.at(amp + 1).toLower()).second) << text.toStdString();
   }
   // The menu still ends with a separator and About.
   const QList<QAction*> items = menu->actions();

@@ -81,7 +81,7 @@ open_system_menu() {
 }
 open_system_menu
 xdotool key Up Return
-about=$(xdotool search --sync --onlyvisible --name "^About TavikView$" | head -n 1)
+about=$(find_window "^About TavikView$")
 echo "ok: About box $about"
 xdotool key Escape
 for _ in $(seq 1 40); do

@@ -131,7 +131,7 @@ for _ in $(seq 1 40); do [ "$(our_windows)" -gt "$before" ] && break; sleep 0.25
 echo "ok: a right click on the page opens the system menu"
 key Escape
 key F1
-about=$(xdotool search --sync --onlyvisible --name "^About TavikView$" | head -n 1)
+about=$(find_window "^About TavikView$")
 echo "ok: F1 opens the About box ($about)"
 key Escape
 for _ in $(seq 1 40); do

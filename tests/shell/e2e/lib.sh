@@ -78,6 +78,20 @@ start_window_manager() {
   echo "under openbox"
 }
 
+# find_window NAME: prints the first visible window named NAME (a regular
+# expression), waited for up to 15 s; false when none comes. A search may meet
+# a window being destroyed (a dialog closing, a viewer just ended) and fail
+# with an X error: it is tried again.
+find_window() {
+  local found=""
+  for _ in $(seq 1 60); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.25
+  done
+  return 1
+}
+
 # start_viewer FILE: starts $tavikview on FILE and waits for its main window:
 # sets `app` to its process id (added to `pids`), `wid` to the window, and X,
 # Y, WIDTH and HEIGHT to the window's place and size (client_geometry).
@@ -85,7 +99,7 @@ start_viewer() {
   "$tavikview" "$1" &
   app=$!
   pids+=("$app")
-  wid=$(xdotool search --sync --onlyvisible --name "$(basename "$1") - Tavik View" | head -n 1)
+  wid=$(find_window "$(basename "$1") - Tavik View") || { echo "FAILED: no window for $1"; exit 1; }
   client_geometry "$wid"
 }
 

@@ -65,7 +65,7 @@ expect_indicator() {
 }
 # Waits for the title of FILE's window.
 expect_title() {
-  xdotool search --sync --onlyvisible --name "^$1 - Tavik View$" >/dev/null
+  find_window "^$1 - Tavik View$" >/dev/null || { echo "FAILED: $1 did not open"; exit 1; }
   echo "ok: $1 is open"
 }
 
@@ -162,7 +162,7 @@ key ctrl+Prior; expect_title scan2.tif;  expect_number 2
 # typing its name and Return.
 "$probe" numbered "$work/folder/chosen.tif" 1 777
 key ctrl+o
-dialog=$(xdotool search --sync --onlyvisible --name "^Open$" | head -n 1)
+dialog=$(find_window "^Open$") || { echo "FAILED: Ctrl+O shows no file dialog"; exit 1; }
 echo "ok: Ctrl+O opens the file dialog ($dialog)"
 sleep 0.5
 xdotool type --delay 30 "chosen.tif"

@@ -35,7 +35,7 @@ band=($band)
 xdotool mousemove --sync $((X + band[0])) $((Y + band[1])) click 3
 settle
 xdotool key Up Return
-about=$(xdotool search --sync --onlyvisible --name "About TavikView" | head -n 1)
+about=$(find_window "About TavikView")
 settle
 import -window "$about" "$out/about-box.png"
 xdotool key Escape
