@@ -66,16 +66,14 @@ TEST_P(Negative, InvertsThePageAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Negative,
-    ::testing::Values(NegativeCase{"Fitted", {}, kYellow, kCyan},
-                      NegativeCase{"Zoomed", {ViewCommand::ZoomIn, ViewCommand::ZoomIn},
-                                   kYellow, kCyan},
-                      // Turned a half: red on the left.
-                      NegativeCase{"TurnedHalf",
-                                   {ViewCommand::TurnClockwise, ViewCommand::TurnClockwise},
-                                   kCyan, kYellow},
-                      // Turned a quarter: blue above red.
-                      NegativeCase{"TurnedQuarter", {ViewCommand::TurnClockwise}, kYellow,
-                                   kCyan}),
+    ::testing::Values(
+        NegativeCase{"Fitted", {}, kYellow, kCyan},
+        NegativeCase{"Zoomed", {ViewCommand::ZoomIn, ViewCommand::ZoomIn}, kYellow, kCyan},
+        // Turned a half: red on the left.
+        NegativeCase{
+            "TurnedHalf", {ViewCommand::TurnClockwise, ViewCommand::TurnClockwise}, kCyan, kYellow},
+        // Turned a quarter: blue above red.
+        NegativeCase{"TurnedQuarter", {ViewCommand::TurnClockwise}, kYellow, kCyan}),
     [](const ::testing::TestParamInfo<NegativeCase>& param) {
       return std::string(param.param.name);
     });
