@@ -1,5 +1,7 @@
 #include "shell/main_frame.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <filesystem>
 #include <string>
@@ -121,10 +123,11 @@ int CMainFrame::OnCreate() {
   if (CTavikViewView* view = View()) {
     // The pane left of the page, hidden on a first start; it goes to a page
     // through the view, as the indicator does.
-    m_pThumbnails =
-        new ThumbnailPane(this, CodecListOpener(ImageCodecs(&OpenQtImageCodec)),
-                          {[view](std::uint32_t index) { view->GoToPage(index); },
-                           [view](std::uint32_t index) { return view->TurnsOf(index); }});
+    m_pThumbnails = new ThumbnailPane(
+        this, CodecListOpener(ImageCodecs(&OpenQtImageCodec)),
+        {[view](std::uint32_t index) { view->GoToPage(index); },
+         [view](std::uint32_t index) { return view->TurnsOf(index); },
+         [view](QKeyEvent* event) { QApplication::sendEvent(view->GetWindow(), event); }});
     m_pThumbnails->setVisible(ThumbnailsShownSetting());
     AddLeftPane(m_pThumbnails);
     view->SetStateListener(

@@ -25,9 +25,7 @@ class ThumbnailCache {
 
  private:
   using Key = std::tuple<std::uint32_t, int, bool, std::int32_t>;  // page, turns, negative, box
-  static Key KeyOf(const ThumbnailJob& job) {
-    return {job.page, job.turns, job.negative, job.box};
-  }
+  static Key KeyOf(const ThumbnailJob& job) { return {job.page, job.turns, job.negative, job.box}; }
   struct Entry {
     QImage image;
     std::list<Key>::iterator use;  // its place in uses_

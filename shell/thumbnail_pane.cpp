@@ -1,5 +1,6 @@
 #include "shell/thumbnail_pane.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -60,10 +61,13 @@ void ThumbnailPane::Show(const ViewState& state) {
     shown_.clear();
     clear();
     maker_->Request({});
+    const QSize itemSize(kBox + 16, kBox + fontMetrics().height() + 8);
     const auto rows = static_cast<int>(std::min<std::uint32_t>(state.pageCount, INT32_MAX));
     for (int row = 0; row < rows; ++row) {
       auto* entry = new QListWidgetItem(QString::number(row + 1), this);
       entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      // The same size with or without its thumbnail yet: a box and a line of text.
+      entry->setSizeHint(itemSize);
     }
   }
   if (state.pageCount > 0 && state.page < static_cast<std::uint32_t>(count())) {
@@ -84,6 +88,27 @@ void ThumbnailPane::resizeEvent(QResizeEvent* event) {
   FillRowsInView();
 }
 
+void ThumbnailPane::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QListWidget::keyPressEvent(event);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (target_.pageKey) target_.pageKey(event);
+}
+
 ThumbnailJob ThumbnailPane::JobOf(int row) const {
   const auto page = static_cast<std::uint32_t>(row);
   return {state_.path, page, target_.turnsOf ? target_.turnsOf(page) & 3 : 0, state_.negative,
@@ -96,7 +121,8 @@ void ThumbnailPane::FillRowsInView() {
   const QModelIndex top = indexAt(QPoint(area.center().x(), area.top() + 1));
   const QModelIndex bottom = indexAt(QPoint(area.center().x(), area.bottom() - 1));
   const int first = std::max(0, (top.isValid() ? top.row() : 0) - kRowsBeyond);
-  const int last = std::min(count() - 1, (bottom.isValid() ? bottom.row() : count() - 1) + kRowsBeyond);
+  const int last =
+      std::min(count() - 1, (bottom.isValid() ? bottom.row() : count() - 1) + kRowsBeyond);
   // The rows out of range give their thumbnails back (the cache keeps them).
   for (auto it = shown_.begin(); it != shown_.end();) {
     if (it->first < first || it->first > last) {
@@ -109,7 +135,8 @@ void ThumbnailPane::FillRowsInView() {
   std::vector<ThumbnailJob> wanted;
   for (int row = first; row <= last; ++row) {
     const ThumbnailJob job = JobOf(row);
-    if (const auto shown = shown_.find(row); shown != shown_.end() && shown->second == job) continue;
+    if (const auto shown = shown_.find(row); shown != shown_.end() && shown->second == job)
+      continue;
     if (const auto kept = cache_.Find(job)) {
       SetThumbnail(row, job, *kept);
     } else {
@@ -128,7 +155,15 @@ void ThumbnailPane::Made(const ThumbnailJob& job, const QImage& image) {
 }
 
 void ThumbnailPane::SetThumbnail(int row, const ThumbnailJob& job, const QImage& image) {
-  item(row)->setIcon(image.isNull() ? Placeholder() : QIcon(QPixmap::fromImage(image)));
+  if (image.isNull()) {
+    item(row)->setIcon(Placeholder());
+  } else {
+    // Centred above its number, whatever its proportions.
+    QPixmap box(kBox, kBox);
+    box.fill(Qt::transparent);
+    QPainter(&box).drawImage((kBox - image.width()) / 2, kBox - image.height(), image);
+    item(row)->setIcon(QIcon(box));
+  }
   shown_[row] = job;
 }
 

@@ -2,7 +2,8 @@
 // file, in the page's corrected proportions, turned and inverted as the page
 // is shown, with its number under it. The active page is highlighted and kept
 // in view; a click or Enter on a thumbnail goes to its page; the arrow keys
-// move within the pane while it has the focus.
+// move within the pane while it has the focus; the page's other keys still
+// reach the page.
 //
 // Thumbnails are made only for the rows in view and a few beyond, on the
 // maker's worker thread, and kept in a cache with a budget; the rows out of
@@ -13,8 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/view_state.h"
@@ -38,6 +39,8 @@ class ThumbnailPane final : public QListWidget {
     std::function<void(std::uint32_t index)> goTo;
     // The quarter turns the page at `index` is shown with.
     std::function<int(std::uint32_t index)> turnsOf;
+    // A key the pane does not use itself, for the page.
+    std::function<void(QKeyEvent* event)> pageKey;
   };
 
   ThumbnailPane(QWidget* parent, CodecOpener openCodec, Target target);
@@ -50,6 +53,8 @@ class ThumbnailPane final : public QListWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The arrow keys, Home, End and Enter work in the pane; every other key is the page's.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The job of the thumbnail row `row` shows now.

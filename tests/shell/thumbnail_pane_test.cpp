@@ -1,11 +1,12 @@
 // The thumbnails pane: hidden on a first start, F9 shows it with the active
 // page highlighted, a click on a thumbnail goes to its page, the negative view
 // reaches the thumbnails, and whether it is shown is remembered.
+#include "shell/thumbnail_pane.h"
+
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "shell/thumbnail_pane.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/tiff_writer.h"
 
@@ -24,12 +25,11 @@ class Pane : public ShellTest {
     const std::string path = testing::TempPath("ten.tif");
     EXPECT_TRUE(testing::WriteTiff(
         path, std::vector<testing::PageSpec>(
-                  10, testing::PageSpec{.width = 40,
-                                        .height = 60,
-                                        .kind = testing::PageKind::Rgb8,
-                                        .pixel = [](std::uint32_t, std::uint32_t) {
-                                          return 0xFFFF0000u;
-                                        }})));
+                  10, testing::PageSpec{
+                          .width = 40,
+                          .height = 60,
+                          .kind = testing::PageKind::Rgb8,
+                          .pixel = [](std::uint32_t, std::uint32_t) { return 0xFFFF0000u; }})));
     return path;
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -54,6 +54,26 @@ class Pane : public ShellTest {
     }
     return seen;
   }
+  // The size of row `row`'s thumbnail within its box: its opaque pixels
+  // across the box's bottom row and down its middle column, once it is turned
+  // as `turned` says (within five seconds).
+  QSize ShownSize(int row, bool turned = false) {
+    QElapsedTimer clock;
+    clock.start();
+    QSize size;
+    while (clock.elapsed() < 5000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      const QImage shown = PaneOf().item(row)->icon().pixmap(ThumbnailPane::kBox).toImage();
+      if (shown.isNull()) continue;
+      size = QSize(0, 0);
+      for (int i = 0; i < ThumbnailPane::kBox; ++i) {
+        size.rwidth() += qAlpha(shown.pixel(i, ThumbnailPane::kBox - 1)) > 0 ? 1 : 0;
+        size.rheight() += qAlpha(shown.pixel(ThumbnailPane::kBox / 2, i)) > 0 ? 1 : 0;
+      }
+      if ((size.width() > size.height()) == turned) break;
+    }
+    return size;
+  }
 };
 
 TEST_F(Pane, ShowsHighlightsGoesToAPageAndIsRemembered) {
@@ -70,10 +90,8 @@ TEST_F(Pane, ShowsHighlightsGoesToAPageAndIsRemembered) {
   EXPECT_EQ(PaneOf().currentRow(), 0);
   EXPECT_EQ(PaneOf().item(4)->text(), QStringLiteral("5"));
   EXPECT_EQ(ThumbnailMiddle(0, kPageRed), kPageRed);
-  // In the page's proportions: taller than wide.
-  const QSize shown = PaneOf().item(0)->icon().availableSizes().value(0);
-  EXPECT_EQ(shown.height(), ThumbnailPane::kBox);
-  EXPECT_EQ(shown.width(), ThumbnailPane::kBox * 2 / 3);
+  // In the page's proportions: two thirds as wide as tall.
+  EXPECT_EQ(ShownSize(0), QSize(ThumbnailPane::kBox * 2 / 3, ThumbnailPane::kBox));
 
   // A click on the fifth thumbnail: page 5, highlighted.
   PaneOf().scrollToItem(PaneOf().item(4));
@@ -92,10 +110,15 @@ TEST_F(Pane, ShowsHighlightsGoesToAPageAndIsRemembered) {
   Key(Qt::Key_PageDown);
   EXPECT_EQ(PaneOf().currentRow(), 5);
 
-  // The negative view reaches the thumbnails.
-  Key(Qt::Key_I, Qt::ControlModifier);
+  // The negative view, its key pressed in the pane, reaches the page and the thumbnails.
+  QKeyEvent ctrlI(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
+  QApplication::sendEvent(&PaneOf(), &ctrlI);
+  Settle();
   EXPECT_TRUE(State().negative);
   EXPECT_EQ(ThumbnailMiddle(5, kPageCyan), kPageCyan);
+  // A quarter turn of the page turns its thumbnail.
+  Key(Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(ShownSize(5, true), QSize(ThumbnailPane::kBox, ThumbnailPane::kBox * 2 / 3));
 
   // The next start shows the pane; F9 hides it again, for the start after too.
   TearDownShell();
