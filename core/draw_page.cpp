@@ -12,8 +12,14 @@ bool mvImage::DrawPage(bool bClear) {
   const std::int32_t top = ClampToInt32(std::int64_t{m_nOriginY} + m_nScrollY);
   surface.DrawImageRectTurned(m_pImage.get(), left, top, m_nDisplayWidth, m_nDisplayHeight,
                               m_pageTurns.Of(m_nCurrentFrame));
+  if (m_bNegative) surface.InvertRect(left, top, m_nDisplayWidth, m_nDisplayHeight);
   surface.Flush();
   return true;
+}
+
+void mvImage::SetNegative(bool negative) {
+  m_bNegative = negative;
+  if (m_hWnd != nullptr && m_pImage && m_bLoaded) DrawPage(true);
 }
 
 }  // namespace tavik

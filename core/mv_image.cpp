@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "core/corrected_size.h"
 #include "core/int_math.h"
 
 namespace tavik {
@@ -56,36 +57,9 @@ bool mvImage::GetImageSize(std::int32_t* pWidth, std::int32_t* pHeight) {
   // A failed query leaves every fact 0: a page of one pixel.
   FrameInfo info;
   (void)m_pImage->GetFrameInfo(&info);
-  const std::uint32_t rawWidth = info.width;
-  const std::uint32_t rawHeight = info.height;
-  if (rawWidth == 0 || rawHeight == 0) {
-    *pWidth = 1;
-    *pHeight = 1;
-    return true;
-  }
-  std::int32_t width = ClampToInt32(rawWidth);
-  std::int32_t height = ClampToInt32(rawHeight);
-
-  const std::int32_t h = TruncToInt32(info.xDpi);
-  const std::int32_t v = TruncToInt32(info.yDpi);
-
-  // Shrink the side along the axis of higher resolution so both axes have the
-  // same dots per inch. A negative resolution means nothing; leave the size be.
-  if (h >= 0 && v >= 0) {
-    if (h < v) {
-      height = MulDiv(height, h, v);
-    } else if (h > v) {
-      width = MulDiv(width, v, h);
-    }
-  }
-  // A side of 0 (a resolution under 1 dpi, or a ratio beyond the pixel count)
-  // would divide by zero in the fits; one pixel is the smallest page there is.
-  width = std::max(width, 1);
-  height = std::max(height, 1);
-  // A page turned a quarter (or three) shows its sides exchanged.
-  if ((m_pageTurns.Of(m_nCurrentFrame) & 1) != 0) std::swap(width, height);
-  *pWidth = width;
-  *pHeight = height;
+  const CorrectedSize size = CorrectedSizeOf(info, m_pageTurns.Of(m_nCurrentFrame));
+  *pWidth = size.width;
+  *pHeight = size.height;
   return true;
 }
 

@@ -65,6 +65,10 @@ class mvImage {
   // still fit, as a zoom step does.
   void RestoreView(std::uint32_t page, bool zoomed, double percent, std::int32_t scrollX,
                    std::int32_t scrollY, const PageTurns& turns);
+  // Draws every page inverted (`negative`) or as it is from now on; a loaded
+  // page is drawn again at once.
+  void SetNegative(bool negative);
+  bool Negative() const { return m_bNegative; }
   const PageTurns& Turns() const { return m_pageTurns; }
   void OnResize();
   void ScrollHorz(std::uint32_t code, std::int32_t pos);
@@ -99,6 +103,7 @@ class mvImage {
  private:
   const CodecOpener m_openCodec;  // handed to each image LoadFile creates
   PageTurns m_pageTurns;          // the user's quarter turns of this file's pages
+  bool m_bNegative = false;       // pages are drawn inverted
 
   // Shows the active page after it changed or turned: laid out afresh when its
   // corrected size differs from the one laid out (fitted, or zoomed at the same

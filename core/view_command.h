@@ -34,6 +34,8 @@ enum class ViewCommand : std::uint8_t {
   TurnCounterClockwise,
   TurnClockwiseFromHere,
   TurnCounterClockwiseFromHere,
+  // Every page drawn inverted, or as it is again: a toggle of the window's.
+  Negative,
   // The file read again as it is now, keeping the page, zoom, scroll and turns.
   Reload,
   // A request to the horizontal or the vertical bar: the argument's `code`

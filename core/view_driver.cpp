@@ -12,6 +12,7 @@ void ViewDriver::InitialUpdate(Window* window, const std::string& path) {
     // The old viewer goes before the new one is made, so at most one holds the window.
     m_pMvImage.reset();
     m_pMvImage = std::make_unique<mvImage>(window, m_openCodec);
+    m_pMvImage->SetNegative(m_negative);
   }
   if (m_pMvImage && !path.empty()) {
     m_pMvImage->LoadFile(path);
@@ -98,6 +99,10 @@ bool ViewDriver::Run(ViewCommand command, CommandArgument argument) {
         break;
       case ViewCommand::TurnCounterClockwiseFromHere:
         v.TurnPage(-1, true);
+        break;
+      case ViewCommand::Negative:
+        m_negative = !m_negative;
+        v.SetNegative(m_negative);
         break;
       case ViewCommand::ScrollHorz:
         v.ScrollHorz(argument.code, argument.position);

@@ -78,6 +78,7 @@ class ViewDriver {
   CodecOpener m_openCodec;              // handed to every viewer object made here
   ProblemSink m_problems;               // may be empty
   std::unique_ptr<mvImage> m_pMvImage;  // owned; null until the first initial update
+  bool m_negative = false;  // the window's negative view, handed to each new viewer object
 };
 
 }  // namespace tavik

@@ -21,6 +21,7 @@ ViewState StateOf(const mvImage& v) {
   s.page = v.m_nCurrentFrame;
   s.zoomPercent = v.m_dZoomPercent;
   s.zoomed = v.m_bZoomed;
+  s.negative = v.Negative();
   s.pageWidth = v.m_nImageWidth;
   s.pageHeight = v.m_nImageHeight;
   s.displayWidth = v.m_nDisplayWidth;

@@ -34,6 +34,7 @@ struct ViewState {
   std::uint32_t page = 0;          // zero-based active page
   double zoomPercent = 100.0;      // percent of the corrected natural size
   bool zoomed = false;             // zoomed since the last fit
+  bool negative = false;           // pages are drawn inverted
   std::int32_t pageWidth = 0;      // page pixels: corrected natural width of the active page
   std::int32_t pageHeight = 0;     // page pixels: corrected natural height
   std::int32_t displayWidth = 0;   // client pixels: page width as displayed

@@ -23,6 +23,7 @@ constexpr unsigned ID_FILE_NEXT = 32783;          // the next image file of the 
 constexpr unsigned ID_FILE_PREV = 32784;          // the previous image file of the folder
 constexpr unsigned ID_VIEW_FULL_SCREEN = 32785;   // full screen on or off
 constexpr unsigned ID_LEAVE_FULL_SCREEN = 32786;  // back from full screen; nothing otherwise
+constexpr unsigned ID_VIEW_THUMBNAILS = 32787;    // the thumbnails pane shown or hidden
 constexpr unsigned ID_FILE_OPEN = 57601;          // the file dialog
 
 // Application commands.

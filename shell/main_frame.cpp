@@ -1,5 +1,7 @@
 #include "shell/main_frame.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,8 @@
 #include "shell/full_screen.h"
 #include "shell/page_indicator.h"
 #include "shell/tavik_view_view.h"
+#include "shell/thumbnail_pane.h"
+#include "shell/user_settings.h"
 #include "shell/view_keys.h"
 
 namespace tavik {
@@ -33,9 +37,11 @@ const MenuItem kMenuItems[] = {
     {"Actual &Size", CommandIdOf(ViewCommand::ActualSize)},
     {"Fit &Width", CommandIdOf(ViewCommand::FitWidth)},
     {"Rotate C&lockwise", CommandIdOf(ViewCommand::TurnClockwise)},
-    {"Rot&ate Counter-clockwise", CommandIdOf(ViewCommand::TurnCounterClockwise)},
+    {"Rotate Counter-cloc&kwise", CommandIdOf(ViewCommand::TurnCounterClockwise)},
     {"Rotate This and Following &Pages", CommandIdOf(ViewCommand::TurnClockwiseFromHere)},
+    {"Neg&ative", CommandIdOf(ViewCommand::Negative)},
     {"R&eload", CommandIdOf(ViewCommand::Reload)},
+    {"T&humbnails", ID_VIEW_THUMBNAILS},
     {"F&ull Screen", ID_VIEW_FULL_SCREEN},
 };
 
@@ -89,6 +95,7 @@ CMainFrame::CMainFrame(FileChooser chooseFile) : m_chooseFile(std::move(chooseFi
   MapCommand(ID_VIEW_FULL_SCREEN, [this] {
     if (m_pFullScreen != nullptr) m_pFullScreen->Toggle();
   });
+  MapCommand(ID_VIEW_THUMBNAILS, [this] { OnViewThumbnails(); });
   MapCommand(ID_LEAVE_FULL_SCREEN, [this] {
     if (m_pFullScreen != nullptr) m_pFullScreen->Leave();
   });
@@ -116,8 +123,20 @@ int CMainFrame::OnCreate() {
   m_pIndicator->setMaximumHeight(m_wndToolBar.widget()->sizeHint().height());
   if (!m_wndReBar.AddWidget(m_pIndicator)) return -1;
   if (CTavikViewView* view = View()) {
+    // The pane left of the page, hidden on a first start; it goes to a page
+    // through the view, as the indicator does.
+    m_pThumbnails = new ThumbnailPane(
+        this, CodecListOpener(ImageCodecs(&OpenQtImageCodec)),
+        {[view](std::uint32_t index) { view->GoToPage(index); },
+         [view](std::uint32_t index) { return view->TurnsOf(index); },
+         [view](QKeyEvent* event) { QApplication::sendEvent(view->GetWindow(), event); }});
+    m_pThumbnails->setVisible(ThumbnailsShownSetting());
+    AddLeftPane(m_pThumbnails);
     view->SetStateListener(
-        [indicator = m_pIndicator](const ViewState& state) { indicator->Show(state); });
+        [indicator = m_pIndicator, pane = m_pThumbnails](const ViewState& state) {
+          indicator->Show(state);
+          pane->Show(state);
+        });
     m_pFullScreen = new FullScreen(*this, *m_wndReBar.widget(), *view->GetWindow()->clientArea());
   }
   return 0;
@@ -130,7 +149,9 @@ void CMainFrame::AddSystemMenuItems() {
   for (const MenuItem& item : kMenuItems) {
     QAction* action = systemMenu->addAction(QString::fromUtf8(item.text));
     action->setData(item.id);
-    if (item.id == ID_VIEW_FULL_SCREEN) action->setCheckable(true);
+    if (item.id == ID_VIEW_FULL_SCREEN || item.id == ID_VIEW_THUMBNAILS ||
+        item.id == CommandIdOf(ViewCommand::Negative))
+      action->setCheckable(true);
   }
   systemMenu->addSeparator();
   systemMenu->addAction(QStringLiteral("About Tavik View"))->setData(ID_APP_ABOUT);
@@ -144,6 +165,10 @@ void CMainFrame::AddSystemMenuItems() {
       ui.DoUpdate(this, true);
       if (id == ID_VIEW_FULL_SCREEN)
         action->setChecked(m_pFullScreen != nullptr && m_pFullScreen->active());
+      if (id == ID_VIEW_THUMBNAILS)
+        action->setChecked(m_pThumbnails != nullptr && !m_pThumbnails->isHidden());
+      if (id == CommandIdOf(ViewCommand::Negative))
+        action->setChecked(View() != nullptr && View()->State().negative);
     }
   });
 }
@@ -170,6 +195,16 @@ CTavikViewView* CMainFrame::View() const {
 void CMainFrame::FocusPage() {
   if (CTavikViewView* view = View(); view != nullptr && view->GetWindow() != nullptr)
     view->GetWindow()->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::OnViewThumbnails() {
+  if (m_pThumbnails == nullptr) return;
+  const bool show = m_pThumbnails->isHidden();
+  m_pThumbnails->setVisible(show);
+  SetThumbnailsShownSetting(show);
+  if (CTavikViewView* view = View(); show && view != nullptr) m_pThumbnails->Show(view->State());
+  // The focus stays on the page; a click moves it into the pane.
+  if (!show) FocusPage();
 }
 
 void CMainFrame::OnFileOpen() {

@@ -17,6 +17,7 @@ namespace tavik {
 class CTavikViewView;
 class FullScreen;
 class PageIndicator;
+class ThumbnailPane;
 enum class FolderStep;
 
 class CMainFrame : public afx::CFrameWnd {
@@ -36,19 +37,24 @@ class CMainFrame : public afx::CFrameWnd {
   afx::CReBar& reBar() { return m_wndReBar; }
   // Null before OnCreate made it.
   PageIndicator* pageIndicator() const { return m_pIndicator; }
+  // Null before OnCreate made it, or without a view.
+  ThumbnailPane* thumbnailPane() const { return m_pThumbnails; }
 
  private:
   CTavikViewView* View() const;
   // Adds the items of the frame's and the view's other commands, then About.
   void AddSystemMenuItems();
+  // Shows or hides the thumbnails pane, and remembers which for the next start.
+  void OnViewThumbnails();
   void OnFileOpen();
   void OnFileNeighbour(FolderStep step);
   // The focus back on the page.
   void FocusPage();
 
   FileChooser m_chooseFile;
-  PageIndicator* m_pIndicator = nullptr;  // owned by the band's widget
-  FullScreen* m_pFullScreen = nullptr;    // owned by this widget; null without a view
+  PageIndicator* m_pIndicator = nullptr;   // owned by the band's widget
+  FullScreen* m_pFullScreen = nullptr;     // owned by this widget; null without a view
+  ThumbnailPane* m_pThumbnails = nullptr;  // owned by this widget; null without a view
   // Declared in this order so the rebar goes first, then the toolbar, then the base.
   afx::CToolBar m_wndToolBar;
   afx::CReBar m_wndReBar;

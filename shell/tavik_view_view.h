@@ -76,6 +76,11 @@ class CTavikViewView : public afx::CView {
   // a later one replacing the earlier.
   using StateListener = std::function<void(const ViewState&)>;
   void SetStateListener(StateListener listener) { m_stateListener = std::move(listener); }
+  // The quarter turns clockwise the page at zero-based `index` is shown with.
+  int TurnsOf(std::uint32_t index) const {
+    const mvImage* viewer = m_driver.viewer();
+    return viewer != nullptr ? viewer->Turns().Of(index) : 0;
+  }
   // The viewer has its window and a loaded file: its paints draw the page.
   bool PageLoaded() const { return m_driver.Ready(); }
 

@@ -33,7 +33,7 @@ constexpr std::array kCommandIds{
     CommandIdRow{ID_ZOOM_FIT, ViewCommand::FitToWindow},
 };
 // The ids of view commands with no id above: this number plus the command's
-// value, clear of the resource ids (32771..32786, 57601...).
+// value, clear of the resource ids (32771..32787, 57601...).
 constexpr unsigned kViewCommandIdBase = 40960;
 
 struct KeyRow {
@@ -77,12 +77,14 @@ const std::array kKeys{
            View(ViewCommand::TurnClockwiseFromHere)},
     KeyRow{Qt::Key_R, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, Qt::NoModifier,
            View(ViewCommand::TurnCounterClockwiseFromHere)},
+    KeyRow{Qt::Key_I, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::Negative)},
     // Going to a page by its number, other files, full screen: the frame's.
     KeyRow{Qt::Key_G, Qt::ControlModifier, Qt::NoModifier, Command(ID_GO_TO_PAGE)},
     KeyRow{Qt::Key_L, Qt::ControlModifier, Qt::NoModifier, Command(ID_GO_TO_PAGE)},
     KeyRow{Qt::Key_O, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_OPEN)},
     KeyRow{Qt::Key_PageDown, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_NEXT)},
     KeyRow{Qt::Key_PageUp, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_PREV)},
+    KeyRow{Qt::Key_F9, Qt::NoModifier, Qt::NoModifier, Command(ID_VIEW_THUMBNAILS)},
     KeyRow{Qt::Key_F11, Qt::NoModifier, Qt::NoModifier, Command(ID_VIEW_FULL_SCREEN)},
     KeyRow{Qt::Key_Escape, Qt::NoModifier, Qt::NoModifier, Command(ID_LEAVE_FULL_SCREEN)},
     KeyRow{Qt::Key_F1, Qt::NoModifier, Qt::NoModifier, Command(ID_APP_ABOUT)},

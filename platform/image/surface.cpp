@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/raster/negative.h"
 #include "platform/raster/quarter_turn.h"
 
 namespace tavik {
@@ -57,6 +58,10 @@ void Surface::DrawImageRectTurned(Image* image, std::int32_t x, std::int32_t y, 
   each([](const Argb& shown, Argb& up) { up = shown; });
   (void)image->DrawScaled(upright, -left, -top, turn.width, turn.height);
   each([](Argb& shown, const Argb& up) { shown = up; });
+}
+
+void Surface::InvertRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  if (window_ != nullptr) tavik::InvertRect(window_->Canvas(), x, y, width, height);
 }
 
 void Surface::Flush() {

@@ -30,6 +30,9 @@ class Surface {
   // the frame has decoded, through one buffer of at most the client area's size.
   void DrawImageRectTurned(Image* image, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::int32_t height, int turns);
+  // Inverts the colours of what the client area shows inside (x, y, width,
+  // height): the negative of a page just drawn there.
+  void InvertRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
   // Hands what was drawn to the window to show, without waiting.
   void Flush();
 

@@ -32,12 +32,10 @@
 #include "shell/framework/doc_template.h"
 #include "shell/framework/frame_wnd.h"
 #include "shell/tavik_view_doc.h"
+#include "shell/user_settings.h"
 
 namespace tavik {
 namespace {
-
-// The settings live in $XDG_CONFIG_HOME/Halvorind/TavikView.conf.
-constexpr char kOrganisation[] = "Halvorind";
 
 // The framework's command that prints the open document without asking; nothing
 // in TavikView handles it.
@@ -77,8 +75,8 @@ bool CTavikViewApp::InitInstance() {
   // There is no object system to start on Linux: the object server's factory
   // table is part of this process. Nor are there taskbar tabs to switch off.
 
-  // The settings key. Nothing is ever written to it: there is no recent-file
-  // list, and no setting of the application's own.
+  // The settings key (shell/user_settings.h): only the thumbnails pane's
+  // visibility is kept there; there is no recent-file list.
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisation));
   QCoreApplication::setApplicationName(QString::fromStdString(ResString(AFX_IDS_APP_TITLE)));
   // The desktop matches windows to the installed entry by this name: the app id

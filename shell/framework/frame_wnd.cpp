@@ -3,6 +3,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -59,12 +60,16 @@ QStringList LocalFiles(const QMimeData* data) {
 
 }  // namespace
 
-CFrameWnd::CFrameWnd() : layout_(new QVBoxLayout(this)), bands_(new QVBoxLayout) {
+CFrameWnd::CFrameWnd()
+    : layout_(new QVBoxLayout(this)), bands_(new QVBoxLayout), body_(new QHBoxLayout) {
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   bands_->setContentsMargins(0, 0, 0, 0);
   bands_->setSpacing(0);
   layout_->addLayout(bands_);
+  body_->setContentsMargins(0, 0, 0, 0);
+  body_->setSpacing(0);
+  layout_->addLayout(body_, 1);
   BuildSystemMenu();
   auto* altSpace = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), this);
   altSpace->setContext(Qt::WindowShortcut);
@@ -107,7 +112,7 @@ bool CFrameWnd::OnCreateClient() {
   if (!view) return false;
   view->SetDocument(context_.currentDocument);
   if (!view->Create(this)) return false;
-  layout_->addWidget(view->GetWindow(), 1);
+  body_->addWidget(view->GetWindow(), 1);
   // The frame's focus is the page's: keys reach the view when the window is active.
   setFocusProxy(view->GetWindow());
   view_ = std::move(view);
@@ -181,6 +186,10 @@ void CFrameWnd::DefaultSysCommand(unsigned id) {
     default:
       break;
   }
+}
+
+void CFrameWnd::AddLeftPane(QWidget* pane) {
+  body_->insertWidget(body_->count() - (view_ ? 1 : 0), pane);
 }
 
 void CFrameWnd::AddTopBand(QWidget* band) {

@@ -14,6 +14,7 @@
 
 class QMenu;
 class QMenuBar;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace tavik::afx {
@@ -59,6 +60,8 @@ class CFrameWnd : public QWidget, public CCmdTarget {
 
   // A band at the top of the frame, below the menu bar, in the order added.
   void AddTopBand(QWidget* band);
+  // A pane left of the view, below the bands, in the order added.
+  void AddLeftPane(QWidget* pane);
   void AddControlBar(CToolBar* bar);
   void RemoveControlBar(CToolBar* bar);
 
@@ -97,6 +100,7 @@ class CFrameWnd : public QWidget, public CCmdTarget {
 
   QVBoxLayout* layout_;          // owned by this widget
   QVBoxLayout* bands_;           // owned by layout_
+  QHBoxLayout* body_;            // owned by layout_: the left panes, then the view
   QMenuBar* menuBar_ = nullptr;  // owned by this widget
   QMenu* systemMenu_ = nullptr;  // owned by this widget
   CCreateContext context_;

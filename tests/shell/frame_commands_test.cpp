@@ -192,7 +192,9 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
        QKeySequence(Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_R)},
       {CommandIdOf(ViewCommand::TurnClockwiseFromHere),
        QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::Key_R)},
+      {CommandIdOf(ViewCommand::Negative), QKeySequence(Qt::ControlModifier | Qt::Key_I)},
       {CommandIdOf(ViewCommand::Reload), QKeySequence(Qt::Key_F5)},
+      {ID_VIEW_THUMBNAILS, QKeySequence(Qt::Key_F9)},
       {ID_VIEW_FULL_SCREEN, QKeySequence(Qt::Key_F11)},
   };
   auto item = [&](unsigned id) -> QAction* {
@@ -206,13 +208,14 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
     EXPECT_EQ(action->shortcut(), e.key) << action->text().toStdString();
     EXPECT_TRUE(action->isShortcutVisibleInContextMenu());
   }
-  // Each item's mnemonic letter is its own, so the letter runs it.
+  // Each item's letter is its own: a shared one only moves between the items.
   std::set<QChar> letters;
   for (QAction* action : menu->actions()) {
     const QString text = action->text();
     const qsizetype amp = text.indexOf(QLatin1Char('&'));
-    if (amp < 0 || amp + 1 >= text.size()) continue;
-    EXPECT_TRUE(letters.insert(text.at(amp + 1).toLower()).second) << text.toStdString();
+    if (amp >= 0 && amp + 1 < text.size()) {
+      EXPECT_TRUE(letters.insert(text[amp + 1].toLower()).second) << text.toStdString();
+    }
   }
   // The menu still ends with a separator and About.
   const QList<QAction*> items = menu->actions();

@@ -135,7 +135,7 @@ TEST(ViewKeys, CommandIdsRunTheirViewCommands) {
   }
   EXPECT_EQ(commands.size(), static_cast<std::size_t>(ViewCommand::Count));
   // Clear of the application's and the frame's ids.
-  for (const unsigned other : {ID_FILE_OPEN, ID_GO_TO_PAGE, ID_VIEW_FULL_SCREEN,
+  for (const unsigned other : {ID_FILE_OPEN, ID_GO_TO_PAGE, ID_VIEW_FULL_SCREEN, ID_VIEW_THUMBNAILS,
                                ID_LEAVE_FULL_SCREEN, ID_APP_ABOUT, ID_APP_EXIT})
     EXPECT_EQ(ids.count(other), 0u) << other;
 }

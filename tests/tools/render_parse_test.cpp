@@ -90,6 +90,7 @@ TEST(RenderOps, ParsesEachOpAndRejectsMalformedOnes) {
       {"rotate:ccw", true, C, TurnCounterClockwise},
       {"rotate:cw:all", true, C, TurnClockwiseFromHere},
       {"rotate:ccw:all", true, C, TurnCounterClockwiseFromHere},
+      {"negative", true, C, Negative},
       {"reload", true, C, Reload},
       {"rotate", false},
       {"rotate:left", false},

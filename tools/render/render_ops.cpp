@@ -7,7 +7,7 @@ namespace tavik::render {
 namespace {
 
 // The op names of the view commands that take no argument.
-constexpr std::array<std::pair<std::string_view, ViewCommand>, 16> kCommandOps{{
+constexpr std::array<std::pair<std::string_view, ViewCommand>, 17> kCommandOps{{
     {"first", ViewCommand::PageFirst},
     {"prev", ViewCommand::PagePrev},
     {"next", ViewCommand::PageNext},
@@ -23,6 +23,7 @@ constexpr std::array<std::pair<std::string_view, ViewCommand>, 16> kCommandOps{{
     {"rotate:ccw", ViewCommand::TurnCounterClockwise},
     {"rotate:cw:all", ViewCommand::TurnClockwiseFromHere},
     {"rotate:ccw:all", ViewCommand::TurnCounterClockwiseFromHere},
+    {"negative", ViewCommand::Negative},
     {"reload", ViewCommand::Reload},
 }};
 

@@ -1,0 +1,175 @@
+#include "shell/thumbnail_pane.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <vector>
+
+namespace tavik {
+namespace {
+
+// Shown for a page that cannot be read: a grey frame with a cross.
+const QIcon& Placeholder() {
+  static const QIcon icon = [] {
+    QPixmap pixmap(ThumbnailPane::kBox * 3 / 4, ThumbnailPane::kBox);
+    pixmap.fill(Qt::lightGray);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(Qt::darkGray, 2));
+    painter.drawRect(pixmap.rect().adjusted(1, 1, -1, -1));
+    painter.drawLine(pixmap.rect().topLeft(), pixmap.rect().bottomRight());
+    painter.drawLine(pixmap.rect().topRight(), pixmap.rect().bottomLeft());
+    return QIcon(pixmap);
+  }();
+  return icon;
+}
+
+}  // namespace
+
+ThumbnailPane::ThumbnailPane(QWidget* parent, CodecOpener openCodec, Target target)
+    : QListWidget(parent), target_(std::move(target)) {
+  setViewMode(QListView::IconMode);
+  setFlow(QListView::TopToBottom);
+  setWrapping(false);
+  setMovement(QListView::Static);
+  setResizeMode(QListView::Adjust);
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setIconSize(QSize(kBox, kBox));
+  setGridSize(QSize(kBox + 24, kBox + fontMetrics().height() + 16));
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFixedWidth(kBox + 24 + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
+  maker_ = std::make_unique<ThumbnailMaker>(
+      std::move(openCodec), [this](const ThumbnailJob& job, const QImage& image) {
+        QMetaObject::invokeMethod(
+            this, [this, job, image] { Made(job, image); }, Qt::QueuedConnection);
+      });
+  connect(this, &QListWidget::clicked, this, [this](const QModelIndex& i) { GoTo(i.row()); });
+  connect(this, &QListWidget::activated, this, [this](const QModelIndex& i) { GoTo(i.row()); });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FillRowsInView(); });
+}
+
+ThumbnailPane::~ThumbnailPane() {
+  maker_.reset();
+}
+
+void ThumbnailPane::Show(const ViewState& state) {
+  const bool newFile = state.path != state_.path || state.pageCount != state_.pageCount;
+  state_ = state;
+  if (newFile) {
+    cache_.Clear();
+    shown_.clear();
+    clear();
+    maker_->Request({});
+    const QSize itemSize(kBox + 16, kBox + fontMetrics().height() + 8);
+    const auto rows = static_cast<int>(std::min<std::uint32_t>(state.pageCount, INT32_MAX));
+    for (int row = 0; row < rows; ++row) {
+      auto* entry = new QListWidgetItem(QString::number(row + 1), this);
+      entry->setTextAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      // The same size with or without its thumbnail yet: a box and a line of text.
+      entry->setSizeHint(itemSize);
+    }
+  }
+  if (state.pageCount > 0 && state.page < static_cast<std::uint32_t>(count())) {
+    const int row = static_cast<int>(state.page);
+    if (currentRow() != row) setCurrentRow(row);
+    scrollToItem(item(row));
+  }
+  FillRowsInView();
+}
+
+void ThumbnailPane::showEvent(QShowEvent* event) {
+  QListWidget::showEvent(event);
+  FillRowsInView();
+}
+
+void ThumbnailPane::resizeEvent(QResizeEvent* event) {
+  QListWidget::resizeEvent(event);
+  FillRowsInView();
+}
+
+void ThumbnailPane::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        QListWidget::keyPressEvent(event);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (target_.pageKey) target_.pageKey(event);
+}
+
+ThumbnailJob ThumbnailPane::JobOf(int row) const {
+  const auto page = static_cast<std::uint32_t>(row);
+  return {state_.path, page, target_.turnsOf ? target_.turnsOf(page) & 3 : 0, state_.negative,
+          kBox};
+}
+
+void ThumbnailPane::FillRowsInView() {
+  if (!isVisible() || count() == 0) return;
+  const QRect area = viewport()->rect();
+  const QModelIndex top = indexAt(QPoint(area.center().x(), area.top() + 1));
+  const QModelIndex bottom = indexAt(QPoint(area.center().x(), area.bottom() - 1));
+  const int first = std::max(0, (top.isValid() ? top.row() : 0) - kRowsBeyond);
+  const int last =
+      std::min(count() - 1, (bottom.isValid() ? bottom.row() : count() - 1) + kRowsBeyond);
+  // The rows out of range give their thumbnails back (the cache keeps them).
+  for (auto it = shown_.begin(); it != shown_.end();) {
+    if (it->first < first || it->first > last) {
+      item(it->first)->setIcon(QIcon());
+      it = shown_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::vector<ThumbnailJob> wanted;
+  for (int row = first; row <= last; ++row) {
+    const ThumbnailJob job = JobOf(row);
+    if (const auto shown = shown_.find(row); shown != shown_.end() && shown->second == job)
+      continue;
+    if (const auto kept = cache_.Find(job)) {
+      SetThumbnail(row, job, *kept);
+    } else {
+      wanted.push_back(job);
+    }
+  }
+  maker_->Request(std::move(wanted));
+}
+
+void ThumbnailPane::Made(const ThumbnailJob& job, const QImage& image) {
+  if (job.path != state_.path) return;
+  cache_.Put(job, image);
+  const auto row = static_cast<int>(job.page);
+  // Only a thumbnail still wanted as made (same turns, same negative) is shown.
+  if (row < count() && JobOf(row) == job) SetThumbnail(row, job, image);
+}
+
+void ThumbnailPane::SetThumbnail(int row, const ThumbnailJob& job, const QImage& image) {
+  if (image.isNull()) {
+    item(row)->setIcon(Placeholder());
+  } else {
+    // Centred above its number, whatever its proportions.
+    QPixmap box(kBox, kBox);
+    box.fill(Qt::transparent);
+    QPainter(&box).drawImage((kBox - image.width()) / 2, kBox - image.height(), image);
+    item(row)->setIcon(QIcon(box));
+  }
+  shown_[row] = job;
+}
+
+void ThumbnailPane::GoTo(int row) {
+  if (row < 0 || static_cast<std::uint32_t>(row) == state_.page) return;
+  if (target_.goTo) target_.goTo(static_cast<std::uint32_t>(row));
+}
+
+}  // namespace tavik
