@@ -50,22 +50,22 @@ void RunOperations(tavik::HeadlessView& session, OperationReader& ops) {
   while (!ops.done()) {
     switch (ops.Byte() % 12) {
       case 0:
-        view.Run(ViewCommand::PageFirst);
+        view.Run(tavik::ViewCommand::PageFirst);
         break;
       case 1:
-        view.Run(ViewCommand::PagePrev);
+        view.Run(tavik::ViewCommand::PagePrev);
         break;
       case 2:
-        view.Run(ViewCommand::PageNext);
+        view.Run(tavik::ViewCommand::PageNext);
         break;
       case 3:
-        view.Run(ViewCommand::PageLast);
+        view.Run(tavik::ViewCommand::PageLast);
         break;
       case 4:
-        view.Run(ViewCommand::ZoomIn);
+        view.Run(tavik::ViewCommand::ZoomIn);
         break;
       case 5:
-        view.Run(ViewCommand::ZoomOut);
+        view.Run(tavik::ViewCommand::ZoomOut);
         break;
       case 6: {
         const std::int32_t width = ops.Byte() % (kMaxWindowSide + 1);
@@ -87,15 +87,15 @@ void RunOperations(tavik::HeadlessView& session, OperationReader& ops) {
         window.SendPaint();
         break;
       case 10:
-        view.Enabled(ViewCommand::PagePrev);
-        view.Enabled(ViewCommand::PageNext);
+        view.Enabled(tavik::ViewCommand::PagePrev);
+        view.Enabled(tavik::ViewCommand::PageNext);
         break;
       case 11: {
         // Several zoom steps at once reach the zoom limits quickly.
         const int steps = ops.Byte() % 64;
         const bool in = (steps & 1) != 0;
         for (int i = 0; i < steps; ++i)
-          in ? view.Run(ViewCommand::ZoomIn) : view.Run(ViewCommand::ZoomOut);
+          in ? view.Run(tavik::ViewCommand::ZoomIn) : view.Run(tavik::ViewCommand::ZoomOut);
         break;
       }
     }
