@@ -110,22 +110,22 @@ void StoreColour(PageKind kind, std::uint32_t c, std::span<std::uint64_t> out) {
   }
 }
 
-tiff_writer::Page ToPage(const PageSpec& spec, std::uint16_t index, std::uint16_t total) {
+tiff_writer::Page ToPage(const PageSpec& wanted, std::uint16_t index, std::uint16_t total) {
   tiff_writer::Page page{
-      .width = spec.width,
-      .height = spec.height,
-      .samples = SamplesOf(spec),
-      .compression = {.scheme = spec.compression, .group3Options = spec.group3Options},
-      .tileSize = spec.tileSize,
-      .rowsPerStrip = spec.rowsPerStrip,
-      .resolution = {.x = spec.xDpi, .y = spec.yDpi, .unit = spec.resolutionUnit},
-      .orientation = spec.orientation,
+      .width = wanted.width,
+      .height = wanted.height,
+      .samples = SamplesOf(wanted),
+      .compression = {.scheme = wanted.compression, .group3Options = wanted.group3Options},
+      .tileSize = wanted.tileSize,
+      .rowsPerStrip = wanted.rowsPerStrip,
+      .resolution = {.x = wanted.xDpi, .y = wanted.yDpi, .unit = wanted.resolutionUnit},
+      .orientation = wanted.orientation,
   };
   if (total > 1) page.number = tiff_writer::PageNumber{index, total};
   // Pixels past the page (in edge tiles) are white.
-  page.pixel = [kind = spec.kind, width = spec.width, height = spec.height,
-                pixel = spec.pixel ? spec.pixel : DefaultPixel](std::uint32_t x, std::uint32_t y,
-                                                                std::span<std::uint64_t> out) {
+  page.pixel = [kind = wanted.kind, width = wanted.width, height = wanted.height,
+                pixel = wanted.pixel ? wanted.pixel : DefaultPixel](
+                   std::uint32_t x, std::uint32_t y, std::span<std::uint64_t> out) {
     StoreColour(kind, x < width && y < height ? pixel(x, y) : 0xFFFFFFFFu, out);
   };
   return page;

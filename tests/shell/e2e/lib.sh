@@ -92,6 +92,19 @@ find_window() {
   return 1
 }
 
+# indicator: the page indicator's text, copied from its entry (Ctrl+G selects
+# it, Ctrl+C copies it, Escape gives the focus back to the page), read back
+# through `$probe clipboard`.
+indicator() {
+  xdotool key --clearmodifiers ctrl+g
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+c
+  sleep 0.3
+  "$probe" clipboard 2>/dev/null
+  xdotool key --clearmodifiers Escape
+  sleep 0.2
+}
+
 # start_viewer FILE: starts $tavikview on FILE and waits for its main window:
 # sets `app` to its process id (added to `pids`), `wid` to the window, and X,
 # Y, WIDTH and HEIGHT to the window's place and size (client_geometry).

@@ -43,16 +43,6 @@ expect_number() {
   echo "FAILED: expected page number $1, saw '${number:-nothing}' (see $work/step-$step.png)"
   exit 1
 }
-# The indicator's text, copied from its entry: Ctrl+G selects it, Ctrl+C copies
-# it, Escape gives the focus back to the page.
-indicator() {
-  key ctrl+g
-  sleep 0.3
-  key ctrl+c
-  sleep 0.3
-  "$probe" clipboard 2>/dev/null
-  key Escape
-}
 expect_indicator() {
   local text=""
   for _ in $(seq 1 20); do

@@ -29,16 +29,6 @@ expect_number() {
     fail "expected page number $1, saw '${number:-nothing}' (see $work/step-$step.png)"
   echo "ok: page number $1 shown"
 }
-# The indicator's text, copied from its entry (Ctrl+G selects it, Ctrl+C copies).
-indicator() {
-  key ctrl+g
-  sleep 0.3
-  key ctrl+c
-  sleep 0.3
-  "$probe" clipboard 2>/dev/null
-  key Escape
-  sleep 0.2
-}
 # No window of the viewer's but its main window: no message box came.
 expect_no_message() {
   local shown
