@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 
+#include "platform/image/image_codec.h"
 #include "platform/qt_window/qt_view_window.h"
 #include "shell/framework/frame_wnd.h"
 #include "shell/framework/message_box.h"
@@ -11,8 +12,29 @@
 
 namespace tavik {
 
+namespace {
+
+// The codec opener of the view: every file the view opens (ahead, dropped,
+// reloaded) decodes its pages behind, and `ready` is told on the decoder's thread.
+CodecOpener DecodingBehind(CodecOpener open, std::function<void()> ready) {
+  return [open = std::move(open), ready = std::move(ready)](
+             const std::string& path, Status* status,
+             std::string* message) -> std::unique_ptr<ImageCodec> {
+    auto codec = open(path, status, message);
+    if (codec) codec->DecodeBehind(ready);
+    return codec;
+  };
+}
+
+}  // namespace
+
 CTavikViewView::CTavikViewView()
-    : m_driver(OpenerWithFileAhead(ImageCodecs(&OpenQtImageCodec)),
+    : m_driver(DecodingBehind(OpenerWithFileAhead(ImageCodecs(&OpenQtImageCodec)),
+                              [this] {
+                                QMetaObject::invokeMethod(
+                                    &m_pageReadyTarget, [this] { OnPageReady(); },
+                                    Qt::QueuedConnection);
+                              }),
                [this](const ImageProblem& problem) { ShowProblem(problem); }),
       m_watch(
           {[this] { return Dispatch(ViewCommand::Reload); },
@@ -45,6 +67,15 @@ void CTavikViewView::OnInitialUpdate() {
   m_note.Hide();
   m_watch.Watch(path);
   StateChanged();
+}
+
+void CTavikViewView::OnPageReady() {
+  if (m_hWnd != nullptr) m_driver.Paint();
+}
+
+bool CTavikViewView::PageLoaded() const {
+  const mvImage* viewer = m_driver.viewer();
+  return m_driver.Ready() && viewer != nullptr && !viewer->m_pImage->ActivePagePending();
 }
 
 void CTavikViewView::OnDraw() {

@@ -15,6 +15,7 @@
 // user is also told, in the window's message box, which file and why.
 #pragma once
 
+#include <QObject>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -81,8 +82,9 @@ class CTavikViewView : public afx::CView {
     const mvImage* viewer = m_driver.viewer();
     return viewer != nullptr ? viewer->Turns().Of(index) : 0;
   }
-  // The viewer has its window and a loaded file: its paints draw the page.
-  bool PageLoaded() const { return m_driver.Ready(); }
+  // The viewer has its window and a loaded file, and its paints draw the page
+  // (it is not still being decoded behind).
+  bool PageLoaded() const;
 
  private:
   // Runs a view command through the driver, which reports what the image
@@ -106,6 +108,13 @@ class CTavikViewView : public afx::CView {
   // The wheel and the mouse on the page; made with the window.
   PageInput* Input();
 
+  // A page decoded behind has ended: draw it. On the window's thread.
+  void OnPageReady();
+
+  // Where the background decoder's "page ready" is queued to, on the window's
+  // thread. Declared before the driver, so destroyed after it (the decoder's
+  // thread is joined by then): nothing queued to it runs on a view that is gone.
+  QObject m_pageReadyTarget;
   // Owns the viewer object (m_pMvImage); files open through the TIFF codec, then
   // Qt's readers (PNG, JPEG, BMP, GIF, WebP, ICO), the one named at start-up
   // maybe ahead.

@@ -97,4 +97,8 @@ std::optional<ImageProblem> Image::TakeProblem() {
   return std::nullopt;
 }
 
+bool Image::ActivePagePending() const {
+  return state_->codec && state_->codec->ActivePagePending();
+}
+
 }  // namespace tavik

@@ -61,6 +61,9 @@ class Image {
   // The next problem not yet reported (open failure, damaged or undecodable page),
   // each one once; nullopt when there is none.
   std::optional<ImageProblem> TakeProblem();
+  // The active frame's last draw drew nothing because the frame is still being
+  // decoded behind (ImageCodec::DecodeBehind); it is drawn once that has ended.
+  bool ActivePagePending() const;
 
  private:
   explicit Image(CodecOpener opener);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,16 @@ class ImageCodec {
   virtual Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                             std::int32_t height) = 0;
   virtual std::optional<ImageProblem> TakeProblem() = 0;
+  // From now on a page not at hand when it is drawn is decoded on a background
+  // thread (where the codec has one and a second core to run it), so the caller
+  // stays free for its user: that draw draws nothing and the page is pending;
+  // `pageReady` is called on the background thread once the decode has ended
+  // (it must be quick and must not call the codec), and the next draw shows the
+  // page. A page the background thread gave nothing for is decoded by that next
+  // draw. A codec that cannot decode behind ignores this.
+  virtual void DecodeBehind(std::function<void()> pageReady) { (void)pageReady; }
+  // As Image::ActivePagePending.
+  virtual bool ActivePagePending() const { return false; }
 };
 
 }  // namespace tavik

@@ -22,6 +22,7 @@ void Surface::DrawImageRect(Image* image, std::int32_t x, std::int32_t y, std::i
                             std::int32_t height) {
   if (window_ == nullptr || image == nullptr || width <= 0 || height <= 0) return;
   (void)image->DrawScaled(window_->Canvas(), x, y, width, height);
+  pending_ = pending_ || image->ActivePagePending();
 }
 
 void Surface::DrawImageRectTurned(Image* image, std::int32_t x, std::int32_t y, std::int32_t width,
@@ -57,6 +58,7 @@ void Surface::DrawImageRectTurned(Image* image, std::int32_t x, std::int32_t y, 
   };
   each([](const Argb& shown, Argb& up) { up = shown; });
   (void)image->DrawScaled(upright, -left, -top, turn.width, turn.height);
+  pending_ = pending_ || image->ActivePagePending();
   each([](Argb& shown, const Argb& up) { shown = up; });
 }
 
@@ -65,7 +67,7 @@ void Surface::InvertRect(std::int32_t x, std::int32_t y, std::int32_t width, std
 }
 
 void Surface::Flush() {
-  if (window_ != nullptr) window_->Present();
+  if (window_ != nullptr && !pending_) window_->Present();
 }
 
 }  // namespace tavik

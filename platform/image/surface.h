@@ -33,11 +33,14 @@ class Surface {
   // Inverts the colours of what the client area shows inside (x, y, width,
   // height): the negative of a page just drawn there.
   void InvertRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
-  // Hands what was drawn to the window to show, without waiting.
+  // Hands what was drawn to the window to show, without waiting; not when a
+  // page drawn here is still being decoded (Image::ActivePagePending): the
+  // window keeps showing what it showed until that page is drawn.
   void Flush();
 
  private:
   Window* window_;
+  bool pending_ = false;  // a page drawn here was not drawn: still being decoded
 };
 
 }  // namespace tavik

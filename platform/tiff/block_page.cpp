@@ -248,6 +248,16 @@ void BlockPage::Adopt(std::vector<HeldCell> cells) {
   for (HeldCell& cell : cells) cache_.Put(cell.key, std::move(cell.pixels));
 }
 
+bool BlockPage::HoldsLevel(unsigned level) const {
+  const std::uint64_t across =
+      (std::uint64_t{LevelLength(layout_.width, level)} + CellSide(level, true) - 1) /
+      CellSide(level, true);
+  const std::uint64_t down =
+      (std::uint64_t{LevelLength(layout_.height, level)} + CellSide(level, false) - 1) /
+      CellSide(level, false);
+  return cache_.HeldOfLevel(level).size() == across * down;
+}
+
 std::vector<BlockPage::HeldCell> BlockPage::HeldCells(unsigned level) const {
   std::vector<HeldCell> cells;
   for (auto& [key, pixels] : cache_.HeldOfLevel(level)) cells.push_back({key, std::move(pixels)});

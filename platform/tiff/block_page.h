@@ -104,6 +104,8 @@ class BlockPage {
                                     const std::atomic<bool>* cancel = nullptr);
   // Keeps `cells` (from DecodeLevel over the same page) in the cache.
   void Adopt(std::vector<HeldCell> cells);
+  // Every cell of `level` is in the cache: a draw reading that level decodes nothing.
+  bool HoldsLevel(unsigned level) const;
   // The cells of `level` in the cache, to be adopted by a later BlockPage over
   // the same page.
   std::vector<HeldCell> HeldCells(unsigned level) const;

@@ -22,12 +22,14 @@ bool PagePrefetcher::Worthwhile() {
 
 PagePrefetcher::PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,
                                std::uint64_t maxAllocation, std::uint64_t pageBudget,
-                               std::chrono::milliseconds settleTime, IdleChanged idleChanged)
+                               std::chrono::milliseconds settleTime, IdleChanged idleChanged,
+                               PageEnded pageEnded)
     : directoryOffsets_(std::move(directoryOffsets)),
       maxAllocation_(maxAllocation),
       pageBudget_(pageBudget),
       settleTime_(settleTime),
       idleChanged_(std::move(idleChanged)),
+      pageEnded_(std::move(pageEnded)),
       thread_([this, owned = std::move(file)](const std::stop_token& stop) mutable {
         Run(stop, std::move(owned));
       }) {}
@@ -77,8 +79,9 @@ void PagePrefetcher::Want(const std::vector<std::uint32_t>& pages, std::uint64_t
   Queue(pages, allowanceBytes, hint, std::chrono::steady_clock::now() + settleTime_);
 }
 
-void PagePrefetcher::DecodeNow(std::uint32_t index, std::uint64_t allowanceBytes) {
-  Queue({index}, allowanceBytes, {}, std::chrono::steady_clock::now());
+void PagePrefetcher::DecodeNow(std::uint32_t index, std::uint64_t allowanceBytes,
+                               ReducedCopyHint hint) {
+  Queue({index}, allowanceBytes, hint, std::chrono::steady_clock::now());
 }
 
 void PagePrefetcher::Queue(const std::vector<std::uint32_t>& pages, std::uint64_t allowanceBytes,
@@ -120,6 +123,27 @@ std::optional<PageOutcome> PagePrefetcher::Claim(std::uint32_t index) {
     NoteIdle();
     // Finishing a decode already under way is quicker than starting afresh.
     changed_.wait(lock, [&] { return running_ != index; });
+    if (auto it = finished_.find(index); it != finished_.end()) {
+      claimed = std::move(it->second);
+      finished_.erase(it);
+    }
+  }
+  changed_.notify_all();
+  return claimed;
+}
+
+std::optional<PageOutcome> PagePrefetcher::ClaimIfDone(std::uint32_t index, bool* underway) {
+  std::vector<PageOutcome> dropped;
+  std::optional<PageOutcome> claimed;
+  {
+    const std::lock_guard lock(mutex_);
+    dropped = DropUnless([index](std::uint32_t page) { return page == index; });
+    // A cancelled decode of the page yields nothing: it is asked for again.
+    if (running_ == index && cancel_ && queue_.empty()) queue_.push_back(index);
+    // Somebody waits for it now: no settle time.
+    if (!queue_.empty()) notBefore_ = std::chrono::steady_clock::now();
+    *underway = running_ == index || !queue_.empty();
+    NoteIdle();
     if (auto it = finished_.find(index); it != finished_.end()) {
       claimed = std::move(it->second);
       finished_.erase(it);
@@ -206,6 +230,7 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
       }
     }
     changed_.notify_all();
+    if (pageEnded_) pageEnded_(index);
   }
 }
 

@@ -45,16 +45,21 @@ class PagePrefetcher {
   // change, with the prefetcher's lock held. It must be quick, must not throw
   // and must not call the prefetcher.
   using IdleChanged = std::function<void(bool idle)>;
+  // Told that the decode of `page` has ended, with an outcome kept or not, from
+  // the worker after it has let go of its lock. It must be quick, must not throw
+  // and must not call the prefetcher.
+  using PageEnded = std::function<void(std::uint32_t page)>;
 
   // `file`: the worker's own descriptor. `directoryOffsets`: the file byte
   // offset of each page's directory, in page order.
   // `maxAllocation`: libtiff's allocation cap, as for the codec's own handle.
   // `pageBudget`: the most one decoded page may take.
   // `settleTime`: how long Want must not have been called before the worker
-  // starts on the pages it lists. `idleChanged`: may be empty.
+  // starts on the pages it lists. `idleChanged`, `pageEnded`: may be empty.
   PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,
                  std::uint64_t maxAllocation, std::uint64_t pageBudget,
-                 std::chrono::milliseconds settleTime, IdleChanged idleChanged = {});
+                 std::chrono::milliseconds settleTime, IdleChanged idleChanged = {},
+                 PageEnded pageEnded = {});
   // Cancels the running decode and waits for the worker to end.
   ~PagePrefetcher();
   PagePrefetcher(const PagePrefetcher&) = delete;
@@ -69,7 +74,8 @@ class PagePrefetcher {
 
   // As Want for the one page `index`, started at once without the settle time:
   // for a page about to be shown while its caller has other work to do first.
-  void DecodeNow(std::uint32_t index, std::uint64_t allowanceBytes);
+  // `hint`: for a page drawn from its blocks, the level whose cells to decode.
+  void DecodeNow(std::uint32_t index, std::uint64_t allowanceBytes, ReducedCopyHint hint = {});
 
   // Every finished decode, moved out.
   std::map<std::uint32_t, PageOutcome> TakeFinished();
@@ -78,6 +84,10 @@ class PagePrefetcher {
   // If `index` is being decoded, waits for that decode to end. Returns its
   // outcome when one is at hand; nullopt means the caller decodes it itself.
   std::optional<PageOutcome> Claim(std::uint32_t index);
+  // As Claim without waiting: while `index` is still queued (then started at
+  // once) or being decoded it is left to finish (everything else dropped),
+  // nullopt is returned and *underway is set.
+  std::optional<PageOutcome> ClaimIfDone(std::uint32_t index, bool* underway);
 
  private:
   void Run(const std::stop_token& stop, ReadableFile file);
@@ -106,6 +116,7 @@ class PagePrefetcher {
   const std::uint64_t pageBudget_;
   const std::chrono::milliseconds settleTime_;
   const IdleChanged idleChanged_;
+  const PageEnded pageEnded_;
 
   std::mutex mutex_;
   std::condition_variable_any changed_;

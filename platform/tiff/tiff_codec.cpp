@@ -1,6 +1,8 @@
 #include "platform/tiff/tiff_codec.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -67,6 +69,10 @@ class TiffCodec final : public ImageCodec {
       shown_.reset();
       tiles_.reset();
       blocksDecodedHere_ = false;
+      behind_ = false;
+      pending_ = false;
+      levelAskedBehind_.reset();
+      awaited_.store(kNoPage, std::memory_order_relaxed);
       active_ = index;
       // Asked about for the first time: its directory is read now. One that
       // cannot be read leaves the page damaged, reported when it is drawn.
@@ -90,7 +96,13 @@ class TiffCodec final : public ImageCodec {
 
   Status DrawScaled(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
                     std::int32_t height) override {
+    pending_ = false;
     if (!shown_) ShowActive();
+    // Decoding behind: drawn when the owner has been told and draws again.
+    if (!shown_ || (shown_->fromBlocks && BlocksBehind(width, height))) {
+      pending_ = true;
+      return Status::Ok;
+    }
     Status status = shown_->page ? Status::Ok : shown_->status;
     if (shown_->page) {
       DrawPageScaled(*shown_->page, target, x, y, width, height);
@@ -122,6 +134,12 @@ class TiffCodec final : public ImageCodec {
 
   std::optional<ImageProblem> TakeProblem() override { return problems_.Take(); }
 
+  void DecodeBehind(std::function<void()> pageReady) override {
+    if (PagePrefetcher::Worthwhile()) pageReady_ = std::move(pageReady);
+  }
+
+  bool ActivePagePending() const override { return pending_; }
+
  private:
   // Makes the active page's decode the one shown: kept from before, handed
   // over by the worker, or decoded here. A page that fails is reported once
@@ -135,9 +153,26 @@ class TiffCodec final : public ImageCodec {
       return;
     }
     std::optional<PageOutcome> outcome = neighbours_.Take(active_);
-    if (!outcome && prefetcher_) outcome = prefetcher_->Claim(active_);
+    if (!outcome && prefetcher_) {
+      if (pageReady_) {
+        bool underway = false;
+        outcome = prefetcher_->ClaimIfDone(active_, &underway);
+        if (!outcome && underway) return AwaitActive();
+      } else {
+        outcome = prefetcher_->Claim(active_);
+      }
+    }
     // Pixels decoded before the file was rewritten or cut are not the file's.
     if (outcome && outcome->stamp != handle_->file().Stamp()) outcome.reset();
+    // Once: a decode behind that gave nothing (no memory, the file unreadable
+    // there) is not asked for again, the page is decoded here.
+    if (!outcome && pageReady_ && !behind_ && StartPrefetcher()) {
+      // With the reduced copy the page on screen was drawn from, when the size
+      // is the same: the draw then only copies it.
+      prefetcher_->DecodeNow(active_, budget_, hint_);
+      return AwaitActive();
+    }
+    behind_ = false;
     if (!outcome) {
       outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_, nullptr,
                                   options_.largestDraw);
@@ -150,17 +185,64 @@ class TiffCodec final : public ImageCodec {
     if (shown_->status != Status::Ok) Report(*shown_);
   }
 
-  // A large page: the tiles or strips the view needs, decoded through this
-  // thread's handle (those decoded ahead taken over). The first block that
-  // fails is reported, as a partly damaged page.
-  Status DrawFromBlocks(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
-                        std::int32_t height) {
+  // The active page is being decoded behind: nothing is drawn until the worker
+  // says it has ended and the owner draws again.
+  void AwaitActive() {
+    behind_ = true;
+    awaited_.store(active_, std::memory_order_release);
+  }
+
+  // On the worker: the decode of `page` has ended.
+  void PageEnded(std::uint32_t page) {
+    if (awaited_.load(std::memory_order_acquire) != page) return;
+    awaited_.store(kNoPage, std::memory_order_relaxed);
+    pageReady_();
+  }
+
+  // The active page's blocks, with the cells decoded ahead for it; false when
+  // they cannot be read.
+  bool OpenTiles() {
     if (!tiles_) {
       tiles_ = OpenBlockPage(*handle_, pages_.DirectoryOffset(active_));
       if (tiles_) tiles_->Adopt(std::move(shown_->cells));
       shown_->cells.clear();
     }
-    if (!tiles_) {
+    return tiles_ != nullptr;
+  }
+
+  // When decoding behind: a draw of the page's blocks to width x height that
+  // would decode a whole level of cells here has that level decoded behind
+  // instead, once per level; true while that is under way. A level whose cells
+  // come back incomplete (too large to keep, or damaged) is drawn here.
+  bool BlocksBehind(std::int32_t width, std::int32_t height) {
+    if (!pageReady_ || width <= 0 || height <= 0 || !OpenTiles()) return false;
+    const unsigned level = tiles_->LevelFor(width, height);
+    if (level == 0 || tiles_->HoldsLevel(level)) return false;
+    if (prefetcher_) {
+      bool underway = false;
+      std::optional<PageOutcome> outcome = prefetcher_->ClaimIfDone(active_, &underway);
+      if (outcome && outcome->stamp == handle_->file().Stamp()) {
+        tiles_->Adopt(std::move(outcome->cells));
+        if (tiles_->HoldsLevel(level)) return false;
+      }
+      if (underway && !outcome) {
+        AwaitActive();
+        return true;
+      }
+    }
+    if (levelAskedBehind_ == level || !StartPrefetcher()) return false;
+    levelAskedBehind_ = level;
+    prefetcher_->DecodeNow(active_, budget_, {tiles_->width(), tiles_->height(), level});
+    AwaitActive();
+    return true;
+  }
+
+  // A large page: the tiles or strips the view needs, decoded through this
+  // thread's handle (those decoded ahead taken over). The first block that
+  // fails is reported, as a partly damaged page.
+  Status DrawFromBlocks(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                        std::int32_t height) {
+    if (!OpenTiles()) {
       PageOutcome failed;
       failed.status = Status::Damaged;
       failed.detail = handle_->FirstError();
@@ -210,9 +292,9 @@ class TiffCodec final : public ImageCodec {
     if (prefetcher_) return true;
     ReadableFile own = handle_->file().Duplicate();
     if (!own.IsOpen()) return false;
-    prefetcher_ =
-        std::make_unique<PagePrefetcher>(std::move(own), pages_.DirectoryOffsets(), maxAllocation_,
-                                         budget_, options_.settleTime, options_.backgroundIdle);
+    prefetcher_ = std::make_unique<PagePrefetcher>(
+        std::move(own), pages_.DirectoryOffsets(), maxAllocation_, budget_, options_.settleTime,
+        options_.backgroundIdle, [this](std::uint32_t page) { PageEnded(page); });
     return true;
   }
 
@@ -235,6 +317,13 @@ class TiffCodec final : public ImageCodec {
   PageProblems problems_;  // each page's failure told once per file
   bool prefetch_;          // more than one page, and a second core to decode on
   ReducedCopyHint hint_;   // the reduced copy the last draw of a decoded page read
+  // Set once, before any page is awaited: the owner draws again when told.
+  std::function<void()> pageReady_;
+  bool behind_ = false;   // the active page is, or was just, decoded behind
+  bool pending_ = false;  // the last draw drew nothing: the page is decoded behind
+  std::optional<unsigned> levelAskedBehind_;  // of the active page's blocks
+  static constexpr std::uint32_t kNoPage = UINT32_MAX;
+  std::atomic<std::uint32_t> awaited_{kNoPage};  // the page whose end the owner is told of
   // Started after the first page is shown, or at once to decode the first page.
   std::unique_ptr<PagePrefetcher> prefetcher_;
 };

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QString>
+#include <QThread>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,15 @@ class ShellTest : public ::testing::Test {
     Settle();
     return opened;
   }
-  static void Settle() {
+  // Runs what the window has queued; a page still being decoded behind is
+  // waited for (at most a few seconds) until it is drawn.
+  void Settle() {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    QDeadlineTimer deadline(5000);
+    while (View() != nullptr && State().ready && !View()->PageLoaded() && !deadline.hasExpired()) {
+      QThread::msleep(1);
+      QApplication::processEvents();
+    }
   }
 
   CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
