@@ -24,16 +24,18 @@ constexpr QRgb kPlaceholderGrey = 0xFFC0C0C0u;
 
 class Pane : public ShellTest {
  protected:
-  // Ten red pages.
-  std::string Write() {
-    const std::string path = testing::TempPath("ten.tif");
+  // Red pages, ten unless told.
+  std::string Write(const std::string& name = "ten.tif", std::size_t pages = 10,
+                    std::uint16_t compression = 1) {
+    const std::string path = testing::TempPath(name);
     EXPECT_TRUE(testing::WriteTiff(
         path, std::vector<testing::PageSpec>(
-                  10, testing::PageSpec{
-                          .width = 40,
-                          .height = 60,
-                          .kind = testing::PageKind::Rgb8,
-                          .pixel = [](std::uint32_t, std::uint32_t) { return 0xFFFF0000u; }})));
+                  pages, testing::PageSpec{
+                             .width = 40,
+                             .height = 60,
+                             .kind = testing::PageKind::Rgb8,
+                             .compression = compression,
+                             .pixel = [](std::uint32_t, std::uint32_t) { return 0xFFFF0000u; }})));
     return path;
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -160,14 +162,8 @@ TEST_F(Pane, ShowsHighlightsGoesToAPageAndIsRemembered) {
 // thumbnail is made again, nor when the page itself is shown; a reload reads
 // the file anew and tells it again, whether the page or the pane meets it.
 TEST_F(Pane, TellsAPageThatCannotBeReadOnce) {
-  const std::string path = testing::TempPath("one-damaged.tif");
-  ASSERT_TRUE(testing::WriteTiff(
-      path, std::vector<testing::PageSpec>(
-                30, testing::PageSpec{
-                        .width = 40,
-                        .height = 60,
-                        .compression = 5,
-                        .pixel = [](std::uint32_t, std::uint32_t) { return 0xFFFF0000u; }})));
+  // LZW: the overwritten data does not decode.
+  const std::string path = Write("one-damaged.tif", 30, 5);
   constexpr int kDamaged = 12;
   ASSERT_TRUE(testing::DamagePageData(path, kDamaged));
   ASSERT_TRUE(Open(path));
