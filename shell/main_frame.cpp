@@ -129,9 +129,11 @@ int CMainFrame::OnCreate() {
         this, CodecListOpener(ImageCodecs(&OpenQtImageCodec)),
         {[view](std::uint32_t index) { view->GoToPage(index); },
          [view](std::uint32_t index) { return view->TurnsOf(index); },
-         [view](QKeyEvent* event) { QApplication::sendEvent(view->GetWindow(), event); }});
+         [view](QKeyEvent* event) { QApplication::sendEvent(view->GetWindow(), event); },
+         [view](const ImageProblem& problem) { view->ShowProblem(problem); }});
     m_pThumbnails->setVisible(ThumbnailsShownSetting());
     AddLeftPane(m_pThumbnails);
+    view->SetFileReadListener([pane = m_pThumbnails] { pane->FileRead(); });
     view->SetStateListener(
         [indicator = m_pIndicator, pane = m_pThumbnails](const ViewState& state) {
           indicator->Show(state);

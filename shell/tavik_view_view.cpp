@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <utility>
 
 #include "platform/image/image_codec.h"
 #include "platform/qt_window/qt_view_window.h"
@@ -63,9 +64,11 @@ void CTavikViewView::OnInitialUpdate() {
   afx::CView::OnInitialUpdate();
   const CTavikViewDoc* document = GetDocument();
   const std::string path = document != nullptr ? document->m_strPath : std::string();
+  m_told.clear();
   m_driver.InitialUpdate(m_hWnd, path);
   m_note.Hide();
   m_watch.Watch(path);
+  FileRead();
   StateChanged();
 }
 
@@ -134,14 +137,31 @@ void CTavikViewView::GoToPage(std::uint32_t index) {
 }
 
 bool CTavikViewView::Dispatch(ViewCommand command, CommandArgument argument) {
+  if (command != ViewCommand::Reload) {
+    const bool done = m_driver.Run(command, argument);
+    StateChanged();
+    return done;
+  }
+  // The file read anew tells its problems again; a reload that found the file
+  // not yet readable keeps the old pages, and what was told of them.
+  std::set<std::string> told = std::exchange(m_told, {});
   const bool done = m_driver.Run(command, argument);
-  if (command == ViewCommand::Reload && done) m_note.Hide();
+  if (done) {
+    m_note.Hide();
+    FileRead();
+  } else {
+    m_told.merge(told);
+  }
   StateChanged();
   return done;
 }
 
 void CTavikViewView::StateChanged() {
   if (m_stateListener) m_stateListener(m_driver.State());
+}
+
+void CTavikViewView::FileRead() {
+  if (m_fileReadListener) m_fileReadListener();
 }
 
 bool CTavikViewView::OnKeyDown(const QKeyEvent& event) {
@@ -236,8 +256,10 @@ void CTavikViewView::ShowProblem(const ImageProblem& problem) {
     m_watch.ReadSoon();
     return;
   }
-  // The box comes once the current message is done, with every problem told by then.
-  if (m_hWnd != nullptr) afx::AfxMessageBox(QString::fromStdString(problem.message));
+  // Once while the file stays as read, whoever met it first; the box comes once
+  // the current message is done, with every problem told by then.
+  if (m_hWnd == nullptr || !m_told.insert(problem.message).second) return;
+  afx::AfxMessageBox(QString::fromStdString(problem.message));
 }
 
 }  // namespace tavik

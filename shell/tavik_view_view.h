@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "core/view_driver.h"
 #include "platform/codecs/file_opened_ahead.h"
@@ -85,6 +87,18 @@ class CTavikViewView : public afx::CView {
   // The viewer has its window and a loaded file, and its paints draw the page
   // (it is not still being decoded behind).
   bool PageLoaded() const;
+  // Told each time the file is read: at the initial update and at each reload
+  // that read it anew, before the state then.
+  void SetFileReadListener(std::function<void()> listener) {
+    m_fileReadListener = std::move(listener);
+  }
+
+  // Tells the user of a problem the image found (not found, unreadable, not
+  // decodable, damaged page), after the current message is done. The viewer's
+  // problems come here, and so do those met reading the same file elsewhere
+  // (the thumbnails): a problem told since the file was last read is not told
+  // again, whoever meets it.
+  void ShowProblem(const ImageProblem& problem);
 
  private:
   // Runs a view command through the driver, which reports what the image
@@ -93,11 +107,10 @@ class CTavikViewView : public afx::CView {
   bool Dispatch(ViewCommand command, CommandArgument argument = {});
   // Tells the state listener, if any, the state now.
   void StateChanged();
+  // The file was read: its problems may be told again; the listener is told.
+  void FileRead();
   // Runs a view command as its button would: only while the view leaves it enabled.
   void RunIfEnabled(ViewCommand command);
-  // Tells the user of a problem the image found (not found, unreadable, not
-  // decodable, damaged page), after the current message is done.
-  void ShowProblem(const ImageProblem& problem);
   // The frame around the view's window; null before the window exists.
   afx::CFrameWnd* Frame() const;
   // Runs a command of the application as its button would: only while its
@@ -124,6 +137,8 @@ class CTavikViewView : public afx::CView {
   FileWatch m_watch;
   QuietNote m_note;
   StateListener m_stateListener;
+  std::function<void()> m_fileReadListener;
+  std::set<std::string> m_told;  // the problems told since the file was last read
 };
 
 }  // namespace tavik

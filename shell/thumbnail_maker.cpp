@@ -42,18 +42,23 @@ void ThumbnailMaker::Work() {
       job = std::move(queue_.front());
       queue_.pop_front();
     }
-    const QImage image = Make(job);
-    done_(job, image);
+    std::vector<ImageProblem> problems;
+    const QImage image = Make(job, problems);
+    done_(job, image, problems);
   }
 }
 
-QImage ThumbnailMaker::Make(const ThumbnailJob& job) {
-  if (!image_ || openPath_ != job.path) {
+QImage ThumbnailMaker::Make(const ThumbnailJob& job, std::vector<ImageProblem>& problems) {
+  if (!image_ || openPath_ != job.path || openReading_ != job.reading) {
     openPath_ = job.path;
+    openReading_ = job.reading;
+    unreadable_.clear();
     image_ = Image::Create(openCodec_);
     if (image_ && image_->Open(job.path) != Status::Ok) image_.reset();
+    // The file's own problems, found on opening it, are the viewer's to tell.
+    while (image_ && image_->TakeProblem()) continue;
   }
-  if (!image_ || job.box <= 0) return {};
+  if (!image_ || job.box <= 0 || unreadable_.contains(job.page)) return {};
   FrameDimensionId dimension{};
   FrameInfo info;
   if (image_->GetFrameDimensionsList(&dimension, 1) != Status::Ok ||
@@ -70,9 +75,11 @@ QImage ThumbnailMaker::Make(const ThumbnailJob& job) {
   const QuarterTurn turn{job.turns & 3, swaps ? height : width, swaps ? width : height};
   Framebuffer upright(turn.width, turn.height);
   const Status drawn = image_->DrawScaled(upright, 0, 0, turn.width, turn.height);
-  bool damaged = drawn != Status::Ok;
-  while (image_->TakeProblem()) damaged = true;
-  if (damaged) return {};
+  while (auto problem = image_->TakeProblem()) problems.push_back(std::move(*problem));
+  if (drawn != Status::Ok || !problems.empty()) {
+    unreadable_.insert(job.page);
+    return {};
+  }
   Framebuffer shown(width, height);
   for (std::int32_t v = 0; v < height; ++v) {
     Argb* row = shown.row(v);

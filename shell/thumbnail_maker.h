@@ -3,7 +3,8 @@
 // its own image of the file, opened through the same codecs as the viewer's.
 // Each thumbnail is the page fitted into a square box in its corrected
 // proportions, turned and inverted as the page is shown; a page that cannot be
-// read in full gives a null image.
+// read in full gives a null image, and the first time, the page's problem as
+// the file's codec words it for the page itself.
 #pragma once
 
 #include <QImage>
@@ -13,11 +14,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/image/image.h"
+#include "platform/image/image_problem.h"
 
 namespace tavik {
 
@@ -27,14 +30,21 @@ struct ThumbnailJob {
   int turns = 0;           // quarter turns clockwise, 0..3
   bool negative = false;   // drawn inverted
   std::int32_t box = 0;    // the thumbnail fits in box x box pixels
+  // Which reading of the file: a job of another reading than the last opens
+  // the file anew (it changed on disk and was read again).
+  std::uint32_t reading = 0;
   bool operator==(const ThumbnailJob&) const = default;
 };
 
 class ThumbnailMaker {
  public:
   // Told each thumbnail made, on the worker thread; the image is null for a
-  // page that could not be read.
-  using Done = std::function<void(const ThumbnailJob& job, const QImage& image)>;
+  // page that could not be read. `problems`: what reading the page met, each
+  // problem once for as long as the file stays open (so a page made again
+  // tells none); problems of the file as a whole are left to the viewer,
+  // which meets them when it opens the file.
+  using Done = std::function<void(const ThumbnailJob& job, const QImage& image,
+                                  const std::vector<ImageProblem>& problems)>;
 
   ThumbnailMaker(CodecOpener openCodec, Done done);
   // Stops the worker after the thumbnail it is making, and waits for it.
@@ -49,8 +59,8 @@ class ThumbnailMaker {
  private:
   void Work();
   // Makes one thumbnail with the worker's image, opening the job's file when
-  // it is not the one open.
-  QImage Make(const ThumbnailJob& job);
+  // it is not the one open; puts the page's problems in `problems` (empty).
+  QImage Make(const ThumbnailJob& job, std::vector<ImageProblem>& problems);
 
   const CodecOpener openCodec_;
   const Done done_;
@@ -61,6 +71,11 @@ class ThumbnailMaker {
   // The worker's own; touched by the worker thread only.
   std::unique_ptr<Image> image_;
   std::string openPath_;
+  std::uint32_t openReading_ = 0;
+  // Pages of the open file whose reading met a problem: the codec tells a
+  // page's problem once and may then draw what part of it it could read, so
+  // these are not drawn again.
+  std::set<std::uint32_t> unreadable_;
   std::thread worker_;  // last: started once the rest is made
 };
 

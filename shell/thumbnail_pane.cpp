@@ -40,9 +40,11 @@ ThumbnailPane::ThumbnailPane(QWidget* parent, CodecOpener openCodec, Target targ
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFixedWidth(kBox + 24 + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
   maker_ = std::make_unique<ThumbnailMaker>(
-      std::move(openCodec), [this](const ThumbnailJob& job, const QImage& image) {
+      std::move(openCodec), [this](const ThumbnailJob& job, const QImage& image,
+                                   const std::vector<ImageProblem>& problems) {
         QMetaObject::invokeMethod(
-            this, [this, job, image] { Made(job, image); }, Qt::QueuedConnection);
+            this, [this, job, image, problems] { Made(job, image, problems); },
+            Qt::QueuedConnection);
       });
   connect(this, &QListWidget::clicked, this, [this](const QModelIndex& i) { GoTo(i.row()); });
   connect(this, &QListWidget::activated, this, [this](const QModelIndex& i) { GoTo(i.row()); });
@@ -57,10 +59,8 @@ void ThumbnailPane::Show(const ViewState& state) {
   const bool newFile = state.path != state_.path || state.pageCount != state_.pageCount;
   state_ = state;
   if (newFile) {
-    cache_.Clear();
-    shown_.clear();
+    Forget();
     clear();
-    maker_->Request({});
     const QSize itemSize(kBox + 16, kBox + fontMetrics().height() + 8);
     const auto rows = static_cast<int>(std::min<std::uint32_t>(state.pageCount, INT32_MAX));
     for (int row = 0; row < rows; ++row) {
@@ -76,6 +76,18 @@ void ThumbnailPane::Show(const ViewState& state) {
     scrollToItem(item(row));
   }
   FillRowsInView();
+}
+
+void ThumbnailPane::FileRead() {
+  ++reading_;
+  Forget();
+}
+
+void ThumbnailPane::Forget() {
+  maker_->Request({});
+  cache_.Clear();
+  for (const auto& entry : shown_) item(entry.first)->setIcon(QIcon());
+  shown_.clear();
 }
 
 void ThumbnailPane::showEvent(QShowEvent* event) {
@@ -111,8 +123,12 @@ void ThumbnailPane::keyPressEvent(QKeyEvent* event) {
 
 ThumbnailJob ThumbnailPane::JobOf(int row) const {
   const auto page = static_cast<std::uint32_t>(row);
-  return {state_.path, page, target_.turnsOf ? target_.turnsOf(page) & 3 : 0, state_.negative,
-          kBox};
+  return {.path = state_.path,
+          .page = page,
+          .turns = target_.turnsOf ? target_.turnsOf(page) & 3 : 0,
+          .negative = state_.negative,
+          .box = kBox,
+          .reading = reading_};
 }
 
 void ThumbnailPane::FillRowsInView() {
@@ -146,8 +162,12 @@ void ThumbnailPane::FillRowsInView() {
   maker_->Request(std::move(wanted));
 }
 
-void ThumbnailPane::Made(const ThumbnailJob& job, const QImage& image) {
-  if (job.path != state_.path) return;
+void ThumbnailPane::Made(const ThumbnailJob& job, const QImage& image,
+                         const std::vector<ImageProblem>& problems) {
+  // Made from a file no longer shown, or as it was before it was read anew.
+  if (job.path != state_.path || job.reading != reading_) return;
+  if (target_.problem)
+    for (const ImageProblem& problem : problems) target_.problem(problem);
   cache_.Put(job, image);
   const auto row = static_cast<int>(job.page);
   // Only a thumbnail still wanted as made (same turns, same negative) is shown.

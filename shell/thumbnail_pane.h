@@ -7,7 +7,9 @@
 //
 // Thumbnails are made only for the rows in view and a few beyond, on the
 // maker's worker thread, and kept in a cache with a budget; the rows out of
-// view let theirs go. A page that cannot be read shows a placeholder.
+// view let theirs go. A page that cannot be read shows a placeholder, and its
+// problem is told as the page's own are, once while the file stays open (not
+// again when its thumbnail is made anew); a file read anew starts afresh.
 #pragma once
 
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/view_state.h"
 #include "platform/image/image.h"
@@ -41,6 +44,8 @@ class ThumbnailPane final : public QListWidget {
     std::function<int(std::uint32_t index)> turnsOf;
     // A key the pane does not use itself, for the page.
     std::function<void(QKeyEvent* event)> pageKey;
+    // A page's problem met making its thumbnail, for the user.
+    std::function<void(const ImageProblem& problem)> problem;
   };
 
   ThumbnailPane(QWidget* parent, CodecOpener openCodec, Target target);
@@ -49,6 +54,9 @@ class ThumbnailPane final : public QListWidget {
   // Follows the viewer's state: the file and its pages, the active page, the
   // negative view, and any page's turns.
   void Show(const ViewState& state);
+  // The open file was read (anew): its thumbnails are made again from it, and
+  // its pages' problems told again.
+  void FileRead();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -63,13 +71,17 @@ class ThumbnailPane final : public QListWidget {
   // asks the maker for the rest, and lets the other rows' go.
   void FillRowsInView();
   // A thumbnail made on the worker, back on the window's thread.
-  void Made(const ThumbnailJob& job, const QImage& image);
+  void Made(const ThumbnailJob& job, const QImage& image,
+            const std::vector<ImageProblem>& problems);
+  // Drops every thumbnail shown, kept and asked for.
+  void Forget();
   void SetThumbnail(int row, const ThumbnailJob& job, const QImage& image);
   void GoTo(int row);
 
   Target target_;
   ViewState state_;
   ThumbnailCache cache_{kCacheBudgetBytes};
+  std::uint32_t reading_ = 0;              // counts the times the file was read; see ThumbnailJob
   std::map<int, ThumbnailJob> shown_;      // rows showing a thumbnail or the placeholder: of what
   std::unique_ptr<ThumbnailMaker> maker_;  // reset first on destruction: no thumbnail comes after
 };

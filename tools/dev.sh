@@ -3,7 +3,7 @@
 #   tools/dev.sh run [FILE]     install what is missing, build, open the viewer on FILE (default: the bundled sample)
 #   tools/dev.sh test           install what is missing, check the C++ style, build with warnings as errors,
 #                               run the whole test suite, then the tests under ASan+UBSan with the desktop
-#                               application (build-asan/), the threaded codec tests under TSan (build-tsan/)
+#                               application (build-asan/), the threaded tests under TSan (build-tsan/)
 #                               and a 60 s fuzz smoke (build-fuzz/)
 #   tools/dev.sh deps           install what is missing only
 #   tools/dev.sh build          configure and build (build/), warnings as errors (TAVIK_WERROR=OFF to relax)
@@ -94,14 +94,16 @@ sanitizer_tests() {
 }
 
 # The tests that drive the codec's background decoder (directly, and through the
-# viewer core) and pages drawn from their tiles or strips, built with
-# ThreadSanitizer; the first report of a race fails the run. Only these test
-# programs are built.
+# viewer core), pages drawn from their tiles or strips, and the thumbnails
+# pane's worker, built with ThreadSanitizer; the first report of a race fails
+# the run. Only these test programs are built: the shell is configured for the
+# worker's library and its test, which link Qt's image classes but no widgets.
 tsan_tests() {
   local dir="$here/build-tsan"
-  local tests=(codec/codec_tests core/core_tests platform/platform_block_page_tests)
+  local tests=(codec/codec_tests core/core_tests platform/platform_block_page_tests
+    shell/shell_thumbnail_maker_tests)
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVIK_TSAN=ON \
-    -DTAVIK_BUILD_SHELL=OFF >/dev/null
+    -DTAVIK_BUILD_SHELL=ON >/dev/null
   cmake --build "$dir" --target "${tests[@]#*/}"
   for t in "${tests[@]}"; do
     echo "ThreadSanitizer: ${t#*/}"

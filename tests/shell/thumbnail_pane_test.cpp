@@ -1,13 +1,16 @@
 // The thumbnails pane: hidden on a first start, F9 shows it with the active
 // page highlighted, a click on a thumbnail goes to its page, the negative view
-// reaches the thumbnails, and whether it is shown is remembered.
+// reaches the thumbnails, and whether it is shown is remembered; a page that
+// cannot be read shows a placeholder and its problem is told once.
 #include "shell/thumbnail_pane.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "res/resource_ids.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/damaged_tiff.h"
 #include "tests/support/tiff_writer.h"
 
 namespace tavik {
@@ -17,19 +20,22 @@ using testing::ShellTest;
 
 constexpr QRgb kPageRed = 0xFFFF0000u;
 constexpr QRgb kPageCyan = 0xFF00FFFFu;  // red inverted
+constexpr QRgb kPlaceholderGrey = 0xFFC0C0C0u;
 
 class Pane : public ShellTest {
  protected:
-  // Ten red pages.
-  std::string Write() {
-    const std::string path = testing::TempPath("ten.tif");
+  // Red pages, ten unless told.
+  std::string Write(const std::string& name = "ten.tif", std::size_t pages = 10,
+                    std::uint16_t compression = 1) {
+    const std::string path = testing::TempPath(name);
     EXPECT_TRUE(testing::WriteTiff(
         path, std::vector<testing::PageSpec>(
-                  10, testing::PageSpec{
-                          .width = 40,
-                          .height = 60,
-                          .kind = testing::PageKind::Rgb8,
-                          .pixel = [](std::uint32_t, std::uint32_t) { return 0xFFFF0000u; }})));
+                  pages, testing::PageSpec{
+                             .width = 40,
+                             .height = 60,
+                             .kind = testing::PageKind::Rgb8,
+                             .compression = compression,
+                             .pixel = [](std::uint32_t, std::uint32_t) { return 0xFFFF0000u; }})));
     return path;
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -38,6 +44,24 @@ class Pane : public ShellTest {
     Settle();
   }
   ThumbnailPane& PaneOf() { return *Frame()->thumbnailPane(); }
+  void ScrollPaneTo(int row) {
+    PaneOf().scrollToItem(PaneOf().item(row));
+    Settle();
+  }
+  // Row `row` shows the placeholder of a page that cannot be read, once made
+  // (within five seconds): grey off its cross.
+  bool PlaceholderShown(int row) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
+      const QIcon icon = PaneOf().item(row)->icon();
+      if (icon.isNull()) continue;
+      const QImage image = icon.pixmap(ThumbnailPane::kBox).toImage();
+      if (image.pixel(image.width() / 4, image.height() / 2) == kPlaceholderGrey) return true;
+    }
+    return false;
+  }
   // The colour at the middle of row `row`'s thumbnail, once it came (0 when
   // none came within five seconds).
   QRgb ThumbnailMiddle(int row, QRgb wanted) {
@@ -131,6 +155,62 @@ TEST_F(Pane, ShowsHighlightsGoesToAPageAndIsRemembered) {
   SetUpShell();
   ASSERT_TRUE(Open(path));
   EXPECT_TRUE(PaneOf().isHidden());
+}
+
+// Thirty pages, the thirteenth's data overwritten. Its thumbnail's problem is
+// told as the page's own, once while the file stays as read: not when the
+// thumbnail is made again, nor when the page itself is shown; a reload reads
+// the file anew and tells it again, whether the page or the pane meets it.
+TEST_F(Pane, TellsAPageThatCannotBeReadOnce) {
+  // LZW: the overwritten data does not decode.
+  const std::string path = Write("one-damaged.tif", 30, 5);
+  constexpr int kDamaged = 12;
+  ASSERT_TRUE(testing::DamagePageData(path, kDamaged));
+  ASSERT_TRUE(Open(path));
+  if (PaneOf().isHidden()) Key(Qt::Key_F9);
+  ASSERT_TRUE(PaneOf().isVisible());
+  ASSERT_EQ(PaneOf().count(), 30);
+  EXPECT_TRUE(boxes.empty());
+
+  ScrollPaneTo(kDamaged);
+  ASSERT_TRUE(PlaceholderShown(kDamaged));
+  ASSERT_EQ(boxes.size(), 1u);
+  const QString told = boxes[0].text;
+  EXPECT_TRUE(told.contains(QStringLiteral("page 13"))) << told.toStdString();
+
+  // Scrolled away, its thumbnail goes; made again (inverted now), it is the
+  // placeholder again, told no more.
+  ScrollPaneTo(29);
+  EXPECT_TRUE(PaneOf().item(kDamaged)->icon().isNull());
+  Key(Qt::Key_I, Qt::ControlModifier);
+  ScrollPaneTo(kDamaged);
+  ASSERT_TRUE(PlaceholderShown(kDamaged));
+  EXPECT_EQ(boxes.size(), 1u);
+
+  // The page itself meets the same problem: told already.
+  View()->GoToPage(kDamaged);
+  Settle();
+  EXPECT_EQ(State().page, static_cast<std::uint32_t>(kDamaged));
+  EXPECT_EQ(boxes.size(), 1u);
+
+  // Read anew on that page: the page tells it first, as before, and the
+  // thumbnail made again does not.
+  Key(Qt::Key_F5);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, told);
+  ASSERT_TRUE(PlaceholderShown(kDamaged));
+  EXPECT_EQ(boxes.size(), 2u);
+
+  // Read anew on the first page: the thumbnail tells it.
+  View()->GoToPage(0);
+  Key(Qt::Key_F5);
+  EXPECT_EQ(boxes.size(), 2u);
+  ScrollPaneTo(kDamaged);
+  ASSERT_TRUE(PlaceholderShown(kDamaged));
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[2].text, told);
+
+  Key(Qt::Key_F9);  // as a first start leaves it
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 #include <vector>
 
 #include "tests/support/tiff_writer.h"
@@ -72,6 +73,28 @@ std::optional<DamagedStrips> WriteDamagedRgba16(const std::string& path, std::ui
     if (touched) damaged.endBadRow = std::min(top + kRowsPerStrip, kHeight);
   }
   return damaged;
+}
+
+bool DamagePageData(const std::string& path, std::uint32_t page) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> runs;  // offset, bytes
+  {
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    if (tif == nullptr) return false;
+    if (TIFFSetDirectory(tif, static_cast<tdir_t>(page)) == 1) {
+      const std::uint32_t strips = TIFFNumberOfStrips(tif);
+      for (std::uint32_t s = 0; s < strips; ++s)
+        runs.emplace_back(TIFFGetStrileOffset(tif, s), TIFFGetStrileByteCount(tif, s));
+    }
+    TIFFClose(tif);
+  }
+  if (runs.empty()) return false;
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  for (const auto& [offset, bytes] : runs) {
+    file.seekp(static_cast<std::streamoff>(offset));
+    const std::vector<char> junk(bytes, '\xFF');
+    file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  return static_cast<bool>(file);
 }
 
 }  // namespace tavik::testing

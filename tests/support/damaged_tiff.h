@@ -26,4 +26,9 @@ std::uint32_t DamagedPagePixel(std::uint32_t x, std::uint32_t y);
 std::optional<DamagedStrips> WriteDamagedRgba16(const std::string& path,
                                                 std::uint32_t bytes = 40'000);
 
+// Overwrites all the strip or tile data of page `page` (counted from 0) of the
+// TIFF file at `path`, so that the page cannot be decoded while the file's
+// structure and its other pages stay sound; false when that cannot be done.
+bool DamagePageData(const std::string& path, std::uint32_t page);
+
 }  // namespace tavik::testing

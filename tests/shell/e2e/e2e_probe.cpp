@@ -22,16 +22,24 @@
 //   e2e_probe number SHOT X Y W H        prints the number of the numbered page shown
 //                                        in the window, as number=N
 //   e2e_probe clipboard                  prints the text on the clipboard
+//   e2e_probe fax OUT                    writes a one-page fax file, 1728 x 1100 pixels
+//                                        at 204 x 98 dpi, framed along its edges, with
+//                                        a circle in its middle
+//   e2e_probe shape SHOT X Y W H         prints the sizes of the fax page's frame and of
+//                                        its circle as shown in the window, as
+//                                        page_w, page_h, circle_w and circle_h
 // Exits 0 when the check holds, 1 with a reason otherwise.
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QToolBar>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
@@ -327,6 +335,97 @@ int Number(char** argv) {
   return 0;
 }
 
+// The fax page: its pixels twice as tall as wide (204 dpi across, 98 dpi
+// down), drawn in inches so that shown at its true proportions the circle is
+// round. A band along the page's edges shows where the white page lies on the
+// white client area.
+constexpr float kFaxXDpi = 204.0f;
+constexpr float kFaxYDpi = 98.0f;
+constexpr double kFaxBand = 0.12;  // inches: the frame's and the circle's strokes
+
+int WriteFax(char** argv) {
+  tavik::testing::PageSpec page{.width = 1728,
+                                .height = 1100,
+                                .kind = tavik::testing::PageKind::Bilevel,
+                                .xDpi = kFaxXDpi,
+                                .yDpi = kFaxYDpi,
+                                .compression = 3,     // CCITT Group 3
+                                .group3Options = 4};  // fill bits, as fax machines write
+  const double width = page.width / double(kFaxXDpi);
+  const double height = page.height / double(kFaxYDpi);
+  page.pixel = [width, height](std::uint32_t px, std::uint32_t py) {
+    // The pixel's centre, in inches from the page's top-left corner.
+    const double x = (px + 0.5) / kFaxXDpi;
+    const double y = (py + 0.5) / kFaxYDpi;
+    const bool frame =
+        x < kFaxBand || y < kFaxBand || x > width - kFaxBand || y > height - kFaxBand;
+    const double radius = width / 3;
+    const double fromCentre = std::hypot(x - width / 2, y - height / 2);
+    const bool circle = std::abs(fromCentre - radius) < kFaxBand / 2;
+    return frame || circle ? 0xFF000000u : 0xFFFFFFFFu;
+  };
+  return tavik::testing::WriteTiff(argv[2], {page}) ? 0 : Fail("cannot write the fax page");
+}
+
+// The fax page on a screenshot: the dark pixels, in 8-connected pieces; the
+// page's frame is the piece with the largest box, its circle the largest piece
+// inside that box. The toolbar's pieces are far smaller than either.
+int Shape(char** argv) {
+  QImage shot(QString::fromLocal8Bit(argv[2]));
+  if (shot.isNull()) return Fail("cannot read the screenshot");
+  const QImage view = shot.copy(
+      QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])));
+  const int w = view.width();
+  const int h = view.height();
+  auto at = [w](int x, int y) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+  };
+  std::vector<bool> dark(at(0, h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) dark[at(x, y)] = qGray(view.pixel(x, y)) < 128;
+  std::vector<QRect> pieces;
+  std::vector<QPoint> todo;
+  for (int y0 = 0; y0 < h; ++y0) {
+    for (int x0 = 0; x0 < w; ++x0) {
+      if (!dark[at(x0, y0)]) continue;
+      dark[at(x0, y0)] = false;
+      QRect box(x0, y0, 1, 1);
+      todo.assign(1, QPoint(x0, y0));
+      while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        box |= QRect(p, QSize(1, 1));
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int x = p.x() + dx;
+            const int y = p.y() + dy;
+            if (x < 0 || y < 0 || x >= w || y >= h) continue;
+            if (!dark[at(x, y)]) continue;
+            dark[at(x, y)] = false;
+            todo.emplace_back(x, y);
+          }
+      }
+      pieces.push_back(box);
+    }
+  }
+  auto area = [](const QRect& r) { return r.width() * r.height(); };
+  auto largest = [&](auto keep) {
+    const QRect* best = nullptr;
+    for (const QRect& piece : pieces)
+      if (keep(piece) && (best == nullptr || area(piece) > area(*best))) best = &piece;
+    return best;
+  };
+  const QRect* frame = largest([](const QRect&) { return true; });
+  if (frame == nullptr) return Fail("no page is shown");
+  const QRect inside = frame->adjusted(1, 1, -1, -1);
+  const QRect* circle =
+      largest([&](const QRect& piece) { return &piece != frame && inside.contains(piece); });
+  if (circle == nullptr) return Fail("no circle inside the page");
+  std::printf("page_w=%d\npage_h=%d\ncircle_w=%d\ncircle_h=%d\n", frame->width(), frame->height(),
+              circle->width(), circle->height());
+  return 0;
+}
+
 int PrintClipboard(int argc, char** argv) {
   QApplication qtApp(argc, argv);
   std::printf("%s\n", QApplication::clipboard()->text().toUtf8().constData());
@@ -346,8 +445,10 @@ int main(int argc, char** argv) {
     return WriteNumbered(argc, argv);
   if (argc == 7 && std::strcmp(argv[1], "number") == 0) return Number(argv);
   if (argc == 2 && std::strcmp(argv[1], "clipboard") == 0) return PrintClipboard(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "fax") == 0) return WriteFax(argv);
+  if (argc == 7 && std::strcmp(argv[1], "shape") == 0) return Shape(argv);
   return Fail(
       "usage: sample OUT | buttons FILE | expect SHOT X Y W H PAGE STATE | where SHOT X Y W H | "
       "checker OUT W H | checked SHOT X Y W H PW PH | numbered OUT COUNT [FIRST] | "
-      "number SHOT X Y W H | clipboard");
+      "number SHOT X Y W H | clipboard | fax OUT | shape SHOT X Y W H");
 }
