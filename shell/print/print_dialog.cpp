@@ -1,6 +1,7 @@
 #include "shell/print/print_dialog.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -44,7 +45,8 @@ void PrintWithDialog(QWidget* parent, const PrintSource& source) {
   if (source.pageCount == 0) return;
   QPrinter printer(QPrinter::HighResolution);
   UsePrintableArea(printer);
-  printer.setDocName(QString::fromStdString(source.path));
+  // The job's name, and the name the dialog offers for a PDF file.
+  printer.setDocName(QFileInfo(QString::fromStdString(source.path)).fileName());
   QPrintDialog dialog(&printer, parent);
   dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
                     QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile |

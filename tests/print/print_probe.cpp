@@ -5,6 +5,10 @@
 //   print_probe disc PNG DPI     prints the bounding box of the dark pixels of a page
 //                                rendered at DPI, in inches, as shell variables (left,
 //                                top, width, height)
+//   print_probe corners PNG DPI  prints how many dark pixels lie in the top left and
+//                                the bottom right inch and a half of the page, as
+//                                top_left=N and bottom_right=N: where the squares of
+//                                the page number went
 // Exits 0 on success, 1 with a reason otherwise.
 #include <QImage>
 #include <QString>
@@ -49,11 +53,32 @@ int Disc(const char* png, const char* dpiText) {
   return 0;
 }
 
+int Corners(const char* png, const char* dpiText) {
+  const QImage page =
+      QImage(QString::fromLocal8Bit(png)).convertToFormat(QImage::Format_Grayscale8);
+  if (page.isNull()) return Fail(std::string("cannot read ") + png);
+  const int edge = static_cast<int>(std::lround(1.5 * std::atof(dpiText)));
+  if (edge <= 0) return Fail("no resolution given");
+  int topLeft = 0;
+  int bottomRight = 0;
+  for (int y = 0; y < page.height(); ++y) {
+    const uchar* row = page.constScanLine(y);
+    for (int x = 0; x < page.width(); ++x) {
+      if (row[x] >= 128) continue;
+      if (x < edge && y < edge) ++topLeft;
+      if (x >= page.width() - edge && y >= page.height() - edge) ++bottomRight;
+    }
+  }
+  std::printf("top_left=%d\nbottom_right=%d\n", topLeft, bottomRight);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "fax") == 0)
     return tavik::testing::WriteFaxFile(argv[2]) ? 0 : Fail("cannot write the fax file");
   if (argc == 4 && std::strcmp(argv[1], "disc") == 0) return Disc(argv[2], argv[3]);
-  return Fail("usage: fax OUT | disc PNG DPI");
+  if (argc == 4 && std::strcmp(argv[1], "corners") == 0) return Corners(argv[2], argv[3]);
+  return Fail("usage: fax OUT | disc PNG DPI | corners PNG DPI");
 }
