@@ -39,8 +39,12 @@ if ! running; then
     systemctl start cups.service >/dev/null 2>&1 || true
   fi
   # Without systemd (or where it did not start it): the scheduler on its own,
-  # which puts itself in the background.
-  running || cupsd >/dev/null 2>&1 || true
+  # which puts itself in the background, with the folder of its local socket
+  # made first as Debian's init script makes it.
+  if ! running; then
+    mkdir -p /run/cups/certs
+    cupsd >/dev/null 2>&1 || true
+  fi
   for _ in $(seq 1 50); do
     running && break
     sleep 0.2

@@ -9,6 +9,7 @@
 #   print_dialog_test.sh TAVIKVIEW PROBE QUEUE_SCRIPT WORKDIR
 set -euo pipefail
 . "$(dirname "$0")/../shell/e2e/lib.sh"
+. "$(dirname "$0")/lib.sh"
 tavikview="$1"
 probe="$2"
 queue_script="$3"
@@ -24,18 +25,11 @@ mkdir -p "$work"
 end_at_exit
 eval "$("$queue_script")"
 start_window_manager
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-for tool in pdfinfo pdftoppm; do
-  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (tools/dev.sh deps installs it)"
-done
+require_poppler
 
 fax="$work/dialog-fax.tif"
 "$probe" fax "$fax"
-mkdir -p "$out" 2>/dev/null || true
-rm -f "$out"/*.pdf 2>/dev/null || true
+clear_queue_output
 
 export PRINTER="$queue"
 start_viewer "$fax"
@@ -47,17 +41,8 @@ find_window '^Print$' >/dev/null || fail "Ctrl+P opened no print dialog"
 echo "ok: Ctrl+P opened the print dialog"
 xdotool key --clearmodifiers Return
 
-pdf=""
-for _ in $(seq 1 240); do
-  if [ -z "$(lpstat -o "$queue" 2>/dev/null)" ]; then
-    pdf="$(ls -t "$out"/*.pdf 2>/dev/null | head -n 1 || true)"
-    [ -n "$pdf" ] && break
-  fi
-  sleep 0.5
-done
-[ -n "$pdf" ] || fail "the queue wrote no PDF into $out"
-cp "$pdf" "$work/dialog.pdf"
-pages="$(pdfinfo "$work/dialog.pdf" | awk '/^Pages:/ {print $2}')"
+take_printed_pdf "$work/dialog.pdf"
+pages="$(pdf_pages "$work/dialog.pdf")"
 [ "$pages" = 3 ] || fail "the PDF has $pages pages, not 3"
 echo "ok: 3 pages printed"
 

@@ -5,19 +5,15 @@
 # pages of the queue's paper, each showing the disc round (its bounding box's
 # width and height within 2%), centred in the printable area, at 4 inches
 # times the one shrink the printable area needs for the 8.47 x 11.22 inch page.
-# An unknown queue must end with status 1 and say so.
+# An unknown queue, or a file that is not there, must end with status 1 and say so.
 # Exits 77 (skipped) only when CUPS cannot be had here (tools/print-queue.sh).
 #   print_test.sh TAVIKVIEW PROBE QUEUE_SCRIPT WORKDIR
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 tavikview="$1"
 probe="$2"
 queue_script="$3"
 work="$4"
-
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
 
 status=0
 setup="$("$queue_script")" || status=$?
@@ -27,9 +23,8 @@ if [ "$status" -eq 77 ]; then
 fi
 [ "$status" -eq 0 ] || fail "the print queue could not be set up (status $status)"
 eval "$setup"
-for tool in pdfinfo pdftoppm ipptool; do
-  command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (tools/dev.sh deps installs it)"
-done
+require_poppler
+command -v ipptool >/dev/null 2>&1 || fail "ipptool is not installed (tools/dev.sh deps installs it)"
 echo "queue $queue writes to $out"
 
 rm -rf "$work"
@@ -50,28 +45,15 @@ read -r paper_w paper_h area_l area_t area_w area_h < <(
     'BEGIN { s = 2540; print x / s, y / s, l / s, t / s, (x - l - r) / s, (y - t - b) / s }')
 echo "paper ${paper_w} x ${paper_h} in, printable ${area_w} x ${area_h} in at ${area_l}, ${area_t}"
 
-# Where cups-pdf writes this user's jobs: emptied first, so the one PDF there is ours.
-mkdir -p "$out" 2>/dev/null || true
-rm -f "$out"/*.pdf 2>/dev/null || true
+clear_queue_output
 
 status=0
 "$tavikview" /pt "$fax" "$queue" 2>"$work/stderr.txt" || status=$?
 [ "$status" -eq 0 ] || fail "tavikview /pt ended with status $status: $(cat "$work/stderr.txt")"
 echo "ok: CUPS took the job"
 
-pdf=""
-for _ in $(seq 1 240); do
-  if [ -z "$(lpstat -o "$queue" 2>/dev/null)" ]; then
-    pdf="$(ls -t "$out"/*.pdf 2>/dev/null | head -n 1 || true)"
-    [ -n "$pdf" ] && break
-  fi
-  sleep 0.5
-done
-[ -n "$pdf" ] || fail "the queue wrote no PDF into $out"
-cp "$pdf" "$work/printed.pdf"
-echo "ok: the queue wrote $pdf"
-
-pages="$(pdfinfo "$work/printed.pdf" | awk '/^Pages:/ {print $2}')"
+take_printed_pdf "$work/printed.pdf"
+pages="$(pdf_pages "$work/printed.pdf")"
 [ "$pages" = 3 ] || fail "the PDF has $pages pages, not 3"
 pdfinfo -f 1 -l 3 "$work/printed.pdf" | awk -v w="$paper_w" -v h="$paper_h" '
   /^Page +[0-9]+ size:/ {
@@ -112,4 +94,9 @@ status=0
 grep -q "no printer named 'NoSuchQueue$$'" "$work/unknown.txt" ||
   fail "an unknown queue said: $(cat "$work/unknown.txt")"
 echo "ok: an unknown queue: status 1, $(grep tavikview: "$work/unknown.txt")"
+status=0
+"$tavikview" /pt "$work/no such fax.tif" "$queue" 2>"$work/missing.txt" || status=$?
+[ "$status" -eq 1 ] || fail "a file that is not there ended with status $status, not 1"
+grep -q "no such fax.tif" "$work/missing.txt" || fail "a missing file said: $(cat "$work/missing.txt")"
+echo "ok: a missing file: status 1, $(grep tavikview: "$work/missing.txt")"
 echo "PASSED"
