@@ -2,11 +2,11 @@
 // this run needs: starts that only print text, and a start without a file, never
 // use the GUI; printing a file (/p, /pt) paints with Qt's GUI library on its
 // offscreen platform, needing no display and showing nothing; the others get the
-// GUI when a display is there (windows, and the message
-// boxes of registration), and without one they still run, telling the user on
-// standard error (a window that cannot open ends InitInstance with a message). Qt is given
-// only the program's name, so no argument (a file named "-style", say) can
-// change how Qt itself behaves.
+// GUI when a display is there (windows, and the message boxes of registration),
+// and without one they still run, telling the user on standard error (a window
+// that cannot open ends InitInstance with a message). Qt is given only the
+// program's name (and, to print, its offscreen platform), so no argument (a file
+// named "-style", say) can change how Qt itself behaves.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
