@@ -10,7 +10,8 @@
 #     gdk-pixbuf-thumbnailer, with peak memory;
 #   - the in-process figures (Google Benchmark, tavik-bench-view);
 #   - the window path (start to first paint under xvfb-run), when the viewer exists;
-#   - the exit time (Ctrl+Q to process end under Xvfb, bench/exit_time.sh), likewise.
+#   - the exit time (Ctrl+Q to process end under Xvfb, bench/exit_time.sh), likewise;
+#   - printing the 30-page G4 scan on the cups-pdf test queue, with peak memory.
 # Raw results go to the out folder (default build-bench/results); the table is
 # printed and kept there as table.txt.
 # --quick: the small corpus files only, page 1 only, fewer runs.
@@ -31,7 +32,7 @@ while [ $# -gt 0 ]; do
     --corpus) corpus="$2"; shift ;;
     --out) out="$2"; shift ;;
     --no-window) window=0 ;;
-    -h|--help) sed -n '2,18p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -238,8 +239,27 @@ if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; the
   done
 fi
 
+# --- Printing -------------------------------------------------------------------
+# The 30-page G4 scan printed with `tavikview /pt` on the cups-pdf queue of the
+# tests, against its first page alone (bench/print_memory.sh): peak memory at
+# most 128 MB and at most the one page's plus 20 MB. Skipped where CUPS cannot
+# be had. The line is printed after the table.
+print_lines=()
+if [ -x "$viewer" ] && [ -e "$corpus/g4-a4.tif" ]; then
+  log "print g4-a4"
+  status=0
+  line="$("$here/bench/print_memory.sh" "$viewer" "$corpus/g4-a4.tif" "$out/print" "$nice_level")" ||
+    status=$?
+  case "$status" in
+    0) print_lines+=("$line") ;;
+    77) log "printing skipped (no CUPS queue here)" ;;
+    *) print_lines+=("print g4-a4: failed (see $out/print/)") ;;
+  esac
+fi
+
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/meta.txt"
 {
   python3 "$here/bench/report.py" "$out"
   [ ${#exit_lines[@]} -eq 0 ] || printf '%s\n' "" "${exit_lines[@]}"
+  [ ${#print_lines[@]} -eq 0 ] || printf '%s\n' "" "${print_lines[@]}"
 } | tee "$out/table.txt"

@@ -25,6 +25,7 @@ constexpr unsigned ID_VIEW_FULL_SCREEN = 32785;   // full screen on or off
 constexpr unsigned ID_LEAVE_FULL_SCREEN = 32786;  // back from full screen; nothing otherwise
 constexpr unsigned ID_VIEW_THUMBNAILS = 32787;    // the thumbnails pane shown or hidden
 constexpr unsigned ID_FILE_OPEN = 57601;          // the file dialog
+constexpr unsigned ID_FILE_PRINT = 57607;         // the print dialog
 
 // Application commands.
 constexpr unsigned ID_APP_ABOUT = 57664;

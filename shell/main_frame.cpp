@@ -14,6 +14,7 @@
 #include "shell/framework/win_app.h"
 #include "shell/full_screen.h"
 #include "shell/page_indicator.h"
+#include "shell/print/print_dialog.h"
 #include "shell/tavik_view_view.h"
 #include "shell/thumbnail_pane.h"
 #include "shell/user_settings.h"
@@ -33,6 +34,7 @@ const MenuItem kMenuItems[] = {
     {"&Open...", ID_FILE_OPEN},
     {"Nex&t File", ID_FILE_NEXT},
     {"Pre&vious File", ID_FILE_PREV},
+    {"Pr&int...", ID_FILE_PRINT},
     {"&Go to Page...", ID_GO_TO_PAGE},
     {"Actual &Size", CommandIdOf(ViewCommand::ActualSize)},
     {"Fit &Width", CommandIdOf(ViewCommand::FitWidth)},
@@ -92,6 +94,12 @@ CMainFrame::CMainFrame(FileChooser chooseFile) : m_chooseFile(std::move(chooseFi
   MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
   MapCommand(ID_FILE_NEXT, [this] { OnFileNeighbour(FolderStep::Next); });
   MapCommand(ID_FILE_PREV, [this] { OnFileNeighbour(FolderStep::Previous); });
+  MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+  // Printing needs a file with pages.
+  MapUpdateCommandUI(ID_FILE_PRINT, [this](afx::CCmdUI* ui) {
+    const CTavikViewView* view = View();
+    ui->Enable(view != nullptr && view->PageLoaded() && view->State().pageCount > 0);
+  });
   MapCommand(ID_VIEW_FULL_SCREEN, [this] {
     if (m_pFullScreen != nullptr) m_pFullScreen->Toggle();
   });
@@ -216,6 +224,15 @@ void CMainFrame::OnFileOpen() {
       current.empty() ? std::string() : std::filesystem::path(current).parent_path().string();
   const std::string chosen = m_chooseFile(this, folder);
   if (!chosen.empty()) OpenFile(chosen);
+}
+
+void CMainFrame::OnFilePrint() {
+  CTavikViewView* view = View();
+  if (view == nullptr || !view->PageLoaded()) return;
+  const ViewState state = view->State();
+  PrintWithDialog(this, {state.path, state.pageCount, state.page,
+                         [view](std::uint32_t index) { return view->TurnsOf(index); },
+                         CodecListOpener(ImageCodecs(&OpenQtImageCodec))});
 }
 
 void CMainFrame::OnFileNeighbour(FolderStep step) {

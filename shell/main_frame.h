@@ -4,7 +4,7 @@
 //
 // The frame's own commands: go to a page by its number (the indicator's entry),
 // open a file through the file dialog, open the next or previous image file of
-// the open file's folder, and full screen.
+// the open file's folder, print through the print dialog, and full screen.
 #pragma once
 
 #include "shell/framework/frame_wnd.h"
@@ -47,6 +47,8 @@ class CMainFrame : public afx::CFrameWnd {
   // Shows or hides the thumbnails pane, and remembers which for the next start.
   void OnViewThumbnails();
   void OnFileOpen();
+  // The print dialog for the open file, its pages turned as they are shown.
+  void OnFilePrint();
   void OnFileNeighbour(FolderStep step);
   // The focus back on the page.
   void FocusPage();

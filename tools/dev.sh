@@ -2,9 +2,10 @@
 # One entry point for setting up, building, testing and running TavikView.
 #   tools/dev.sh run [FILE]     install what is missing, build, open the viewer on FILE (default: the bundled sample)
 #   tools/dev.sh test           install what is missing, check the C++ style, build with warnings as errors,
-#                               run the whole test suite, then the tests under ASan+UBSan with the desktop
-#                               application (build-asan/), the threaded tests under TSan (build-tsan/)
-#                               and a 60 s fuzz smoke (build-fuzz/)
+#                               start CUPS with the printing test's PDF queue, run the whole test suite,
+#                               then the tests under ASan+UBSan with the desktop application (build-asan/),
+#                               the threaded tests under TSan (build-tsan/) and a 60 s fuzz smoke
+#                               (build-fuzz/)
 #   tools/dev.sh deps           install what is missing only
 #   tools/dev.sh build          configure and build (build/), warnings as errors (TAVIK_WERROR=OFF to relax)
 #   tools/dev.sh format-check   fail when a C++ file differs from what clang-format writes
@@ -25,6 +26,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-utils imagemagick openbox
   desktop-file-utils appstream file groff-base
+  libcups2-dev cups printer-driver-cups-pdf cups-ipp-utils poppler-utils
 )
 
 # Installs the packages named, or all of the above.
@@ -138,6 +140,15 @@ fuzz_smoke() {
   done
 }
 
+# The CUPS scheduler and the cups-pdf queue the printing test prints on
+# (tools/print-queue.sh); where CUPS cannot be started the test reports itself
+# skipped, so that is no failure here.
+print_queue() {
+  local status=0
+  "$here/tools/print-queue.sh" || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 77 ]
+}
+
 # One step of the test command, with the time it took and the processor time it
 # used (on a shared machine the second says more).
 step() {
@@ -163,6 +174,7 @@ case "${1:-}" in
     deps
     step "style check" format_check
     step "build" build
+    step "print queue" print_queue
     step "tests" ctest --test-dir "$build" --output-on-failure
     step "tests under ASan+UBSan" sanitizer_tests
     step "threaded tests under TSan" tsan_tests
@@ -188,7 +200,7 @@ case "${1:-}" in
     fi
     ;;
   *)
-    sed -n '2,13p' "$0"
+    sed -n '2,14p' "$0"
     exit 2
     ;;
 esac

@@ -69,8 +69,6 @@ std::optional<ShellCommand> DashOnlySwitch(std::string_view word) {
 bool CCommandLineInfo::IsWindowless() const {
   switch (shell_command) {
     case ShellCommand::kFileOpen:
-    case ShellCommand::kFilePrint:
-    case ShellCommand::kFilePrintTo:
       return run_embedded || run_automated;
     default:
       return true;
@@ -186,6 +184,8 @@ std::string UsageText(std::string_view program) {
          "\n"
          "  -h, --help        print this help and end\n"
          "      --version     print the version and end\n"
+         "  -p FILE           print every page of FILE on the default printer and end\n"
+         "  -pt FILE PRINTER  print every page of FILE on PRINTER (a CUPS queue) and end\n"
          "  -Register         add TavikView to the desktop's applications and end\n"
          "  -Unregister       remove what -Register added, and the settings, and end\n"
          "  --                end of options: what follows is a file name\n"

@@ -17,8 +17,8 @@ namespace tavik {
 enum class ShellCommand {
   kFileNew,        // no file: the document is asked to start empty
   kFileOpen,       // open `file_name`
-  kFilePrint,      // /p: open `file_name` hidden and print it
-  kFilePrintTo,    // /pt: as /p, to the named printer
+  kFilePrint,      // /p: print every page of `file_name` on the default printer, no window
+  kFilePrintTo,    // /pt: as /p, on `printer_name` (the default printer when not given)
   kFileDde,        // /dde: wait for a dynamic-data-exchange request
   kFileDdeNoShow,  // /ddenoshow: as /dde, without showing a window
   kAppRegister,    // /Register, /Regserver

@@ -1,12 +1,15 @@
 // The entry point. The command line decides first which kind of Qt application
-// this run needs: starts that only print, and a start without a file, never use
-// the GUI; the others get it when a display is there (windows, and the message
-// boxes of registration), and without one they still run, telling the user on
-// standard error (a window that cannot open ends InitInstance with a message). Qt is given
-// only the program's name, so no argument (a file named "-style", say) can
-// change how Qt itself behaves.
+// this run needs: starts that only print text, and a start without a file, never
+// use the GUI; printing a file (/p, /pt) paints with Qt's GUI library on its
+// offscreen platform, needing no display and showing nothing; the others get the
+// GUI when a display is there (windows, and the message boxes of registration),
+// and without one they still run, telling the user on standard error (a window
+// that cannot open ends InitInstance with a message). Qt is given only the
+// program's name (and, to print, its offscreen platform), so no argument (a file
+// named "-style", say) can change how Qt itself behaves.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <memory>
 #include <optional>
 
@@ -20,6 +23,11 @@ namespace {
 
 tavik::CTavikViewApp theApp;
 
+bool Prints(const tavik::CCommandLineInfo& info) {
+  return info.shell_command == tavik::ShellCommand::kFilePrint ||
+         info.shell_command == tavik::ShellCommand::kFilePrintTo;
+}
+
 bool WantsGui(const tavik::CCommandLineInfo& info) {
   using tavik::ShellCommand;
   switch (info.shell_command) {
@@ -28,6 +36,8 @@ bool WantsGui(const tavik::CCommandLineInfo& info) {
     case ShellCommand::kUsageError:
     case ShellCommand::kFileDde:
     case ShellCommand::kFileDdeNoShow:
+    case ShellCommand::kFilePrint:
+    case ShellCommand::kFilePrintTo:
       return false;
     case ShellCommand::kFileNew:
       // Without a file nothing is ever shown (the document refuses to start
@@ -58,7 +68,13 @@ int main(int argc, char** argv) {
   if (gui && info.shell_command == tavik::ShellCommand::kFileOpen) ahead.emplace(info.file_name);
 
   std::unique_ptr<QCoreApplication> qt;
-  if (gui) {
+  if (Prints(info)) {
+    static char platform[] = "-platform";
+    static char offscreen[] = "offscreen";
+    static int print_argc = 3;
+    static char* print_argv[] = {qt_argv[0], platform, offscreen, nullptr};
+    qt = std::make_unique<QGuiApplication>(print_argc, print_argv);
+  } else if (gui) {
     qt = std::make_unique<QApplication>(qt_argc, qt_argv);
   } else {
     qt = std::make_unique<QCoreApplication>(qt_argc, qt_argv);

@@ -20,6 +20,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/codecs/codec_list.h"
+#include "platform/qt_codec/qt_image_codec.h"
 #include "platform/tiff/image_library.h"
 #include "res/resource_ids.h"
 #include "res/string_table.h"
@@ -31,15 +33,12 @@
 #include "shell/desktop/registration.h"
 #include "shell/framework/doc_template.h"
 #include "shell/framework/frame_wnd.h"
+#include "shell/print/direct_print.h"
 #include "shell/tavik_view_doc.h"
 #include "shell/user_settings.h"
 
 namespace tavik {
 namespace {
-
-// The framework's command that prints the open document without asking; nothing
-// in TavikView handles it.
-constexpr unsigned kIdFilePrintDirect = 57609;
 
 std::string ResString(unsigned id) {
   const auto text = LoadResString(id);
@@ -197,26 +196,30 @@ bool CTavikViewApp::ProcessShellCommand(const CCommandLineInfo& info,
       m_nExitCode = kExitFailure;
       return false;
 
-    case ShellCommand::kFileOpen:
-    case ShellCommand::kFilePrint:
-    case ShellCommand::kFilePrintTo: {
+    case ShellCommand::kFileOpen: {
       if (!HasGui()) {
         PrintError(NoDisplayMessage([](const char* name) { return std::getenv(name); }));
         m_nExitCode = kExitFailure;
         return false;
       }
-      const bool print = info.shell_command != ShellCommand::kFileOpen;
-      afx::CDocument* document = GetDocTemplate()->OpenDocumentFile(info.file_name.c_str(), !print);
-      if (document == nullptr) {
-        m_nExitCode = kExitFailure;
-        return false;
-      }
-      if (!print) return true;
-      // Printing: the document was opened hidden and the print command is sent;
-      // nothing handles it, so nothing is printed and the start ends.
-      if (m_pMainWnd != nullptr) m_pMainWnd->SendCommand(kIdFilePrintDirect);
-      PrintError("printing is not supported; nothing was printed");
+      if (GetDocTemplate()->OpenDocumentFile(info.file_name.c_str(), true) != nullptr) return true;
       m_nExitCode = kExitFailure;
+      return false;
+    }
+
+    case ShellCommand::kFilePrint:
+    case ShellCommand::kFilePrintTo: {
+      // Every page straight from the file to the printer, with no window and no
+      // dialog; the run then ends, saying whether CUPS took the job.
+      const DirectPrintOutcome printed = PrintFileDirect(
+          info.file_name,
+          info.shell_command == ShellCommand::kFilePrintTo ? info.printer_name : std::string(),
+          CodecListOpener(ImageCodecs(&OpenQtImageCodec)));
+      for (const std::string& problem : printed.problems) PrintError(problem);
+      if (!printed.accepted) {
+        PrintError(printed.error);
+        m_nExitCode = kExitFailure;
+      }
       return false;
     }
 

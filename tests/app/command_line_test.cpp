@@ -148,8 +148,9 @@ TEST(CommandLine, WindowlessCommands) {
   const std::vector<std::pair<std::vector<std::string>, bool>> rows = {
       {{}, true},
       {{"a.tif"}, false},
-      {{"/p", "a.tif"}, false},
-      {{"/pt", "a.tif"}, false},
+      {{"/p", "a.tif"}, false},  // a file named /p exists: it is opened
+      {{"/pt", "a.tif"}, true},
+      {{"-p", "a.tif"}, true},
       {{"-h"}, true},
       {{"--version"}, true},
       {{"-Register"}, true},

@@ -49,9 +49,9 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   // The environment: ours without anything that says where a display or the
   // user's folders are, then the test's own.
   static const char* const kDropped[] = {
-      "DISPLAY",       "WAYLAND_DISPLAY",   "QT_QPA_PLATFORM", "HOME",
-      "XDG_DATA_HOME", "XDG_CONFIG_HOME",   "XDG_DATA_DIRS",   "XDG_RUNTIME_DIR",
-      "RESOURCE_NAME", "TAVIK_START_REPORT"};
+      "DISPLAY",       "WAYLAND_DISPLAY",    "QT_QPA_PLATFORM", "HOME",
+      "XDG_DATA_HOME", "XDG_CONFIG_HOME",    "XDG_DATA_DIRS",   "XDG_RUNTIME_DIR",
+      "RESOURCE_NAME", "TAVIK_START_REPORT", "CUPS_SERVER"};
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string entry = *e;
@@ -68,6 +68,8 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
   env.push_back("XDG_DATA_DIRS=" + (home / "system").string());
   env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
   env.push_back("TAVIK_START_REPORT=" + report.string());
+  // A print server that is not there: a printing start never reaches a real printer.
+  env.push_back("CUPS_SERVER=" + (home / "no-cups-server").string());
   if (display == Display::kOffscreen) env.push_back("QT_QPA_PLATFORM=offscreen");
   if (display == Display::kStale) env.push_back("DISPLAY=:64999");
 

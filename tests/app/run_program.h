@@ -28,7 +28,8 @@ struct RunResult {
 };
 
 // Runs `program` with `args` in `home` (HOME, XDG_DATA_HOME=home/data,
-// XDG_CONFIG_HOME=home/config, a private XDG_RUNTIME_DIR) and a start report.
+// XDG_CONFIG_HOME=home/config, a private XDG_RUNTIME_DIR, CUPS_SERVER naming no
+// server) and a start report.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                      const std::filesystem::path& home, Display display);
 

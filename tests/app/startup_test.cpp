@@ -196,7 +196,8 @@ TEST(Startup, CommandLineTable) {
        "",
        {AFX_IDP_UNREG_DONE},
        ""},
-      // Printing opens the file hidden; nothing prints.
+      // Printing shows no window, with or without a display; here no print
+      // server answers, so there is no printer and the run says so.
       {"print",
        {"/p", "SAMPLE"},
        Display::kOffscreen,
@@ -205,7 +206,7 @@ TEST(Startup, CommandLineTable) {
        Files::kFull,
        "",
        {},
-       "nothing was printed"},
+       "no default printer is set"},
       {"print to",
        {"/pt", "SAMPLE", "Printer"},
        Display::kOffscreen,
@@ -214,7 +215,7 @@ TEST(Startup, CommandLineTable) {
        Files::kFull,
        "",
        {},
-       "nothing was printed"},
+       "no printer named 'Printer' is known"},
       {"print, no display",
        {"-p", "SAMPLE"},
        Display::kNone,
@@ -223,7 +224,7 @@ TEST(Startup, CommandLineTable) {
        Files::kFull,
        "",
        {},
-       "cannot open a window"},
+       "no default printer is set"},
       // dde typed by hand: nothing can arrive, the run ends.
       {"dde", {"/dde"}, Display::kOffscreen, 0, false, Files::kFull, "", {}, ""},
       {"ddenoshow, no display", {"-ddenoshow"}, Display::kNone, 0, false, Files::kFull, "", {}, ""},

@@ -184,6 +184,7 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
       {ID_FILE_OPEN, QKeySequence(Qt::ControlModifier | Qt::Key_O)},
       {ID_FILE_NEXT, QKeySequence(Qt::ControlModifier | Qt::Key_PageDown)},
       {ID_FILE_PREV, QKeySequence(Qt::ControlModifier | Qt::Key_PageUp)},
+      {ID_FILE_PRINT, QKeySequence(Qt::ControlModifier | Qt::Key_P)},
       {ID_GO_TO_PAGE, QKeySequence(Qt::ControlModifier | Qt::Key_G)},
       {CommandIdOf(ViewCommand::ActualSize), QKeySequence(Qt::ControlModifier | Qt::Key_1)},
       {CommandIdOf(ViewCommand::FitWidth), QKeySequence(Qt::Key_W)},
