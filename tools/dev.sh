@@ -92,7 +92,7 @@ sanitizer_tests() {
   cmake --build "$dir"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$here/tests/lsan.supp" \
-    ctest --test-dir "$dir" --output-on-failure
+    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
 }
 
 # The tests that drive the codec's background decoder (directly, and through the
@@ -175,7 +175,7 @@ case "${1:-}" in
     step "style check" format_check
     step "build" build
     step "print queue" print_queue
-    step "tests" ctest --test-dir "$build" --output-on-failure
+    step "tests" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     step "tests under ASan+UBSan" sanitizer_tests
     step "threaded tests under TSan" tsan_tests
     step "fuzz smoke" fuzz_smoke 60
