@@ -72,7 +72,7 @@ class TiffCodec final : public ImageCodec {
       behind_ = false;
       pending_ = false;
       levelAskedBehind_.reset();
-      awaited_.store(kNoPage, std::memory_order_relaxed);
+      StopWatching();
       active_ = index;
       // Asked about for the first time: its directory is read now. One that
       // cannot be read leaves the page damaged, reported when it is drawn.
@@ -155,9 +155,13 @@ class TiffCodec final : public ImageCodec {
     std::optional<PageOutcome> outcome = neighbours_.Take(active_);
     if (!outcome && prefetcher_) {
       if (pageReady_) {
+        WatchForEnd();
         bool underway = false;
         outcome = prefetcher_->ClaimIfDone(active_, &underway);
-        if (!outcome && underway) return AwaitActive();
+        if (!outcome && underway) {
+          behind_ = true;
+          return;
+        }
       } else {
         outcome = prefetcher_->Claim(active_);
       }
@@ -169,9 +173,12 @@ class TiffCodec final : public ImageCodec {
     if (!outcome && pageReady_ && !behind_ && StartPrefetcher()) {
       // With the reduced copy the page on screen was drawn from, when the size
       // is the same: the draw then only copies it.
+      WatchForEnd();
       prefetcher_->DecodeNow(active_, budget_, hint_);
-      return AwaitActive();
+      behind_ = true;
+      return;
     }
+    StopWatching();
     behind_ = false;
     if (!outcome) {
       outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_, nullptr,
@@ -185,18 +192,16 @@ class TiffCodec final : public ImageCodec {
     if (shown_->status != Status::Ok) Report(*shown_);
   }
 
-  // The active page is being decoded behind: nothing is drawn until the worker
-  // says it has ended and the owner draws again.
-  void AwaitActive() {
-    behind_ = true;
-    awaited_.store(active_, std::memory_order_release);
-  }
+  // The owner is to be told when the active page's decode behind ends. Set
+  // before the worker is asked about the page, so that an end between its
+  // answer and this is not missed (at worst the owner draws once more).
+  void WatchForEnd() { awaited_.store(active_); }
+  void StopWatching() { awaited_.store(kNoPage); }
 
   // On the worker: the decode of `page` has ended.
   void PageEnded(std::uint32_t page) {
-    if (awaited_.load(std::memory_order_acquire) != page) return;
-    awaited_.store(kNoPage, std::memory_order_relaxed);
-    pageReady_();
+    std::uint32_t expected = page;
+    if (awaited_.compare_exchange_strong(expected, kNoPage)) pageReady_();
   }
 
   // The active page's blocks, with the cells decoded ahead for it; false when
@@ -218,22 +223,25 @@ class TiffCodec final : public ImageCodec {
     if (!pageReady_ || width <= 0 || height <= 0 || !OpenTiles()) return false;
     const unsigned level = tiles_->LevelFor(width, height);
     if (level == 0 || tiles_->HoldsLevel(level)) return false;
+    WatchForEnd();
     if (prefetcher_) {
       bool underway = false;
       std::optional<PageOutcome> outcome = prefetcher_->ClaimIfDone(active_, &underway);
       if (outcome && outcome->stamp == handle_->file().Stamp()) {
         tiles_->Adopt(std::move(outcome->cells));
-        if (tiles_->HoldsLevel(level)) return false;
+        if (tiles_->HoldsLevel(level)) {
+          StopWatching();
+          return false;
+        }
       }
-      if (underway && !outcome) {
-        AwaitActive();
-        return true;
-      }
+      if (underway && !outcome) return true;
     }
-    if (levelAskedBehind_ == level || !StartPrefetcher()) return false;
+    if (levelAskedBehind_ == level || !StartPrefetcher()) {
+      StopWatching();
+      return false;
+    }
     levelAskedBehind_ = level;
     prefetcher_->DecodeNow(active_, budget_, {tiles_->width(), tiles_->height(), level});
-    AwaitActive();
     return true;
   }
 

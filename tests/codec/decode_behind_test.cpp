@@ -90,8 +90,7 @@ std::vector<Argb> Draw(Image& image) {
 // the last draw.
 std::vector<Argb> DrawWhenTold(BehindImage& behind) {
   std::vector<Argb> shown;
-  for (std::uint32_t told = behind.notices.Count() + 1; behind.image->ActivePagePending();
-       ++told) {
+  for (std::uint32_t told = behind.notices.Count() + 1; behind.image->ActivePagePending(); ++told) {
     if (!behind.notices.WaitFor(told)) {
       ADD_FAILURE() << "not told";
       break;
