@@ -72,9 +72,9 @@ ExportResult Export(const ExportRequest& request) {
                           &result.failure);
       break;
     case ExportFormat::Png:
-      written = ExportPng(pages, span.first, request.turns ? request.turns(span.first) : 0,
-                          IsGrey(source.get(), span.first), output.path(), problems,
-                          &result.failure);
+      written =
+          ExportPng(pages, span.first, request.turns ? request.turns(span.first) : 0,
+                    IsGrey(source.get(), span.first), output.path(), problems, &result.failure);
       break;
   }
   if (written && !output.Commit()) {
@@ -100,8 +100,8 @@ ExportResult CopyWholeFile(const std::string& source, const std::string& target)
     if (got < 0) return Failed(FileProblemText(source, Status::ReadError));
     if (got == 0) break;
     for (std::int64_t done = 0; done < got;) {
-      const ssize_t put = ::write(output.fd(), buffer.data() + done,
-                                  static_cast<std::size_t>(got - done));
+      const ssize_t put =
+          ::write(output.fd(), buffer.data() + done, static_cast<std::size_t>(got - done));
       if (put <= 0) return Failed(DisplayPath(target) + ": cannot write");
       done += put;
     }

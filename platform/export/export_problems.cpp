@@ -4,7 +4,9 @@
 
 namespace tavik {
 
-void ExportProblems::PageNotRead(std::uint32_t page) { pages_.insert(page); }
+void ExportProblems::PageNotRead(std::uint32_t page) {
+  pages_.insert(page);
+}
 
 std::vector<std::string> ExportProblems::Lines() const {
   std::vector<std::string> lines;

@@ -3,7 +3,9 @@
 namespace tavik {
 namespace {
 
-bool Predicts(int bits) { return bits >= 8; }
+bool Predicts(int bits) {
+  return bits >= 8;
+}
 
 }  // namespace
 
@@ -30,6 +32,8 @@ void FlateRows::Row(const std::uint8_t* row) {
   }
 }
 
-void FlateRows::Finish() { flate_.finish(); }
+void FlateRows::Finish() {
+  flate_.finish();
+}
 
 }  // namespace tavik

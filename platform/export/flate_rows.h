@@ -2,11 +2,10 @@
 // its PNG predictor first when that helps (samples of 8 bits or more).
 #pragma once
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/Pl_Flate.hh>
-
 #include <cstdint>
 #include <optional>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <string>
 
 #include "platform/export/png_predictor.h"

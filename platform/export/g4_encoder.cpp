@@ -67,9 +67,8 @@ std::vector<std::uint8_t> EncodeG4(const std::vector<std::uint8_t>& rows, std::u
   TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
   TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, height);
   const std::size_t bytes = (std::size_t{width} + 7) / 8 * height;
-  if (rows.size() < bytes ||
-      TIFFWriteEncodedStrip(t, 0, const_cast<std::uint8_t*>(rows.data()),
-                            static_cast<tmsize_t>(bytes)) < 0) {
+  if (rows.size() < bytes || TIFFWriteEncodedStrip(t, 0, const_cast<std::uint8_t*>(rows.data()),
+                                                   static_cast<tmsize_t>(bytes)) < 0) {
     return {};
   }
   // The coded strip is in the file once written; its place is still known.

@@ -76,8 +76,7 @@ Status PagePicture::DrawRows(std::int32_t top, Framebuffer& band) {
   const std::int32_t regionHeight = std::max(a.y, b.y) - upper + 1;
   scratch_.Resize(0, 0);
   scratch_.Resize(regionWidth, regionHeight);
-  const Status drawn =
-      image_.DrawScaled(scratch_, -left, -upper, uprightWidth_, uprightHeight_);
+  const Status drawn = image_.DrawScaled(scratch_, -left, -upper, uprightWidth_, uprightHeight_);
   for (std::int32_t v = 0; v < rows; ++v) {
     Argb* out = band.row(v);
     for (std::int32_t u = 0; u < width_; ++u) {

@@ -43,8 +43,8 @@ std::string Parameters(int k, std::uint32_t columns, std::uint32_t rows, bool bl
 }
 
 // The page decoded to rows of bits (0 the coder's white) and coded as Group 4.
-std::vector<std::uint8_t> Recoded(TiffSource& source, std::uint32_t page,
-                                  const StoredPage& stored, bool* whole) {
+std::vector<std::uint8_t> Recoded(TiffSource& source, std::uint32_t page, const StoredPage& stored,
+                                  bool* whole) {
   const std::uint32_t width = stored.layout.storedWidth;
   const std::uint32_t height = stored.layout.storedHeight;
   const std::size_t rowBytes = (std::size_t{width} + 7) / 8;
@@ -77,8 +77,9 @@ bool PlanCcitt(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   const std::uint32_t height = stored.layout.storedHeight;
   if (!PassesAsStored(stored)) {
     if (stored.tiled) return false;
-    PdfImage image{width, height, entries, "/CCITTFaxDecode",
-                   Parameters(-1, width, height, blackIs1), nullptr, 0, 0};
+    PdfImage image{
+        width,   height, entries, "/CCITTFaxDecode", Parameters(-1, width, height, blackIs1),
+        nullptr, 0,      0};
     image.data = [&source, &problems, page, stored](Pipeline* out) {
       bool whole = false;
       const std::vector<std::uint8_t> coded = Recoded(source, page, stored, &whole);

@@ -1,11 +1,10 @@
 #include "platform/export/pdf_export.h"
 
+#include <exception>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <exception>
 
 #include "platform/export/pdf_plan.h"
 #include "platform/image/file_access.h"
@@ -29,22 +28,20 @@ std::string Content(const PdfPagePlan& plan) {
     const double w = image.width;
     const double h = image.height;
     const double x = image.x;
-    content += "q " + Matrix({w, 0, 0, -h, x, image.y + h}) + " /Im" +
-               std::to_string(i) + " Do Q\n";
+    content +=
+        "q " + Matrix({w, 0, 0, -h, x, image.y + h}) + " /Im" + std::to_string(i) + " Do Q\n";
   }
   return content + "Q\n";
 }
 
 QPDFObjectHandle ImageStream(QPDF& pdf, const PdfImage& image) {
   QPDFObjectHandle stream = pdf.newStream();
-  stream.replaceDict(QPDFObjectHandle::parse("<< /Type /XObject /Subtype /Image /Width " +
-                                             std::to_string(image.width) + " /Height " +
-                                             std::to_string(image.height) + " " + image.entries +
-                                             " >>"));
-  stream.replaceStreamData(
-      image.data, QPDFObjectHandle::newName(image.filter),
-      image.parameters.empty() ? QPDFObjectHandle::newNull()
-                               : QPDFObjectHandle::parse(image.parameters));
+  stream.replaceDict(QPDFObjectHandle::parse(
+      "<< /Type /XObject /Subtype /Image /Width " + std::to_string(image.width) + " /Height " +
+      std::to_string(image.height) + " " + image.entries + " >>"));
+  stream.replaceStreamData(image.data, QPDFObjectHandle::newName(image.filter),
+                           image.parameters.empty() ? QPDFObjectHandle::newNull()
+                                                    : QPDFObjectHandle::parse(image.parameters));
   return stream;
 }
 

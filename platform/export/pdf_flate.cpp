@@ -133,15 +133,16 @@ bool PlanFlate(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   if (space.empty() || !SamplesFit(stored)) return false;
   const std::uint32_t width = stored.layout.storedWidth;
   const std::uint32_t height = stored.layout.storedHeight;
-  std::string entries = "/ColorSpace " + space + " /BitsPerComponent " + std::to_string(stored.bits);
+  std::string entries =
+      "/ColorSpace " + space + " /BitsPerComponent " + std::to_string(stored.bits);
   if (stored.photometric == PHOTOMETRIC_MINISWHITE) entries += " /Decode [1 0]";
   const int colours = stored.samples;
-  PdfImage image{width,   height, entries, "/FlateDecode", FlateParameters(width, colours, stored.bits),
-                 nullptr, 0,      0};
+  PdfImage image{
+      width,   height, entries, "/FlateDecode", FlateParameters(width, colours, stored.bits),
+      nullptr, 0,      0};
   image.data = [&source, &problems, page, stored, colours](Pipeline* out) {
     const std::uint32_t columns = stored.layout.storedWidth;
-    const std::size_t rowBytes =
-        (std::size_t{columns} * stored.samples * stored.bits + 7) / 8;
+    const std::size_t rowBytes = (std::size_t{columns} * stored.samples * stored.bits + 7) / 8;
     FlateRows rows(out, columns, colours, stored.bits);
     if (!source.GoToPage(page) || !DecodeRows(source.tif(), stored, rowBytes, rows)) {
       problems.PageNotRead(page);
@@ -152,8 +153,7 @@ bool PlanFlate(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   return true;
 }
 
-bool PlanDrawn(CodecPages& pages, std::uint32_t page, ExportProblems& problems,
-               PdfPagePlan* plan) {
+bool PlanDrawn(CodecPages& pages, std::uint32_t page, ExportProblems& problems, PdfPagePlan* plan) {
   FrameInfo info;
   Image* image = pages.Page(page, &info);
   if (image == nullptr) return false;
@@ -163,8 +163,14 @@ bool PlanDrawn(CodecPages& pages, std::uint32_t page, ExportProblems& problems,
   plan->width = width;
   plan->height = height;
   plan->geometry = GeometryOf(width, height, picture.xDpi(), picture.yDpi(), ORIENTATION_TOPLEFT);
-  PdfImage drawn{width, height, "/ColorSpace /DeviceRGB /BitsPerComponent 8", "/FlateDecode",
-                 FlateParameters(width, 3, 8), nullptr, 0, 0};
+  PdfImage drawn{width,
+                 height,
+                 "/ColorSpace /DeviceRGB /BitsPerComponent 8",
+                 "/FlateDecode",
+                 FlateParameters(width, 3, 8),
+                 nullptr,
+                 0,
+                 0};
   drawn.data = [&pages, &problems, page](Pipeline* out) {
     if (!WriteDrawn(pages, page, out)) problems.PageNotRead(page);
   };

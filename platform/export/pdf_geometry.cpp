@@ -17,22 +17,38 @@ PdfGeometry GeometryOf(std::uint32_t width, std::uint32_t height, double xDpi, d
   double ax = 0, cx = 0, ex = 0, bx = 0, dx = 0, fx = 0;
   bool transposed = false;
   switch (orientation) {
-    case 2: ax = -sx, ex = w, dx = sy; break;
-    case 3: ax = -sx, ex = w, dx = -sy, fx = h; break;
-    case 4: ax = sx, dx = -sy, fx = h; break;
-    case 5: cx = sy, bx = sx, transposed = true; break;
-    case 6: cx = -sy, ex = h, bx = sx, transposed = true; break;
-    case 7: cx = -sy, ex = h, bx = -sx, fx = w, transposed = true; break;
-    case 8: cx = sy, bx = -sx, fx = w, transposed = true; break;
-    default: ax = sx, dx = sy; break;
+    case 2:
+      ax = -sx, ex = w, dx = sy;
+      break;
+    case 3:
+      ax = -sx, ex = w, dx = -sy, fx = h;
+      break;
+    case 4:
+      ax = sx, dx = -sy, fx = h;
+      break;
+    case 5:
+      cx = sy, bx = sx, transposed = true;
+      break;
+    case 6:
+      cx = -sy, ex = h, bx = sx, transposed = true;
+      break;
+    case 7:
+      cx = -sy, ex = h, bx = -sx, fx = w, transposed = true;
+      break;
+    case 8:
+      cx = sy, bx = -sx, fx = w, transposed = true;
+      break;
+    default:
+      ax = sx, dx = sy;
+      break;
   }
   PdfGeometry geometry;
   const double uprightHeight = transposed ? w : h;
   geometry.width = 72.0 * (transposed ? h : w);
   geometry.height = 72.0 * uprightHeight;
   // Points: (72 X, 72 (H - Y)).
-  geometry.matrix = {72.0 * ax, -72.0 * bx, 72.0 * cx, -72.0 * dx, 72.0 * ex,
-                     72.0 * (uprightHeight - fx)};
+  geometry.matrix = {72.0 * ax,  -72.0 * bx, 72.0 * cx,
+                     -72.0 * dx, 72.0 * ex,  72.0 * (uprightHeight - fx)};
   return geometry;
 }
 

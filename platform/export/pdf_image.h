@@ -3,10 +3,9 @@
 // document is written (so no page's data is held longer than its own writing).
 #pragma once
 
-#include <qpdf/Pipeline.hh>
-
 #include <cstdint>
 #include <functional>
+#include <qpdf/Pipeline.hh>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,8 @@ struct PdfImage {
   // The dictionary entries besides size and filter, in PDF syntax
   // ("/ColorSpace /DeviceGray /BitsPerComponent 1").
   std::string entries;
-  std::string filter;       // "/CCITTFaxDecode", "/DCTDecode" or "/FlateDecode"
-  std::string parameters;   // the filter's DecodeParms dictionary; empty for none
+  std::string filter;      // "/CCITTFaxDecode", "/DCTDecode" or "/FlateDecode"
+  std::string parameters;  // the filter's DecodeParms dictionary; empty for none
   // Writes the stream data, as the filter decodes it, and finishes the pipeline.
   std::function<void(Pipeline*)> data;
   // Its top-left corner in the page's stored pixels (x right, y down); an

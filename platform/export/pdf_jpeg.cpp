@@ -146,7 +146,11 @@ bool WriteStrips(TiffSource& source, std::uint32_t page, const StoredPage& store
   static constexpr std::uint8_t kSoi[] = {0xFF, 0xD8};
   static constexpr std::uint8_t kEoi[] = {0xFF, 0xD9};
   const std::uint32_t interval = McusPerStrip(stored, layout.first);
-  const std::uint8_t restart[] = {0xFF, 0xDD, 0x00, 0x04, static_cast<std::uint8_t>(interval >> 8),
+  const std::uint8_t restart[] = {0xFF,
+                                  0xDD,
+                                  0x00,
+                                  0x04,
+                                  static_cast<std::uint8_t>(interval >> 8),
                                   static_cast<std::uint8_t>(interval)};
   Write(out, kSoi);
   Write(out, layout.tables);

@@ -25,8 +25,7 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
 bool PlanFlate(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                ExportProblems& problems, PdfPagePlan* plan);
 // Any page the codec can draw: upright 8-bit RGB with Flate.
-bool PlanDrawn(CodecPages& pages, std::uint32_t page, ExportProblems& problems,
-               PdfPagePlan* plan);
+bool PlanDrawn(CodecPages& pages, std::uint32_t page, ExportProblems& problems, PdfPagePlan* plan);
 
 // The first of the above that takes page `page`; nullopt when none can (the
 // page's directory cannot be read and the codec cannot draw it).

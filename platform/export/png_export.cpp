@@ -12,8 +12,8 @@ constexpr std::size_t kBandBytes = std::size_t{16} << 20;
 
 }  // namespace
 
-bool ExportPng(CodecPages& pages, std::uint32_t page, int turns, bool grey,
-               const std::string& path, ExportProblems& problems, std::string* failure) {
+bool ExportPng(CodecPages& pages, std::uint32_t page, int turns, bool grey, const std::string& path,
+               ExportProblems& problems, std::string* failure) {
   FrameInfo info;
   Image* image = pages.Page(page, &info);
   if (image == nullptr) {

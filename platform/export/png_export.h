@@ -14,7 +14,7 @@ namespace tavik {
 // channel when the page is `grey`; false with *failure when nothing could be
 // written. A page not read in full is noted
 // in `problems` and written as far as it was read.
-bool ExportPng(CodecPages& pages, std::uint32_t page, int turns, bool grey,
-               const std::string& path, ExportProblems& problems, std::string* failure);
+bool ExportPng(CodecPages& pages, std::uint32_t page, int turns, bool grey, const std::string& path,
+               ExportProblems& problems, std::string* failure);
 
 }  // namespace tavik

@@ -28,11 +28,20 @@ std::uint64_t Apply(std::uint8_t filter, const std::uint8_t* row, const std::uin
     const int c = i >= bpp ? up[i - bpp] : 0;
     int predicted = 0;
     switch (filter) {
-      case kSub: predicted = a; break;
-      case kUp: predicted = b; break;
-      case kAverage: predicted = (a + b) / 2; break;
-      case kPaeth: predicted = Paeth(a, b, c); break;
-      default: break;
+      case kSub:
+        predicted = a;
+        break;
+      case kUp:
+        predicted = b;
+        break;
+      case kAverage:
+        predicted = (a + b) / 2;
+        break;
+      case kPaeth:
+        predicted = Paeth(a, b, c);
+        break;
+      default:
+        break;
     }
     const auto value = static_cast<std::uint8_t>(row[i] - predicted);
     out[i + 1] = value;

@@ -24,9 +24,9 @@ struct StoredPage {
   std::uint16_t inkSet = INKSET_CMYK;
   std::uint32_t group3Options = 0;
   bool tiled = false;
-  std::uint32_t blockWidth = 0;   // tile width, or the page's width for strips
-  std::uint32_t blockHeight = 0;  // tile height, or rows per strip
-  std::uint32_t blocks = 0;       // strips or tiles
+  std::uint32_t blockWidth = 0;          // tile width, or the page's width for strips
+  std::uint32_t blockHeight = 0;         // tile height, or rows per strip
+  std::uint32_t blocks = 0;              // strips or tiles
   std::vector<std::uint8_t> jpegTables;  // empty when none
   // The colour map, 8 bits a value, red then green then blue: palette pages only.
   std::vector<std::uint8_t> colourMap;

@@ -105,7 +105,8 @@ bool ExportTiff(TiffSource* source, CodecPages& pages, PageSpan span, const std:
   }
   const auto total = static_cast<std::uint16_t>(std::min<std::uint32_t>(span.count(), 0xFFFF));
   for (std::uint32_t page = span.first; page <= span.last; ++page) {
-    const auto index = static_cast<std::uint16_t>(std::min<std::uint32_t>(page - span.first, 0xFFFF));
+    const auto index =
+        static_cast<std::uint16_t>(std::min<std::uint32_t>(page - span.first, 0xFFFF));
     bool written = false;
     bool damaged = false;
     if (source != nullptr && source->GoToPage(page) && CopiesAsStored(source->tif())) {

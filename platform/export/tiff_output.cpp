@@ -35,7 +35,9 @@ int TiffOutput::OnError(TIFF*, void* self, const char*, const char* format, va_l
   return 1;
 }
 
-std::string TiffOutput::Error() const { return firstError_.empty() ? "write error" : firstError_; }
+std::string TiffOutput::Error() const {
+  return firstError_.empty() ? "write error" : firstError_;
+}
 
 bool TiffOutput::Close() {
   if (tif_ == nullptr) return false;

@@ -103,9 +103,9 @@ void CopyDescription(TIFF* in, TIFF* out, std::uint16_t index, std::uint16_t tot
   CopyOne<std::uint32_t>(in, out, TIFFTAG_SUBFILETYPE);
   CopyOne<std::uint16_t>(in, out, TIFFTAG_THRESHHOLDING);
   CopyCounted<std::uint32_t, void>(in, out, TIFFTAG_ICCPROFILE);
-  for (const int tag : {TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE,
-                           TIFFTAG_MODEL, TIFFTAG_PAGENAME, TIFFTAG_SOFTWARE, TIFFTAG_DATETIME,
-                           TIFFTAG_ARTIST, TIFFTAG_HOSTCOMPUTER, TIFFTAG_COPYRIGHT}) {
+  for (const int tag : {TIFFTAG_DOCUMENTNAME, TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE, TIFFTAG_MODEL,
+                        TIFFTAG_PAGENAME, TIFFTAG_SOFTWARE, TIFFTAG_DATETIME, TIFFTAG_ARTIST,
+                        TIFFTAG_HOSTCOMPUTER, TIFFTAG_COPYRIGHT}) {
     CopyString(in, out, static_cast<ttag_t>(tag));
   }
   std::uint16_t page = 0;

@@ -102,8 +102,8 @@ bool WriteImage(const PngRows& pixels, Channels channels, std::FILE* file, std::
   png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
-               static_cast<png_uint_32>(pixels.height), 8, ColourType(channels),
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+               static_cast<png_uint_32>(pixels.height), 8, ColourType(channels), PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
   if (pixels.dpi > 0.0f) {
     const auto perMetre = static_cast<png_uint_32>(std::lround(pixels.dpi / 0.0254));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
@@ -143,8 +143,8 @@ PngResult WriteRows(const PngRows& pixels, Channels channels, const std::string&
   if (written && closed) return {true, {}};
   std::remove(path.c_str());  // a half-written file is not a picture
   std::string why = errors.message[0] != '\0' ? errors.message
-                    : writeErrno != 0          ? std::strerror(writeErrno)
-                                               : "write error";
+                    : writeErrno != 0         ? std::strerror(writeErrno)
+                                              : "write error";
   return {false, path + ": cannot write PNG: " + why};
 }
 
