@@ -40,6 +40,13 @@ struct ExportResult {
 
 ExportResult Export(const ExportRequest& request);
 
+// The export as a loadable module shows one entry point, of this name, that
+// returns Export: tavikview-render loads it for --export alone, so that its
+// other work never pays for loading the PDF library.
+inline constexpr const char* kExportModuleName = "tavik-export.so";
+inline constexpr const char* kExportModuleEntry = "TavikExportEntry";
+using ExportFunction = ExportResult(const ExportRequest&);
+
 // Copies the file `source` byte for byte to `target` (Save a Copy of a file
 // that is not a TIFF), refusing the source's own name as Export does.
 ExportResult CopyWholeFile(const std::string& source, const std::string& target);

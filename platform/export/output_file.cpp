@@ -44,12 +44,10 @@ OutputFile::~OutputFile() {
 
 bool OutputFile::Commit() {
   if (fd_ < 0) return false;
-  const bool synced = ::fsync(fd_) == 0;
-  const int syncErrno = errno;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (!synced || !closed) {
-    error_ = DisplayPath(target_) + ": cannot write: " + std::strerror(synced ? errno : syncErrno);
+  if (!closed) {
+    error_ = DisplayPath(target_) + ": cannot write: " + std::strerror(errno);
     return false;
   }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) {

@@ -23,8 +23,9 @@ class OutputFile {
   const std::string& path() const { return temp_; }
   int fd() const { return fd_; }
 
-  // Flushes the file to disk and renames it over the target; false (with
-  // error()) when that fails.
+  // Closes the file and renames it over the target; false (with error())
+  // when that fails. (Not synced to disk: a copy is no more precious than
+  // what tiffcp or tiff2pdf write.)
   bool Commit();
 
  private:

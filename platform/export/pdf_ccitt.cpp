@@ -104,7 +104,7 @@ bool PlanCcitt(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                    column * stored.blockWidth,
                    row * stored.blockHeight};
     image.data = [&source, &problems, page, block, reversed](Pipeline* out) {
-      std::vector<std::uint8_t> bytes;
+      std::span<std::uint8_t> bytes;
       if (!source.GoToPage(page) || !source.ReadStored(block, &bytes)) problems.PageNotRead(page);
       if (reversed) {
         for (std::uint8_t& byte : bytes) byte = BitReversed()[byte];

@@ -135,7 +135,7 @@ void WriteBlock(Pipeline* out, const JpegLayout& layout, std::span<const std::ui
 // false when a strip could not be read whole.
 bool WriteStrips(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                  const JpegLayout& layout, bool join, Pipeline* out) {
-  std::vector<std::uint8_t> bytes;
+  std::span<std::uint8_t> bytes;
   bool whole = source.GoToPage(page) && source.ReadStored(0, &bytes);
   const auto rows = static_cast<std::uint16_t>(stored.layout.storedHeight);
   if (!join) {
@@ -220,7 +220,7 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                    row * stored.blockHeight};
     const auto rows = static_cast<std::uint16_t>(stored.blockHeight);
     image.data = [&source, &problems, page, block, rows, shared](Pipeline* out) {
-      std::vector<std::uint8_t> bytes;
+      std::span<std::uint8_t> bytes;
       if (!source.GoToPage(page) || !source.ReadStored(block, &bytes)) problems.PageNotRead(page);
       WriteBlock(out, *shared, bytes, rows);
       out->finish();

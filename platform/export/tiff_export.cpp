@@ -27,11 +27,11 @@ bool CopiesAsStored(TIFF* in) {
 
 // Copies the current page's blocks as stored; false when one could not be
 // read whole (what was read of it is written).
-bool CopyBlocks(const TiffSource& source, TIFF* out, bool* written) {
+bool CopyBlocks(TiffSource& source, TIFF* out, bool* written) {
   TIFF* in = source.tif();
   const bool tiled = TIFFIsTiled(in) != 0;
   const std::uint32_t blocks = tiled ? TIFFNumberOfTiles(in) : TIFFNumberOfStrips(in);
-  std::vector<std::uint8_t> bytes;
+  std::span<std::uint8_t> bytes;
   bool whole = true;
   *written = true;
   for (std::uint32_t block = 0; block < blocks && *written; ++block) {

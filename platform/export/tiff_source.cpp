@@ -52,16 +52,20 @@ std::int64_t TiffSource::ReadStoredPart(std::uint32_t block, std::uint64_t offse
   return handle_->file().ReadAt(start + offset, out, size);
 }
 
-bool TiffSource::ReadStored(std::uint32_t block, std::vector<std::uint8_t>* bytes) const {
+bool TiffSource::ReadStored(std::uint32_t block, std::span<std::uint8_t>* bytes) {
   const std::uint64_t size = StoredSize(block);
-  bytes->clear();
+  *bytes = {};
   if (size == 0) return false;
   // A count no file could hold is damage, not a size to allocate.
-  const std::uint64_t fileSize = static_cast<std::uint64_t>(handle_->file().Stamp().size);
-  bytes->resize(static_cast<std::size_t>(std::min(size, fileSize)));
-  const std::int64_t got = ReadStoredPart(block, 0, bytes->data(), bytes->size());
-  bytes->resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  return static_cast<std::uint64_t>(std::max<std::int64_t>(got, 0)) == size;
+  const auto fileSize = static_cast<std::uint64_t>(handle_->file().Stamp().size);
+  const auto want = static_cast<std::size_t>(std::min(size, fileSize));
+  if (want > capacity_) {
+    buffer_.reset(new std::uint8_t[want]);
+    capacity_ = want;
+  }
+  const std::int64_t got = ReadStoredPart(block, 0, buffer_.get(), want);
+  *bytes = {buffer_.get(), got > 0 ? static_cast<std::size_t>(got) : 0};
+  return bytes->size() == size;
 }
 
 }  // namespace tavik

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,9 @@ class TiffSource {
   bool GoToPage(std::uint32_t page);
 
   // The stored bytes of strip or tile `block` of the current page, as many as
-  // the file holds; false when not all of them could be read (the bytes that
-  // were are in *bytes).
-  bool ReadStored(std::uint32_t block, std::vector<std::uint8_t>* bytes) const;
+  // the file holds, in *bytes: a buffer of the source's, good until the next
+  // read. False when not all of them could be read.
+  bool ReadStored(std::uint32_t block, std::span<std::uint8_t>* bytes);
   // The stored size of block `block` of the current page.
   std::uint64_t StoredSize(std::uint32_t block) const;
   // The stored bytes from `offset` of block `block`, at most `size` of them.
@@ -44,6 +45,9 @@ class TiffSource {
   TiffSource(std::unique_ptr<TiffHandle> handle, std::vector<std::uint64_t> offsets);
   std::unique_ptr<TiffHandle> handle_;
   std::vector<std::uint64_t> offsets_;
+  // Reused from block to block: grows, never cleared.
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace tavik

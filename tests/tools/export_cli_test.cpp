@@ -33,7 +33,9 @@ RunResult RunRender(const std::vector<std::string>& args) {
   return testing::RunProgram(TAVIKVIEW_RENDER, args);
 }
 
-bool HavePoppler() { return std::system("command -v pdfinfo pdfimages >/dev/null") == 0; }
+bool HavePoppler() {
+  return std::system("command -v pdfinfo pdfimages >/dev/null") == 0;
+}
 
 // A photo-like page: smooth colour, which JPEG keeps close.
 std::uint32_t Photo(std::uint32_t x, std::uint32_t y) {
@@ -75,8 +77,7 @@ struct PageInches {
 };
 
 std::vector<PageInches> PdfPageSizes(const std::string& pdf, int pages) {
-  const RunResult r = testing::RunProgram(
-      "pdfinfo", {"-f", "1", "-l", std::to_string(pages), pdf});
+  const RunResult r = testing::RunProgram("pdfinfo", {"-f", "1", "-l", std::to_string(pages), pdf});
   std::vector<PageInches> sizes;
   const std::regex size(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+) pts)");
   std::istringstream in(r.out);
@@ -118,8 +119,13 @@ int TiffPageCount(const std::string& path) {
 TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
   if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdfimages) not installed";
   const auto Bilevel = [](std::uint16_t compression, float xDpi, float yDpi) {
-    PageSpec page{.width = 600, .height = 800, .kind = PageKind::Bilevel, .xDpi = xDpi,
-                  .yDpi = yDpi, .compression = compression, .pixel = Scan};
+    PageSpec page{.width = 600,
+                  .height = 800,
+                  .kind = PageKind::Bilevel,
+                  .xDpi = xDpi,
+                  .yDpi = yDpi,
+                  .compression = compression,
+                  .pixel = Scan};
     page.rowsPerStrip = page.height;  // one strip, as scanners write
     return page;
   };
@@ -130,15 +136,26 @@ TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
   g3TwoD.group3Options = GROUP3OPT_2DENCODING;
   PageSpec g4Strips = Bilevel(COMPRESSION_CCITTFAX4, 300, 300);
   g4Strips.rowsPerStrip = 50;
-  const PageSpec jpegStrips{.width = 700, .height = 500, .kind = PageKind::Rgb8, .xDpi = 150,
-                            .yDpi = 150, .compression = COMPRESSION_JPEG, .rowsPerStrip = 64,
-                            .jpegYCbCr = true, .pixel = Photo};
+  const PageSpec jpegStrips{.width = 700,
+                            .height = 500,
+                            .kind = PageKind::Rgb8,
+                            .xDpi = 150,
+                            .yDpi = 150,
+                            .compression = COMPRESSION_JPEG,
+                            .rowsPerStrip = 64,
+                            .jpegYCbCr = true,
+                            .pixel = Photo};
   PageSpec jpegTiles = jpegStrips;
   jpegTiles.tileSize = 256;
   PageSpec jpegRgb = jpegStrips;
   jpegRgb.jpegYCbCr = false;
-  const PageSpec lzw{.width = 300, .height = 200, .kind = PageKind::Rgb8, .xDpi = 100,
-                     .yDpi = 50, .compression = COMPRESSION_LZW, .pixel = Photo};
+  const PageSpec lzw{.width = 300,
+                     .height = 200,
+                     .kind = PageKind::Rgb8,
+                     .xDpi = 100,
+                     .yDpi = 50,
+                     .compression = COMPRESSION_LZW,
+                     .pixel = Photo};
   struct Case {
     const char* name;
     PageSpec page;
@@ -180,8 +197,7 @@ TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
     // The last page's first image taken out again: the data went in whole
     // (for tiles, the first tile).
     const std::string taken = TempPath("taken");
-    ASSERT_EQ(testing::RunProgram("pdfimages", {"-png", "-f", "3", "-l", "3", pdf, taken})
-                  .exitCode,
+    ASSERT_EQ(testing::RunProgram("pdfimages", {"-png", "-f", "3", "-l", "3", pdf, taken}).exitCode,
               0);
     const testing::Png back = testing::ReadPng(taken + "-000.png");
     std::uint32_t w = 0;
@@ -209,21 +225,50 @@ TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
 TEST(ExportTiff, ChosenPagesReadBackAsTheSourcePages) {
   // Pages of every common storage, one after the other.
   std::vector<PageSpec> kinds = {
-      {.width = 200, .height = 150, .kind = PageKind::Bilevel, .xDpi = 204, .yDpi = 98,
-       .compression = COMPRESSION_CCITTFAX4, .pixel = Scan},
-      {.width = 200, .height = 150, .kind = PageKind::Bilevel, .xDpi = 204, .yDpi = 196,
-       .compression = COMPRESSION_CCITTFAX3, .group3Options = GROUP3OPT_2DENCODING},
-      {.width = 120, .height = 90, .kind = PageKind::Rgb8, .compression = COMPRESSION_LZW,
+      {.width = 200,
+       .height = 150,
+       .kind = PageKind::Bilevel,
+       .xDpi = 204,
+       .yDpi = 98,
+       .compression = COMPRESSION_CCITTFAX4,
+       .pixel = Scan},
+      {.width = 200,
+       .height = 150,
+       .kind = PageKind::Bilevel,
+       .xDpi = 204,
+       .yDpi = 196,
+       .compression = COMPRESSION_CCITTFAX3,
+       .group3Options = GROUP3OPT_2DENCODING},
+      {.width = 120,
+       .height = 90,
+       .kind = PageKind::Rgb8,
+       .compression = COMPRESSION_LZW,
        .pixel = Photo},
-      {.width = 130, .height = 70, .kind = PageKind::Rgb8, .compression = COMPRESSION_JPEG,
-       .rowsPerStrip = 16, .jpegYCbCr = true, .pixel = Photo},
+      {.width = 130,
+       .height = 70,
+       .kind = PageKind::Rgb8,
+       .compression = COMPRESSION_JPEG,
+       .rowsPerStrip = 16,
+       .jpegYCbCr = true,
+       .pixel = Photo},
       {.width = 64, .height = 40, .kind = PageKind::Palette8, .compression = COMPRESSION_PACKBITS},
-      {.width = 50, .height = 60, .kind = PageKind::Gray16,
-       .compression = COMPRESSION_ADOBE_DEFLATE, .orientation = ORIENTATION_RIGHTTOP},
-      {.width = 100, .height = 70, .kind = PageKind::Rgba8, .compression = COMPRESSION_LZW,
+      {.width = 50,
+       .height = 60,
+       .kind = PageKind::Gray16,
+       .compression = COMPRESSION_ADOBE_DEFLATE,
+       .orientation = ORIENTATION_RIGHTTOP},
+      {.width = 100,
+       .height = 70,
+       .kind = PageKind::Rgba8,
+       .compression = COMPRESSION_LZW,
        .tileSize = 32},
-      {.width = 90, .height = 90, .kind = PageKind::Gray8, .resolutionUnit = RESUNIT_CENTIMETER,
-       .compression = COMPRESSION_JPEG, .tileSize = 32, .pixel = Photo},
+      {.width = 90,
+       .height = 90,
+       .kind = PageKind::Gray8,
+       .resolutionUnit = RESUNIT_CENTIMETER,
+       .compression = COMPRESSION_JPEG,
+       .tileSize = 32,
+       .pixel = Photo},
   };
   std::vector<PageSpec> pages;
   for (int i = 0; i < 24; ++i) pages.push_back(kinds[static_cast<std::size_t>(i) % kinds.size()]);
@@ -251,7 +296,8 @@ TEST(ExportTiff, ChosenPagesReadBackAsTheSourcePages) {
 bool CutPageData(const std::string& path, int page) {
   TIFF* tif = TIFFOpen(path.c_str(), "r");
   if (tif == nullptr) return false;
-  const bool found = TIFFSetDirectory(tif, static_cast<tdir_t>(page)) && TIFFNumberOfStrips(tif) == 1;
+  const bool found =
+      TIFFSetDirectory(tif, static_cast<tdir_t>(page)) && TIFFNumberOfStrips(tif) == 1;
   const std::uint64_t directory = TIFFCurrentDirOffset(tif);
   TIFFClose(tif);
   if (!found) return false;
@@ -280,10 +326,13 @@ TEST(Export, APageNotReadInFullIsNamedAndWhatWasReadIsWritten) {
   const std::string damaged = TempPath("damaged.tif");
   ASSERT_TRUE(testing::WriteDamagedRgba16(damaged));
   const std::string cut = TempPath("cut.tif");
-  ASSERT_TRUE(testing::WriteTiff(
-      cut, std::vector<PageSpec>(3, {.width = 300, .height = 200, .kind = PageKind::Bilevel,
-                                     .compression = COMPRESSION_CCITTFAX4, .rowsPerStrip = 200,
-                                     .pixel = Scan})));
+  ASSERT_TRUE(
+      testing::WriteTiff(cut, std::vector<PageSpec>(3, {.width = 300,
+                                                        .height = 200,
+                                                        .kind = PageKind::Bilevel,
+                                                        .compression = COMPRESSION_CCITTFAX4,
+                                                        .rowsPerStrip = 200,
+                                                        .pixel = Scan})));
   ASSERT_TRUE(CutPageData(cut, 1));
   struct Case {
     const char* name;
@@ -318,8 +367,9 @@ TEST(Export, NeverWritesTheOpenFile) {
   ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
   const std::string folder = file.substr(0, file.rfind('/'));
   const std::string name = file.substr(file.rfind('/') + 1);
-  for (const std::string& target : {file, link, folder + "/./" + name, folder + "/../" +
-                                         folder.substr(folder.rfind('/') + 1) + "/" + name}) {
+  for (const std::string& target :
+       {file, link, folder + "/./" + name,
+        folder + "/../" + folder.substr(folder.rfind('/') + 1) + "/" + name}) {
     SCOPED_TRACE(target);
     const RunResult r = RunRender({"--export", target, file});
     EXPECT_EQ(r.exitCode, 1);
@@ -331,8 +381,12 @@ TEST(Export, NeverWritesTheOpenFile) {
 TEST(ExportPng, ThePageTurnedAtFullResolutionInTrueProportions) {
   // Page 2 of a fax (204x98 dpi) with a black block at its top-left corner.
   const auto Fax = [](bool marked) {
-    return PageSpec{.width = 1728, .height = 1100, .kind = PageKind::Bilevel, .xDpi = 204,
-                    .yDpi = 98, .compression = COMPRESSION_CCITTFAX3,
+    return PageSpec{.width = 1728,
+                    .height = 1100,
+                    .kind = PageKind::Bilevel,
+                    .xDpi = 204,
+                    .yDpi = 98,
+                    .compression = COMPRESSION_CCITTFAX3,
                     .pixel = [marked](std::uint32_t x, std::uint32_t y) {
                       return marked && x < 100 && y < 50 ? 0xFF000000u : 0xFFFFFFFFu;
                     }};

@@ -440,6 +440,11 @@ TEST(RenderCli, BadUsageExitsTwoWithOneLine) {
       {"--bogus", file},
       {file, file},
       {"--state"},
+      {"--pages", "1-2", file},
+      {"--export", "out.doc", file},
+      {"--export", "out.pdf", "--pages", "0-2", file},
+      {"--export", "out.pdf", "--pages", "3-2", file},
+      {"--export", "out.pdf", "--png", "out.png", file},
   };
   for (const auto& args : cases) {
     std::string joined;

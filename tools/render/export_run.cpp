@@ -1,15 +1,24 @@
 #include "tools/render/export_run.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 
 #include "platform/export/export.h"
 #include "tools/headless/headless_view.h"
 #include "tools/render/apply_op.h"
+#include "tools/render/module_loader.h"
 #include "tools/render/problem_report.h"
 
 namespace tavik::render {
 
 int RunExport(const RenderOptions& options, CodecOpener opener) {
+  // Each image stream of a PDF, and each stored block, passes through a buffer
+  // of its own size: the freed ones are kept for the next rather than handed
+  // back to the system and faulted in again, which would cost an export of
+  // small pages more than its own work.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
   ExportRequest request;
   request.source = options.file;
   request.target = *options.exportPath;
@@ -27,11 +36,20 @@ int RunExport(const RenderOptions& options, CodecOpener opener) {
     request.turns = [turns](std::uint32_t page) { return turns.Of(page); };
     if (!options.pages) {
       const std::uint32_t page = session.view().State().page;
-      request.pages = request.format == ExportFormat::Png ? PageSpan{page, page}
-                                                          : PageSpan{0, UINT32_MAX};
+      request.pages =
+          request.format == ExportFormat::Png ? PageSpan{page, page} : PageSpan{0, UINT32_MAX};
     }
   }
-  const ExportResult result = Export(request);
+  std::string why;
+  using Entry = ExportFunction* (*)();
+  auto* entry =
+      reinterpret_cast<Entry>(LoadModuleEntry(kExportModuleName, kExportModuleEntry, &why));
+  if (entry == nullptr) {
+    std::fprintf(stderr, "tavikview-render: cannot export: %s (%s)\n", kExportModuleName,
+                 why.c_str());
+    return kExitFailure;
+  }
+  const ExportResult result = entry()(request);
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "tavikview-render: %s\n", problem.c_str());
   }
