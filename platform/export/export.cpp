@@ -34,7 +34,7 @@ std::string Refusal(const std::string& target) {
 // Whether page `page` of the TIFF stores grey samples alone.
 bool IsGrey(TiffSource* source, std::uint32_t page) {
   if (source == nullptr || !source->GoToPage(page)) return false;
-  const StoredPage stored = ReadStoredPage(source->tif());
+  const StoredPage stored = ReadStoredPage(*source);
   return (stored.photometric == PHOTOMETRIC_MINISWHITE ||
           stored.photometric == PHOTOMETRIC_MINISBLACK) &&
          stored.samples == 1;

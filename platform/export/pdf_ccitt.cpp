@@ -103,15 +103,16 @@ bool PlanCcitt(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                    nullptr,
                    column * stored.blockWidth,
                    row * stored.blockHeight};
-    image.data = [&source, &problems, page, block, reversed](Pipeline* out) {
+    image.data = [&source, &problems, page, place = stored.places[block], reversed](Pipeline* out) {
       std::span<std::uint8_t> bytes;
-      if (!source.GoToPage(page) || !source.ReadStored(block, &bytes)) problems.PageNotRead(page);
+      if (!source.ReadStored(place, &bytes)) problems.PageNotRead(page);
       if (reversed) {
         for (std::uint8_t& byte : bytes) byte = BitReversed()[byte];
       }
       out->write(bytes.data(), bytes.size());
       out->finish();
     };
+    image.sizeHint = static_cast<std::size_t>(stored.places[block].size);
     plan->images.push_back(std::move(image));
   }
   return true;

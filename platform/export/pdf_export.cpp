@@ -1,6 +1,9 @@
 #include "platform/export/pdf_export.h"
 
 #include <exception>
+#include <list>
+#include <memory>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -34,21 +37,47 @@ std::string Content(const PdfPagePlan& plan) {
   return content + "Q\n";
 }
 
-QPDFObjectHandle ImageStream(QPDF& pdf, const PdfImage& image) {
+// The stream data last made. The writer asks for each stream's data twice
+// in a row (once to count it); the second time is answered from here rather
+// than by reading and coding the page again.
+struct LastStream {
+  const PdfImage* image = nullptr;
+  std::string bytes;
+};
+
+std::function<void(Pipeline*)> Remembered(const PdfImage& image,
+                                          const std::shared_ptr<LastStream>& last) {
+  return [&image, last](Pipeline* out) {
+    if (last->image != &image) {
+      last->bytes.clear();
+      last->bytes.reserve(image.sizeHint);
+      last->image = nullptr;
+      Pl_String collect("export stream", nullptr, last->bytes);
+      image.data(&collect);
+      last->image = &image;
+    }
+    out->write(reinterpret_cast<const unsigned char*>(last->bytes.data()), last->bytes.size());
+    out->finish();
+  };
+}
+
+QPDFObjectHandle ImageStream(QPDF& pdf, const PdfImage& image,
+                             const std::shared_ptr<LastStream>& last) {
   QPDFObjectHandle stream = pdf.newStream();
   stream.replaceDict(QPDFObjectHandle::parse(
       "<< /Type /XObject /Subtype /Image /Width " + std::to_string(image.width) + " /Height " +
       std::to_string(image.height) + " " + image.entries + " >>"));
-  stream.replaceStreamData(image.data, QPDFObjectHandle::newName(image.filter),
+  stream.replaceStreamData(Remembered(image, last), QPDFObjectHandle::newName(image.filter),
                            image.parameters.empty() ? QPDFObjectHandle::newNull()
                                                     : QPDFObjectHandle::parse(image.parameters));
   return stream;
 }
 
-void AddPage(QPDF& pdf, const PdfPagePlan& plan, int turns) {
+void AddPage(QPDF& pdf, const PdfPagePlan& plan, int turns,
+             const std::shared_ptr<LastStream>& last) {
   QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
   for (std::size_t i = 0; i < plan.images.size(); ++i) {
-    xobjects.replaceKey("/Im" + std::to_string(i), ImageStream(pdf, plan.images[i]));
+    xobjects.replaceKey("/Im" + std::to_string(i), ImageStream(pdf, plan.images[i], last));
   }
   QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
   resources.replaceKey("/XObject", xobjects);
@@ -66,11 +95,16 @@ bool ExportPdf(TiffSource* source, CodecPages& pages, PageSpan span,
                const std::function<int(std::uint32_t)>& turns, const std::string& path,
                ExportProblems& problems, std::string* failure) {
   try {
+    // The plans outlive the document: its streams' data functions are theirs.
+    std::list<PdfPagePlan> plans;
+    auto last = std::make_shared<LastStream>();
     QPDF pdf;
     pdf.emptyPDF();
     for (std::uint32_t page = span.first; page <= span.last; ++page) {
-      const auto plan = PlanPdfPage(source, pages, page, problems);
-      if (plan) AddPage(pdf, *plan, turns ? turns(page) : 0);
+      auto plan = PlanPdfPage(source, pages, page, problems);
+      if (!plan) continue;
+      plans.push_back(std::move(*plan));
+      AddPage(pdf, plans.back(), turns ? turns(page) : 0, last);
     }
     if (pdf.getAllPages().empty()) {
       *failure = DisplayPath(path) + ": no page could be read";

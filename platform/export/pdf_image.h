@@ -23,6 +23,8 @@ struct PdfImage {
   std::string parameters;  // the filter's DecodeParms dictionary; empty for none
   // Writes the stream data, as the filter decodes it, and finishes the pipeline.
   std::function<void(Pipeline*)> data;
+  // About how many bytes `data` writes, when that is known ahead (0 when not).
+  std::size_t sizeHint = 0;
   // Its top-left corner in the page's stored pixels (x right, y down); an
   // image pixel is a stored pixel.
   std::uint32_t x = 0;

@@ -16,9 +16,12 @@
 namespace tavik {
 namespace {
 
-// Bytes read of a block to find its header; a header longer than this (a
-// large embedded profile) sends the page to the other paths.
-constexpr std::size_t kHeaderBytes = 64 * 1024;
+// Bytes read of a block to find its header: TIFF's JPEG blocks carry a few
+// dozen bytes of header (the tables are the page's), rarely more; a header
+// longer than the most (a large embedded profile) sends the page to the
+// other paths.
+constexpr std::size_t kHeaderBytes = 1024;
+constexpr std::size_t kMostHeaderBytes = 64 * 1024;
 
 struct JpegLayout {
   std::vector<std::uint8_t> tables;  // the JPEGTables' segments
@@ -42,11 +45,15 @@ bool ColoursPass(const StoredPage& stored) {
   }
 }
 
-std::vector<std::uint8_t> Prefix(const TiffSource& source, std::uint32_t block) {
-  std::vector<std::uint8_t> bytes(
-      static_cast<std::size_t>(std::min<std::uint64_t>(source.StoredSize(block), kHeaderBytes)));
-  const std::int64_t got = source.ReadStoredPart(block, 0, bytes.data(), bytes.size());
-  bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+// The start of block `block`, as far as its scan header.
+std::vector<std::uint8_t> Prefix(const TiffSource& source, const StoredBlock& block) {
+  std::vector<std::uint8_t> bytes;
+  for (const std::size_t wanted : {kHeaderBytes, kMostHeaderBytes}) {
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(block.size, wanted)));
+    const std::int64_t got = source.ReadStoredPart(block, 0, bytes.data(), bytes.size());
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    if (ReadJpegHeader(bytes)) break;
+  }
   return bytes;
 }
 
@@ -79,7 +86,8 @@ bool StripsJoin(const TiffSource& source, const StoredPage& stored, const JpegLa
   const auto reference = HeaderWithHeight(layout.prefix, first, 0);
   const std::uint32_t height = stored.layout.storedHeight;
   for (std::uint32_t strip = 0; strip < stored.blocks; ++strip) {
-    const std::vector<std::uint8_t> bytes = strip == 0 ? layout.prefix : Prefix(source, strip);
+    const std::vector<std::uint8_t> bytes =
+        strip == 0 ? layout.prefix : Prefix(source, stored.places[strip]);
     const auto header = ReadJpegHeader(bytes);
     const std::uint32_t rows = std::min(stored.blockHeight, height - strip * stored.blockHeight);
     if (!header || header->height != rows || HeaderWithHeight(bytes, *header, 0) != reference ||
@@ -133,10 +141,10 @@ void WriteBlock(Pipeline* out, const JpegLayout& layout, std::span<const std::ui
 
 // The page of strips as one stream: its one strip, or its strips joined;
 // false when a strip could not be read whole.
-bool WriteStrips(TiffSource& source, std::uint32_t page, const StoredPage& stored,
-                 const JpegLayout& layout, bool join, Pipeline* out) {
+bool WriteStrips(TiffSource& source, const StoredPage& stored, const JpegLayout& layout, bool join,
+                 Pipeline* out) {
   std::span<std::uint8_t> bytes;
-  bool whole = source.GoToPage(page) && source.ReadStored(0, &bytes);
+  bool whole = source.ReadStored(stored.places[0], &bytes);
   const auto rows = static_cast<std::uint16_t>(stored.layout.storedHeight);
   if (!join) {
     WriteBlock(out, layout, bytes, rows);
@@ -159,7 +167,7 @@ bool WriteStrips(TiffSource& source, std::uint32_t page, const StoredPage& store
   Write(out, std::span(layout.prefix).subspan(layout.first.scan.offset, layout.first.scan.size));
   for (std::uint32_t strip = 0; strip < stored.blocks; ++strip) {
     if (strip > 0) {
-      whole &= source.ReadStored(strip, &bytes);
+      whole &= source.ReadStored(stored.places[strip], &bytes);
       const std::uint8_t marker[] = {0xFF, static_cast<std::uint8_t>(0xD0 + (strip - 1) % 8)};
       Write(out, marker);
     }
@@ -186,7 +194,7 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
     if (!body) return false;
     layout.tables.assign(body->begin(), body->end());
   }
-  layout.prefix = Prefix(source, 0);
+  layout.prefix = Prefix(source, stored.places[0]);
   const auto first = ReadJpegHeader(layout.prefix);
   if (!first || first->components != stored.samples) return false;
   layout.first = *first;
@@ -202,8 +210,10 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   if (!stored.tiled) {
     PdfImage image{width, height, entries, "/DCTDecode", parameters, nullptr, 0, 0};
     image.data = [&source, &problems, page, stored, shared, join](Pipeline* out) {
-      if (!WriteStrips(source, page, stored, *shared, join, out)) problems.PageNotRead(page);
+      if (!WriteStrips(source, stored, *shared, join, out)) problems.PageNotRead(page);
     };
+    for (const StoredBlock& place : stored.places) image.sizeHint += place.size;
+    image.sizeHint += layout.tables.size() + layout.prefix.size() + 8 * stored.blocks;
     plan->images.push_back(std::move(image));
     return true;
   }
@@ -219,9 +229,10 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                    column * stored.blockWidth,
                    row * stored.blockHeight};
     const auto rows = static_cast<std::uint16_t>(stored.blockHeight);
-    image.data = [&source, &problems, page, block, rows, shared](Pipeline* out) {
+    image.data = [&source, &problems, page, place = stored.places[block], rows,
+                  shared](Pipeline* out) {
       std::span<std::uint8_t> bytes;
-      if (!source.GoToPage(page) || !source.ReadStored(block, &bytes)) problems.PageNotRead(page);
+      if (!source.ReadStored(place, &bytes)) problems.PageNotRead(page);
       WriteBlock(out, *shared, bytes, rows);
       out->finish();
     };

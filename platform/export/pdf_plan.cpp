@@ -6,7 +6,7 @@ std::optional<PdfPagePlan> PlanPdfPage(TiffSource* source, CodecPages& pages, st
                                        ExportProblems& problems) {
   PdfPagePlan plan;
   if (source != nullptr && source->GoToPage(page)) {
-    const StoredPage stored = ReadStoredPage(source->tif());
+    const StoredPage stored = ReadStoredPage(*source);
     plan.width = stored.layout.storedWidth;
     plan.height = stored.layout.storedHeight;
     plan.geometry = GeometryOf(plan.width, plan.height, stored.layout.xDpi, stored.layout.yDpi,

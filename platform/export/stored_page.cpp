@@ -29,7 +29,8 @@ std::vector<std::uint8_t> ColourMap(TIFF* tif, std::uint16_t bits) {
 
 }  // namespace
 
-StoredPage ReadStoredPage(TIFF* tif) {
+StoredPage ReadStoredPage(const TiffSource& source) {
+  TIFF* tif = source.tif();
   StoredPage page;
   page.layout = ReadPageLayout(tif);
   TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &page.bits);
@@ -64,6 +65,7 @@ StoredPage ReadStoredPage(TIFF* tif) {
       TIFFGetField(tif, TIFFTAG_JPEGTABLES, &count, &tables) == 1 && tables != nullptr) {
     page.jpegTables.assign(tables, tables + count);
   }
+  page.places = source.Blocks();
   if (page.photometric == PHOTOMETRIC_PALETTE) page.colourMap = ColourMap(tif, page.bits);
   return page;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/export/tiff_source.h"
 #include "platform/tiff/tiff_directory.h"
 
 namespace tavik {
@@ -27,6 +28,7 @@ struct StoredPage {
   std::uint32_t blockWidth = 0;          // tile width, or the page's width for strips
   std::uint32_t blockHeight = 0;         // tile height, or rows per strip
   std::uint32_t blocks = 0;              // strips or tiles
+  std::vector<StoredBlock> places;       // where each is stored
   std::vector<std::uint8_t> jpegTables;  // empty when none
   // The colour map, 8 bits a value, red then green then blue: palette pages only.
   std::vector<std::uint8_t> colourMap;
@@ -34,6 +36,7 @@ struct StoredPage {
   std::uint32_t blocksAcross() const { return (layout.storedWidth + blockWidth - 1) / blockWidth; }
 };
 
-StoredPage ReadStoredPage(TIFF* tif);
+// The current page of `source`.
+StoredPage ReadStoredPage(const TiffSource& source);
 
 }  // namespace tavik

@@ -30,12 +30,13 @@ bool CopiesAsStored(TIFF* in) {
 bool CopyBlocks(TiffSource& source, TIFF* out, bool* written) {
   TIFF* in = source.tif();
   const bool tiled = TIFFIsTiled(in) != 0;
-  const std::uint32_t blocks = tiled ? TIFFNumberOfTiles(in) : TIFFNumberOfStrips(in);
+  const std::vector<StoredBlock> places = source.Blocks();
+  const auto blocks = static_cast<std::uint32_t>(places.size());
   std::span<std::uint8_t> bytes;
   bool whole = true;
   *written = true;
   for (std::uint32_t block = 0; block < blocks && *written; ++block) {
-    whole &= source.ReadStored(block, &bytes);
+    whole &= source.ReadStored(places[block], &bytes);
     const auto size = static_cast<tmsize_t>(bytes.size());
     *written = (tiled ? TIFFWriteRawTile(out, block, bytes.data(), size)
                       : TIFFWriteRawStrip(out, block, bytes.data(), size)) == size;

@@ -15,6 +15,12 @@
 
 namespace tavik {
 
+// Where one strip or tile of a page is stored.
+struct StoredBlock {
+  std::uint64_t offset = 0;  // 0: the page names no place for it
+  std::uint64_t size = 0;
+};
+
 class TiffSource {
  public:
   // Opens `path` as a TIFF; null with *status when it is not one (UnknownFormat)
@@ -31,20 +37,23 @@ class TiffSource {
   // directory cannot be read.
   bool GoToPage(std::uint32_t page);
 
-  // The stored bytes of strip or tile `block` of the current page, as many as
-  // the file holds, in *bytes: a buffer of the source's, good until the next
-  // read. False when not all of them could be read.
-  bool ReadStored(std::uint32_t block, std::span<std::uint8_t>* bytes);
-  // The stored size of block `block` of the current page.
-  std::uint64_t StoredSize(std::uint32_t block) const;
-  // The stored bytes from `offset` of block `block`, at most `size` of them.
-  std::int64_t ReadStoredPart(std::uint32_t block, std::uint64_t offset, void* out,
+  // Where each strip or tile of the current page is stored, in order.
+  std::vector<StoredBlock> Blocks() const;
+
+  // The stored bytes of `block`, as many as the file holds, in *bytes: a
+  // buffer of the source's, good until the next read. False when not all of
+  // them could be read. Needs no current page.
+  bool ReadStored(const StoredBlock& block, std::span<std::uint8_t>* bytes);
+  // At most `size` stored bytes of `block` from `offset` on; the count read,
+  // or -1.
+  std::int64_t ReadStoredPart(const StoredBlock& block, std::uint64_t offset, void* out,
                               std::size_t size) const;
 
  private:
   TiffSource(std::unique_ptr<TiffHandle> handle, std::vector<std::uint64_t> offsets);
   std::unique_ptr<TiffHandle> handle_;
   std::vector<std::uint64_t> offsets_;
+  std::uint64_t fileSize_ = 0;
   // Reused from block to block: grows, never cleared.
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t capacity_ = 0;

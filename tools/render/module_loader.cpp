@@ -30,7 +30,9 @@ void* LoadModuleEntry(const char* name, const char* entry, std::string* why) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) continue;
     // Kept loaded for the rest of the run: what it makes lives until the end.
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Symbols are bound as they are first called: a module's libraries hold
+    // many more than one run calls.
+    void* module = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (module == nullptr) {
       const char* said = dlerror();
       *why = said != nullptr ? said : "cannot be loaded";
