@@ -25,6 +25,9 @@ constexpr unsigned ID_VIEW_FULL_SCREEN = 32785;   // full screen on or off
 constexpr unsigned ID_LEAVE_FULL_SCREEN = 32786;  // back from full screen; nothing otherwise
 constexpr unsigned ID_VIEW_THUMBNAILS = 32787;    // the thumbnails pane shown or hidden
 constexpr unsigned ID_FILE_OPEN = 57601;          // the file dialog
+constexpr unsigned ID_FILE_EXPORT = 32795;        // pages written to TIFF, PDF or PNG
+constexpr unsigned ID_FILE_SAVE_COPY = 57611;     // the whole file saved as stored
+constexpr unsigned ID_EDIT_COPY = 57634;          // the page shown on the clipboard
 
 // Application commands.
 constexpr unsigned ID_APP_ABOUT = 57664;

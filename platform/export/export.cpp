@@ -86,8 +86,10 @@ ExportResult Export(const ExportRequest& request) {
   return result;
 }
 
-ExportResult CopyWholeFile(const std::string& source, const std::string& target) {
-  if (IsSameFile(source, target)) return Failed(Refusal(target));
+namespace {
+
+// The bytes of `source` as they are.
+ExportResult CopyBytes(const std::string& source, const std::string& target) {
   ReadableFile in;
   const Status status = OpenReadableFile(source, &in);
   if (status != Status::Ok) return Failed(FileProblemText(source, status));
@@ -111,6 +113,24 @@ ExportResult CopyWholeFile(const std::string& source, const std::string& target)
   ExportResult result;
   result.written = true;
   return result;
+}
+
+}  // namespace
+
+ExportResult SaveCopy(const std::string& source, const std::string& target,
+                      const CodecOpener& opener) {
+  if (IsSameFile(source, target)) return Failed(Refusal(target));
+  Status status = Status::Ok;
+  if (!TiffSource::Open(source, &status) && status == Status::UnknownFormat) {
+    return CopyBytes(source, target);
+  }
+  ExportRequest request;
+  request.source = source;
+  request.target = target;
+  request.format = ExportFormat::Tiff;
+  request.pages = {0, UINT32_MAX};
+  request.opener = opener;
+  return Export(request);
 }
 
 }  // namespace tavik

@@ -47,8 +47,11 @@ inline constexpr const char* kExportModuleName = "tavik-export.so";
 inline constexpr const char* kExportModuleEntry = "TavikExportEntry";
 using ExportFunction = ExportResult(const ExportRequest&);
 
-// Copies the file `source` byte for byte to `target` (Save a Copy of a file
-// that is not a TIFF), refusing the source's own name as Export does.
-ExportResult CopyWholeFile(const std::string& source, const std::string& target);
+// Save a Copy: the whole file `source` written to `target` as it is stored: a
+// TIFF's every page copied as Export to TIFF copies them (whatever `target`
+// is named), another format's bytes as they are. Refuses the source's own
+// name as Export does.
+ExportResult SaveCopy(const std::string& source, const std::string& target,
+                      const CodecOpener& opener);
 
 }  // namespace tavik

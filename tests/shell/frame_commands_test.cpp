@@ -182,6 +182,9 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
     QKeySequence key;
   } expected[] = {
       {ID_FILE_OPEN, QKeySequence(Qt::ControlModifier | Qt::Key_O)},
+      {ID_FILE_EXPORT, QKeySequence(Qt::ControlModifier | Qt::Key_E)},
+      {ID_FILE_SAVE_COPY, QKeySequence(Qt::ControlModifier | Qt::Key_S)},
+      {ID_EDIT_COPY, QKeySequence(Qt::ControlModifier | Qt::Key_C)},
       {ID_FILE_NEXT, QKeySequence(Qt::ControlModifier | Qt::Key_PageDown)},
       {ID_FILE_PREV, QKeySequence(Qt::ControlModifier | Qt::Key_PageUp)},
       {ID_GO_TO_PAGE, QKeySequence(Qt::ControlModifier | Qt::Key_G)},
