@@ -26,8 +26,12 @@ constexpr FormatFilter kFilters[] = {
     {ExportFormat::Png, "PNG, the page shown (*.png)", "png"},
 };
 
-QString Decoded(const std::string& path) { return QFile::decodeName(path.c_str()); }
-std::string Encoded(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString Decoded(const std::string& path) {
+  return QFile::decodeName(path.c_str());
+}
+std::string Encoded(const QString& path) {
+  return QFile::encodeName(path).toStdString();
+}
 
 // The pages part of the dialog.
 struct PagesBox {
@@ -113,20 +117,20 @@ std::optional<ExportChoice> ChooseExport(QWidget* parent, const ExportOffer& off
       if (f.format == choice.format) choice.target += std::string(".") + f.suffix;
     }
   }
-  choice.pages = choice.format == ExportFormat::Png ? PageSpan{offer.page, offer.page}
-                                                   : pages.Chosen(offer);
+  choice.pages =
+      choice.format == ExportFormat::Png ? PageSpan{offer.page, offer.page} : pages.Chosen(offer);
   return choice;
 }
 
 std::string ChooseCopyName(QWidget* parent, const std::string& path) {
   const QFileInfo source(Decoded(path));
   const QString suffix = source.suffix();
-  const QString filter = suffix.isEmpty()
-                             ? QStringLiteral("All files (*)")
-                             : QStringLiteral("%1 (*.%2);;All files (*)").arg(suffix.toUpper(), suffix);
-  const QString suggested =
-      source.absolutePath() + QLatin1Char('/') + source.completeBaseName() +
-      QStringLiteral(" copy") + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+  const QString filter =
+      suffix.isEmpty() ? QStringLiteral("All files (*)")
+                       : QStringLiteral("%1 (*.%2);;All files (*)").arg(suffix.toUpper(), suffix);
+  const QString suggested = source.absolutePath() + QLatin1Char('/') + source.completeBaseName() +
+                            QStringLiteral(" copy") +
+                            (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
   const QString chosen =
       QFileDialog::getSaveFileName(parent, QStringLiteral("Save a Copy"), suggested, filter);
   return chosen.isEmpty() ? std::string() : Encoded(chosen);

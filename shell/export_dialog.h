@@ -16,7 +16,7 @@ namespace tavik {
 
 // What the Export dialog starts from: the open file and where the view is.
 struct ExportOffer {
-  std::string path;  // the open file
+  std::string path;        // the open file
   std::uint32_t page = 0;  // the page shown, from 0
   std::uint32_t pageCount = 1;
 };

@@ -1,10 +1,11 @@
 // Export (Ctrl+E), Save a Copy (Ctrl+S) and Copy (Ctrl+C) from the main frame,
 // with the save dialogs answered by the test: what each writes, the page's
 // turns taken along, the open file never written, the clipboard's picture.
+#include <tiffio.h>
+
 #include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
-#include <tiffio.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,8 +46,12 @@ class PageOut : public testing::ShellTest {
   // A fax of `pages` pages, 204 x 98 dpi, its top-left corner black.
   std::string Fax(std::size_t pages) {
     const std::string path = testing::TempPath("fax.tif");
-    testing::PageSpec page{.width = 172, .height = 110, .kind = testing::PageKind::Bilevel,
-                           .xDpi = 204, .yDpi = 98, .compression = COMPRESSION_CCITTFAX4,
+    testing::PageSpec page{.width = 172,
+                           .height = 110,
+                           .kind = testing::PageKind::Bilevel,
+                           .xDpi = 204,
+                           .yDpi = 98,
+                           .compression = COMPRESSION_CCITTFAX4,
                            .pixel = [](std::uint32_t x, std::uint32_t y) {
                              return x < 20 && y < 10 ? 0xFF000000u : 0xFFFFFFFFu;
                            }};
