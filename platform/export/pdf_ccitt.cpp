@@ -93,16 +93,8 @@ bool PlanCcitt(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   const int k = stored.compression == COMPRESSION_CCITTFAX4 ? -1 : 0;
   const bool reversed = stored.fillOrder == FILLORDER_LSB2MSB;
   for (std::uint32_t block = 0; block < stored.blocks; ++block) {
-    const std::uint32_t column = block % stored.blocksAcross();
-    const std::uint32_t row = block / stored.blocksAcross();
-    PdfImage image{stored.blockWidth,
-                   stored.blockHeight,
-                   entries,
-                   "/CCITTFaxDecode",
-                   Parameters(k, stored.blockWidth, stored.blockHeight, blackIs1),
-                   nullptr,
-                   column * stored.blockWidth,
-                   row * stored.blockHeight};
+    PdfImage image = BlockImage(stored, block, entries, "/CCITTFaxDecode",
+                                Parameters(k, stored.blockWidth, stored.blockHeight, blackIs1));
     image.data = [&source, &problems, page, place = stored.places[block], reversed](Pipeline* out) {
       std::span<std::uint8_t> bytes;
       if (!source.ReadStored(place, &bytes)) problems.PageNotRead(page);

@@ -218,16 +218,7 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
     return true;
   }
   for (std::uint32_t block = 0; block < stored.blocks; ++block) {
-    const std::uint32_t column = block % stored.blocksAcross();
-    const std::uint32_t row = block / stored.blocksAcross();
-    PdfImage image{stored.blockWidth,
-                   stored.blockHeight,
-                   entries,
-                   "/DCTDecode",
-                   parameters,
-                   nullptr,
-                   column * stored.blockWidth,
-                   row * stored.blockHeight};
+    PdfImage image = BlockImage(stored, block, entries, "/DCTDecode", parameters);
     const auto rows = static_cast<std::uint16_t>(stored.blockHeight);
     image.data = [&source, &problems, page, place = stored.places[block], rows,
                   shared](Pipeline* out) {

@@ -2,6 +2,19 @@
 
 namespace tavik {
 
+PdfImage BlockImage(const StoredPage& stored, std::uint32_t block, std::string entries,
+                    std::string filter, std::string parameters) {
+  PdfImage image;
+  image.width = stored.blockWidth;
+  image.height = stored.blockHeight;
+  image.entries = std::move(entries);
+  image.filter = std::move(filter);
+  image.parameters = std::move(parameters);
+  image.x = block % stored.blocksAcross() * stored.blockWidth;
+  image.y = block / stored.blocksAcross() * stored.blockHeight;
+  return image;
+}
+
 std::optional<PdfPagePlan> PlanPdfPage(TiffSource* source, CodecPages& pages, std::uint32_t page,
                                        ExportProblems& problems) {
   PdfPagePlan plan;
