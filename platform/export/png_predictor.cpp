@@ -17,35 +17,44 @@ std::uint8_t Paeth(int left, int up, int upLeft) {
   return static_cast<std::uint8_t>(pb <= pc ? up : upLeft);
 }
 
-// Filters `row` by `filter` into out[1..], returning the measure.
+// The measure of a filtered byte: its distance from 0 taken as signed.
+inline std::uint32_t Cost(std::uint8_t value) {
+  return value < 128 ? value : 256u - value;
+}
+
+// Filters `row` by `filter` into out[1..], returning the measure. One loop a
+// filter, the bytes without a left neighbour first: this runs for every row
+// of every page.
 std::uint64_t Apply(std::uint8_t filter, const std::uint8_t* row, const std::uint8_t* up,
                     std::size_t bytes, std::size_t bpp, std::uint8_t* out) {
   std::uint64_t sum = 0;
   out[0] = filter;
-  for (std::size_t i = 0; i < bytes; ++i) {
-    const int a = i >= bpp ? row[i - bpp] : 0;
-    const int b = up[i];
-    const int c = i >= bpp ? up[i - bpp] : 0;
-    int predicted = 0;
-    switch (filter) {
-      case kSub:
-        predicted = a;
-        break;
-      case kUp:
-        predicted = b;
-        break;
-      case kAverage:
-        predicted = (a + b) / 2;
-        break;
-      case kPaeth:
-        predicted = Paeth(a, b, c);
-        break;
-      default:
-        break;
-    }
+  std::uint8_t* o = out + 1;
+  const std::size_t lead = bpp < bytes ? bpp : bytes;
+  auto put = [&](std::size_t i, int predicted) {
     const auto value = static_cast<std::uint8_t>(row[i] - predicted);
-    out[i + 1] = value;
-    sum += value < 128 ? value : 256u - value;
+    o[i] = value;
+    sum += Cost(value);
+  };
+  switch (filter) {
+    case kSub:
+      for (std::size_t i = 0; i < lead; ++i) put(i, 0);
+      for (std::size_t i = lead; i < bytes; ++i) put(i, row[i - bpp]);
+      break;
+    case kUp:
+      for (std::size_t i = 0; i < bytes; ++i) put(i, up[i]);
+      break;
+    case kAverage:
+      for (std::size_t i = 0; i < lead; ++i) put(i, up[i] / 2);
+      for (std::size_t i = lead; i < bytes; ++i) put(i, (row[i - bpp] + up[i]) / 2);
+      break;
+    case kPaeth:
+      for (std::size_t i = 0; i < lead; ++i) put(i, up[i]);
+      for (std::size_t i = lead; i < bytes; ++i) put(i, Paeth(row[i - bpp], up[i], up[i - bpp]));
+      break;
+    default:
+      for (std::size_t i = 0; i < bytes; ++i) put(i, 0);
+      break;
   }
   return sum;
 }
