@@ -36,9 +36,12 @@ done
 contents="$(dpkg-deb -c "$deb")"
 files=()
 for p in "${programs[@]}"; do files+=("./usr/bin/$p"); done
-[[ " ${programs[*]} " == *" tavikview-render "* ]] &&
-  files+=(./usr/share/thumbnailers/com.halvorind.TavikView.thumbnailer
-          "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -dumpmachine)/tavikview/tavik-export.so")
+if [[ " ${programs[*]} " == *" tavikview-render "* ]]; then
+  files+=(./usr/share/thumbnailers/com.halvorind.TavikView.thumbnailer)
+  # The export module the render tool loads for --export, in the library
+  # folder the build chose.
+  grep -q "/tavikview/tavik-export.so\$" <<<"$contents" || { echo "package lacks tavik-export.so"; fail=1; }
+fi
 for f in "${files[@]}" \
     ./usr/share/applications/com.halvorind.TavikView.desktop \
     ./usr/share/metainfo/com.halvorind.TavikView.metainfo.xml \
