@@ -5,7 +5,9 @@
 set -euo pipefail
 
 packages=(
-  libtiff-tools   # tiffinfo: checks the page count of each corpus file
+  libtiff-tools   # tiffinfo: checks the page count of each corpus file; tiff2pdf, tiffcp: export anchors
+  img2pdf         # the other PDF anchor of the export rows
+  poppler-utils   # pdfimages: what the export rows' PDFs hold
   imagemagick     # convert: synthetic page content
   libvips-tools   # vips, vipsthumbnail: the tiled page and the anchor thumbnailer
   libgdk-pixbuf2.0-bin  # gdk-pixbuf-thumbnailer: the file manager's usual thumbnailer

@@ -12,6 +12,8 @@
 #   - the window path (start to first paint under xvfb-run), when the viewer exists;
 #   - the exit time (Ctrl+Q to process end under Xvfb, bench/exit_time.sh), likewise;
 #   - printing the 30-page G4 scan on the cups-pdf test queue, with peak memory.
+#   - export: PDF of the G4 scan and the JPEG photo file against tiff2pdf and
+#     img2pdf, TIFF of pages 10-20 against tiffcp (bench/export_rows.sh).
 # Raw results go to the out folder (default build-bench/results); the table is
 # printed and kept there as table.txt.
 # --quick: the small corpus files only, page 1 only, fewer runs.
@@ -182,6 +184,13 @@ if [ "$have_render" -eq 1 ]; then
   done
 fi
 
+# --- Export -------------------------------------------------------------------------
+export_lines=()
+if [ "$have_render" -eq 1 ] && [ "$quick" -eq 0 ]; then
+  log "export"
+  mapfile -t export_lines < <("$here/bench/export_rows.sh" "$render" "$corpus" "$out" "${runs[@]}")
+fi
+
 # --- In-process figures ----------------------------------------------------------
 log "in-process benchmarks"
 bench_args=(--benchmark_repetitions=3)
@@ -262,4 +271,5 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/meta.txt"
   python3 "$here/bench/report.py" "$out"
   [ ${#exit_lines[@]} -eq 0 ] || printf '%s\n' "" "${exit_lines[@]}"
   [ ${#print_lines[@]} -eq 0 ] || printf '%s\n' "" "${print_lines[@]}"
+  [ ${#export_lines[@]} -eq 0 ] || printf '%s\n' "" "export (time, size, peak memory):" "${export_lines[@]}"
 } | tee "$out/table.txt"

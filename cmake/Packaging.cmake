@@ -9,9 +9,10 @@ foreach(program tavikview tavikview-render)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-# The Qt codec module tavikview-render loads for formats other than TIFF.
+# The modules tavikview-render loads: the Qt codec for formats other than
+# TIFF, and the export.
 if(TARGET tavikview-render)
-  install(TARGETS tavik-qt-codec LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tavikview)
+  install(TARGETS tavik-qt-codec tavik-export LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tavikview)
 endif()
 
 install(FILES res/desktop/${TAVIK_APP_ID}.desktop

@@ -26,6 +26,9 @@ constexpr unsigned ID_LEAVE_FULL_SCREEN = 32786;  // back from full screen; noth
 constexpr unsigned ID_VIEW_THUMBNAILS = 32787;    // the thumbnails pane shown or hidden
 constexpr unsigned ID_FILE_OPEN = 57601;          // the file dialog
 constexpr unsigned ID_FILE_PRINT = 57607;         // the print dialog
+constexpr unsigned ID_FILE_EXPORT = 32795;        // pages written to TIFF, PDF or PNG
+constexpr unsigned ID_FILE_SAVE_COPY = 57611;     // the whole file saved as stored
+constexpr unsigned ID_EDIT_COPY = 57634;          // the page shown on the clipboard
 
 // Application commands.
 constexpr unsigned ID_APP_ABOUT = 57664;

@@ -15,6 +15,7 @@
 #include "shell/full_screen.h"
 #include "shell/page_indicator.h"
 #include "shell/print/print_dialog.h"
+#include "shell/page_out.h"
 #include "shell/tavik_view_view.h"
 #include "shell/thumbnail_pane.h"
 #include "shell/user_settings.h"
@@ -32,6 +33,9 @@ struct MenuItem {
 };
 const MenuItem kMenuItems[] = {
     {"&Open...", ID_FILE_OPEN},
+    {"Export to P&DF, TIFF or PNG...", ID_FILE_EXPORT},
+    {"Save a Cop&y...", ID_FILE_SAVE_COPY},
+    {"Copy to Clip&board", ID_EDIT_COPY},
     {"Nex&t File", ID_FILE_NEXT},
     {"Pre&vious File", ID_FILE_PREV},
     {"Pr&int...", ID_FILE_PRINT},
@@ -85,13 +89,26 @@ bool Readable(const std::filesystem::path& file) {
   return OpenWithCodecs(file.string(), codecs, &status, &message) != nullptr;
 }
 
+// The codecs Export, Save a Copy and Copy read the open file with, anew.
+const CodecOpener& PageOutOpener() {
+  static const CodecOpener opener = CodecListOpener(ImageCodecs(&OpenQtImageCodec));
+  return opener;
+}
+
 }  // namespace
 
-CMainFrame::CMainFrame(FileChooser chooseFile) : m_chooseFile(std::move(chooseFile)) {
+CMainFrame::CMainFrame(FileChooser chooseFile, ExportChooser chooseExport,
+                       CopyNameChooser chooseCopyName)
+    : m_chooseFile(std::move(chooseFile)),
+      m_chooseExport(std::move(chooseExport)),
+      m_chooseCopyName(std::move(chooseCopyName)) {
   MapCommand(ID_GO_TO_PAGE, [this] {
     if (m_pIndicator != nullptr) m_pIndicator->FocusEntry();
   });
   MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  MapCommand(ID_FILE_EXPORT, [this] { OnFileExport(); });
+  MapCommand(ID_FILE_SAVE_COPY, [this] { OnFileSaveCopy(); });
+  MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
   MapCommand(ID_FILE_NEXT, [this] { OnFileNeighbour(FolderStep::Next); });
   MapCommand(ID_FILE_PREV, [this] { OnFileNeighbour(FolderStep::Previous); });
   MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
@@ -233,6 +250,37 @@ void CMainFrame::OnFilePrint() {
   PrintWithDialog(this, {state.path, state.pageCount, state.page,
                          [view](std::uint32_t index) { return view->TurnsOf(index); },
                          CodecListOpener(ImageCodecs(&OpenQtImageCodec))});
+}
+
+void CMainFrame::OnFileExport() {
+  const CTavikViewView* view = View();
+  if (view == nullptr || !view->PageLoaded()) return;
+  const ViewState state = view->State();
+  const auto choice = m_chooseExport(this, {state.path, state.page, state.pageCount});
+  if (!choice) return;
+  ExportRequest request;
+  request.source = state.path;
+  request.target = choice->target;
+  request.format = choice->format;
+  request.pages = choice->pages;
+  request.turns = [view](std::uint32_t page) { return view->TurnsOf(page); };
+  request.opener = PageOutOpener();
+  ExportWithMessages(request);
+}
+
+void CMainFrame::OnFileSaveCopy() {
+  const CTavikViewView* view = View();
+  if (view == nullptr || !view->PageLoaded()) return;
+  const std::string path = view->State().path;
+  const std::string target = m_chooseCopyName(this, path);
+  if (!target.empty()) SaveCopyWithMessages(path, target, PageOutOpener());
+}
+
+void CMainFrame::OnEditCopy() {
+  const CTavikViewView* view = View();
+  if (view == nullptr || !view->PageLoaded()) return;
+  const ViewState state = view->State();
+  CopyPageWithMessages(state.path, state.page, view->TurnsOf(state.page), PageOutOpener());
 }
 
 void CMainFrame::OnFileNeighbour(FolderStep step) {

@@ -4,9 +4,11 @@
 //
 // The frame's own commands: go to a page by its number (the indicator's entry),
 // open a file through the file dialog, open the next or previous image file of
-// the open file's folder, print through the print dialog, and full screen.
+// the open file's folder, print through the print dialog, export pages, save a
+// copy, copy the page shown, and full screen.
 #pragma once
 
+#include "shell/export_dialog.h"
 #include "shell/framework/frame_wnd.h"
 #include "shell/framework/re_bar.h"
 #include "shell/framework/tool_bar.h"
@@ -22,8 +24,12 @@ enum class FolderStep;
 
 class CMainFrame : public afx::CFrameWnd {
  public:
-  // `chooseFile`: how the Open command asks for a file (Qt's file dialog).
-  explicit CMainFrame(FileChooser chooseFile = ChooseImageFile);
+  // `chooseFile`: how the Open command asks for a file (Qt's file dialog);
+  // `chooseExport`, `chooseCopyName`: how Export and Save a Copy ask where to
+  // write (Qt's save dialog).
+  explicit CMainFrame(FileChooser chooseFile = ChooseImageFile,
+                      ExportChooser chooseExport = ChooseExport,
+                      CopyNameChooser chooseCopyName = ChooseCopyName);
 
   // About is reached through the system menu: the frame gets no menu bar.
   bool PreCreateWindow() override {
@@ -50,10 +56,17 @@ class CMainFrame : public afx::CFrameWnd {
   // The print dialog for the open file, its pages turned as they are shown.
   void OnFilePrint();
   void OnFileNeighbour(FolderStep step);
+  // Export (Ctrl+E), Save a Copy (Ctrl+S) and Copy (Ctrl+C) of the open file,
+  // read anew; the page shown and its turns as the view has them.
+  void OnFileExport();
+  void OnFileSaveCopy();
+  void OnEditCopy();
   // The focus back on the page.
   void FocusPage();
 
   FileChooser m_chooseFile;
+  ExportChooser m_chooseExport;
+  CopyNameChooser m_chooseCopyName;
   PageIndicator* m_pIndicator = nullptr;   // owned by the band's widget
   FullScreen* m_pFullScreen = nullptr;     // owned by this widget; null without a view
   ThumbnailPane* m_pThumbnails = nullptr;  // owned by this widget; null without a view

@@ -78,11 +78,15 @@ const std::array kKeys{
     KeyRow{Qt::Key_R, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier, Qt::NoModifier,
            View(ViewCommand::TurnCounterClockwiseFromHere)},
     KeyRow{Qt::Key_I, Qt::ControlModifier, Qt::NoModifier, View(ViewCommand::Negative)},
-    // Going to a page by its number, other files, printing, full screen: the frame's.
+    // Going to a page by its number, other files, printing, export and copy,
+    // full screen: the frame's.
     KeyRow{Qt::Key_G, Qt::ControlModifier, Qt::NoModifier, Command(ID_GO_TO_PAGE)},
     KeyRow{Qt::Key_L, Qt::ControlModifier, Qt::NoModifier, Command(ID_GO_TO_PAGE)},
     KeyRow{Qt::Key_O, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_OPEN)},
     KeyRow{Qt::Key_P, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_PRINT)},
+    KeyRow{Qt::Key_E, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_EXPORT)},
+    KeyRow{Qt::Key_S, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_SAVE_COPY)},
+    KeyRow{Qt::Key_C, Qt::ControlModifier, Qt::NoModifier, Command(ID_EDIT_COPY)},
     KeyRow{Qt::Key_PageDown, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_NEXT)},
     KeyRow{Qt::Key_PageUp, Qt::ControlModifier, Qt::NoModifier, Command(ID_FILE_PREV)},
     KeyRow{Qt::Key_F9, Qt::NoModifier, Qt::NoModifier, Command(ID_VIEW_THUMBNAILS)},

@@ -30,14 +30,18 @@ field() { dpkg-deb -f "$deb" "$1"; }
 fail=0
 [ "$(field Package)" = tavikview ] || { echo "wrong Package: $(field Package)"; fail=1; }
 [ "$(field Version)" = "$version" ] || { echo "wrong Version: $(field Version)"; fail=1; }
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libtiff6 qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libtiff6 libqpdf29 qt6-qpa-plugins; do
   field Depends | grep -q "$dep" || { echo "Depends lacks $dep: $(field Depends)"; fail=1; }
 done
 contents="$(dpkg-deb -c "$deb")"
 files=()
 for p in "${programs[@]}"; do files+=("./usr/bin/$p"); done
-[[ " ${programs[*]} " == *" tavikview-render "* ]] &&
+if [[ " ${programs[*]} " == *" tavikview-render "* ]]; then
   files+=(./usr/share/thumbnailers/com.halvorind.TavikView.thumbnailer)
+  # The export module the render tool loads for --export, in the library
+  # folder the build chose.
+  grep -q "/tavikview/tavik-export.so\$" <<<"$contents" || { echo "package lacks tavik-export.so"; fail=1; }
+fi
 for f in "${files[@]}" \
     ./usr/share/applications/com.halvorind.TavikView.desktop \
     ./usr/share/metainfo/com.halvorind.TavikView.metainfo.xml \

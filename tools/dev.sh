@@ -20,11 +20,11 @@ build="${TAVIK_BUILD_DIR:-$here/build}"
 # Debian 12 packages the build, the tests and the viewer need.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libtiff-dev libjpeg-dev libpng-dev libtiff-tools
+  libtiff-dev libjpeg-dev libpng-dev libtiff-tools libqpdf-dev poppler-utils
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick openbox xclip
   desktop-file-utils appstream file groff-base
   libcups2-dev cups printer-driver-cups-pdf cups-ipp-utils poppler-utils
 )

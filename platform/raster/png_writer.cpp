@@ -12,6 +12,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -86,7 +87,7 @@ int ColourType(Channels channels) {
 // Writes the whole PNG to the open file; false on any libpng error. Holds no
 // object with a destructor between setjmp and the end, since an error returns
 // here by longjmp. `line` has room for one row.
-bool WriteImage(const Framebuffer& pixels, Channels channels, std::FILE* file, std::uint8_t* line,
+bool WriteImage(const PngRows& pixels, Channels channels, std::FILE* file, std::uint8_t* line,
                 PngErrors* errors) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, errors, OnPngError, OnPngWarning);
@@ -100,12 +101,16 @@ bool WriteImage(const Framebuffer& pixels, Channels channels, std::FILE* file, s
   png_set_compression_level(png, 1);
   png_set_compression_strategy(png, Z_RLE);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width()),
-               static_cast<png_uint_32>(pixels.height()), 8, ColourType(channels),
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
+               static_cast<png_uint_32>(pixels.height), 8, ColourType(channels), PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  if (pixels.dpi > 0.0f) {
+    const auto perMetre = static_cast<png_uint_32>(std::lround(pixels.dpi / 0.0254));
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  }
   png_write_info(png, info);
-  const auto width = static_cast<std::size_t>(pixels.width());
-  for (std::int32_t y = 0; y < pixels.height(); ++y) {
+  const auto width = static_cast<std::size_t>(pixels.width);
+  for (std::int32_t y = 0; y < pixels.height; ++y) {
     ToBytes(pixels.row(y), width, channels, line);
     png_write_row(png, line);
   }
@@ -114,16 +119,14 @@ bool WriteImage(const Framebuffer& pixels, Channels channels, std::FILE* file, s
   return true;
 }
 
-}  // namespace
-
-PngResult WritePng(const Framebuffer& pixels, const std::string& path, PngAlpha alpha) {
-  if (pixels.width() <= 0 || pixels.height() <= 0) {
+// Writes `pixels` with `channels` to `path`; a file that could not be
+// written whole is removed.
+PngResult WriteRows(const PngRows& pixels, Channels channels, const std::string& path) {
+  if (pixels.width <= 0 || pixels.height <= 0) {
     return {false, path + ": cannot write an image with no pixels (" +
-                       std::to_string(pixels.width()) + "x" + std::to_string(pixels.height()) +
-                       ")"};
+                       std::to_string(pixels.width) + "x" + std::to_string(pixels.height) + ")"};
   }
-  const auto width = static_cast<std::size_t>(pixels.width());
-  const Channels channels{AllGrey(pixels), alpha == PngAlpha::Straight};
+  const auto width = static_cast<std::size_t>(pixels.width);
   const std::size_t bytesPerPixel = channels.count();
   if (width > static_cast<std::size_t>(std::numeric_limits<png_int_32>::max()) / bytesPerPixel) {
     return {false, path + ": cannot write PNG: image too wide"};
@@ -143,6 +146,18 @@ PngResult WritePng(const Framebuffer& pixels, const std::string& path, PngAlpha 
                     : writeErrno != 0         ? std::strerror(writeErrno)
                                               : "write error";
   return {false, path + ": cannot write PNG: " + why};
+}
+
+}  // namespace
+
+PngResult WritePng(const Framebuffer& pixels, const std::string& path, PngAlpha alpha) {
+  PngRows rows{pixels.width(), pixels.height(), AllGrey(pixels), 0.0f,
+               [&pixels](std::int32_t y) { return pixels.row(y); }};
+  return WriteRows(rows, {rows.grey, alpha == PngAlpha::Straight}, path);
+}
+
+PngResult WritePngRows(const PngRows& rows, const std::string& path) {
+  return WriteRows(rows, {rows.grey, false}, path);
 }
 
 }  // namespace tavik

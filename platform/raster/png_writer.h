@@ -3,6 +3,8 @@
 // with alpha, when red, green and blue are equal in every pixel.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/raster/framebuffer.h"
@@ -21,5 +23,19 @@ enum class PngAlpha {
 
 PngResult WritePng(const Framebuffer& pixels, const std::string& path,
                    PngAlpha alpha = PngAlpha::None);
+
+// A picture too large to hold, given row after row: `row(y)` is asked for
+// each row from the top, once, and the row it returns is read before the next
+// is asked for.
+struct PngRows {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool grey = false;  // red, green and blue are equal in every pixel: one channel
+  float dpi = 0.0f;   // recorded in the file when above 0
+  std::function<const Argb*(std::int32_t y)> row;
+};
+
+// Writes the opaque picture `rows` to `path`.
+PngResult WritePngRows(const PngRows& rows, const std::string& path);
 
 }  // namespace tavik

@@ -1,6 +1,11 @@
 // The main frame's own commands: Open through the file chooser, the next and
-// previous file of the folder, full screen, and their items in the system menu.
+// previous file of the folder, full screen, Export, Save a Copy and Copy (the
+// save dialogs answered by the test), and their items in the system menu.
+#include <tiffio.h>
+
+#include <QClipboard>
 #include <QCursor>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +14,8 @@
 #include <QScreen>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <set>
 
 #include "res/resource_ids.h"
@@ -32,11 +39,17 @@ class FrameCommands : public ShellTest {
     app.AddDocTemplate(std::make_unique<afx::CSingleDocTemplate>(
         IDR_MAINFRAME, [] { return std::make_unique<CTavikViewDoc>(); },
         [this] {
-          return std::make_unique<CMainFrame>([this](QWidget* parent, const std::string& start) {
-            chooserParents.push_back(parent);
-            chooserFolders.push_back(start);
-            return chosen;
-          });
+          return std::make_unique<CMainFrame>(
+              [this](QWidget* parent, const std::string& start) {
+                chooserParents.push_back(parent);
+                chooserFolders.push_back(start);
+                return chosen;
+              },
+              [this](QWidget*, const ExportOffer& offer) {
+                exportOffers.push_back(offer);
+                return exportChoice;
+              },
+              [this](QWidget*, const std::string&) { return copyName; });
         },
         [] { return std::make_unique<CTavikViewView>(); }));
     folder = testing::TempPath("scans");
@@ -62,10 +75,30 @@ class FrameCommands : public ShellTest {
   }
   std::string Shown() const { return fs::path(State().path).filename().string(); }
 
+  // A fax of `pages` pages, 204 x 98 dpi, its top-left corner black.
+  std::string Fax(std::size_t pages) {
+    const std::string path = (folder / "fax.tif").string();
+    testing::PageSpec page{.width = 172,
+                           .height = 110,
+                           .kind = testing::PageKind::Bilevel,
+                           .xDpi = 204,
+                           .yDpi = 98,
+                           .compression = COMPRESSION_CCITTFAX4,
+                           .pixel = [](std::uint32_t x, std::uint32_t y) {
+                             return x < 20 && y < 10 ? 0xFF000000u : 0xFFFFFFFFu;
+                           }};
+    EXPECT_TRUE(testing::WriteTiff(path, std::vector<testing::PageSpec>(pages, page)));
+    return path;
+  }
+
   fs::path folder;
   std::string chosen;
   std::vector<QWidget*> chooserParents;
   std::vector<std::string> chooserFolders;
+  // What the Export and Save a Copy dialogs answer, and what Export offered.
+  std::optional<ExportChoice> exportChoice;
+  std::vector<ExportOffer> exportOffers;
+  std::string copyName;
 };
 
 TEST_F(FrameCommands, CtrlOOpensTheChosenFileAsADropDoesStartingInTheFilesFolder) {
@@ -182,6 +215,9 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
     QKeySequence key;
   } expected[] = {
       {ID_FILE_OPEN, QKeySequence(Qt::ControlModifier | Qt::Key_O)},
+      {ID_FILE_EXPORT, QKeySequence(Qt::ControlModifier | Qt::Key_E)},
+      {ID_FILE_SAVE_COPY, QKeySequence(Qt::ControlModifier | Qt::Key_S)},
+      {ID_EDIT_COPY, QKeySequence(Qt::ControlModifier | Qt::Key_C)},
       {ID_FILE_NEXT, QKeySequence(Qt::ControlModifier | Qt::Key_PageDown)},
       {ID_FILE_PREV, QKeySequence(Qt::ControlModifier | Qt::Key_PageUp)},
       {ID_FILE_PRINT, QKeySequence(Qt::ControlModifier | Qt::Key_P)},
@@ -232,6 +268,74 @@ TEST_F(FrameCommands, TheSystemMenuListsEachNewCommandWithItsKeyAndRunsIt) {
   EXPECT_EQ(Frame()->pageIndicator()->zoom()->text(), QStringLiteral("100%"));
   item(ID_GO_TO_PAGE)->trigger();
   EXPECT_TRUE(Frame()->pageIndicator()->entry()->hasFocus());
+}
+
+TEST_F(FrameCommands, CtrlEExportsTheChosenPagesWithTheirTurnsAndNeverOverTheOpenFile) {
+  const std::string fax = Fax(3);
+  OpenAndFocus(fax);
+  Key(Qt::Key_PageDown);
+  Key(Qt::Key_R, Qt::ControlModifier);  // page 2 a quarter clockwise
+  const std::string pdf = (folder / "pages.pdf").string();
+  exportChoice = ExportChoice{pdf, ExportFormat::Pdf, {1, 2}};
+  Key(Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(exportOffers.size(), 1u);
+  EXPECT_EQ(exportOffers[0].path, fax);
+  EXPECT_EQ(exportOffers[0].page, 1u);
+  EXPECT_EQ(exportOffers[0].pageCount, 3u);
+  EXPECT_TRUE(boxes.empty());
+  ASSERT_TRUE(fs::exists(pdf));
+  if (std::system("command -v pdfinfo >/dev/null") == 0) {
+    const std::string info = testing::TempPath("info.txt");
+    ASSERT_EQ(std::system(("pdfinfo -f 1 -l 2 '" + pdf + "' >'" + info + "'").c_str()), 0);
+    std::ifstream in(info);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("Pages:           2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page    1 rot:   90"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page    2 rot:   0"), std::string::npos) << text;
+  }
+
+  // Onto the open file itself: refused, said, the file as it was.
+  const auto before = fs::file_size(fax);
+  exportChoice = ExportChoice{fax, ExportFormat::Tiff, {0, 2}};
+  Key(Qt::Key_E, Qt::ControlModifier);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("open file"))) << boxes[0].text.toStdString();
+  EXPECT_EQ(fs::file_size(fax), before);
+
+  // Cancelled: nothing written, nothing said.
+  exportChoice.reset();
+  Key(Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(FrameCommands, CtrlSSavesTheWholeFileAsStored) {
+  const std::string fax = Fax(3);
+  OpenAndFocus(fax);
+  copyName = (folder / "copy.tif").string();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(boxes.empty());
+  TIFF* tif = TIFFOpen(copyName.c_str(), "r");
+  ASSERT_NE(tif, nullptr);
+  EXPECT_EQ(TIFFNumberOfDirectories(tif), 3u);
+  std::uint16_t compression = 0;
+  TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+  EXPECT_EQ(compression, COMPRESSION_CCITTFAX4);
+  TIFFClose(tif);
+}
+
+TEST_F(FrameCommands, CtrlCPutsThePageShownTurnedInTrueProportionsOnTheClipboard) {
+  OpenAndFocus(Fax(2));
+  Key(Qt::Key_PageDown);
+  Key(Qt::Key_R, Qt::ControlModifier);
+  QApplication::clipboard()->clear();
+  Key(Qt::Key_C, Qt::ControlModifier);
+  const QImage copied = QApplication::clipboard()->image();
+  // 110 rows at 98 dpi are 229 at 204 dpi; turned, they lie across.
+  ASSERT_EQ(copied.size(), QSize(229, 172));
+  // The black corner went from the top left to the top right.
+  EXPECT_EQ(copied.pixel(228 - 5, 5) & 0xFFFFFFu, 0x000000u);
+  EXPECT_EQ(copied.pixel(5, 5) & 0xFFFFFFu, 0xFFFFFFu);
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

@@ -82,6 +82,10 @@ TEST(ViewKeys, EachKeyAndItsVariantsDoTheirAction) {
       {ctrl, Qt::Key_O, Command(ID_FILE_OPEN)},
       {ctrl, Qt::Key_P, Command(ID_FILE_PRINT)},
       {none, Qt::Key_P, std::nullopt},
+      {ctrl, Qt::Key_E, Command(ID_FILE_EXPORT)},
+      {ctrl, Qt::Key_S, Command(ID_FILE_SAVE_COPY)},
+      {ctrl, Qt::Key_C, Command(ID_EDIT_COPY)},
+      {none, Qt::Key_C, std::nullopt},
       {ctrl, Qt::Key_PageDown, Command(ID_FILE_NEXT)},
       {ctrl | keypad, Qt::Key_PageDown, Command(ID_FILE_NEXT)},
       {ctrl, Qt::Key_PageUp, Command(ID_FILE_PREV)},
@@ -137,8 +141,10 @@ TEST(ViewKeys, CommandIdsRunTheirViewCommands) {
   }
   EXPECT_EQ(commands.size(), static_cast<std::size_t>(ViewCommand::Count));
   // Clear of the application's and the frame's ids.
-  for (const unsigned other : {ID_FILE_OPEN, ID_FILE_PRINT, ID_GO_TO_PAGE, ID_VIEW_FULL_SCREEN,
-                               ID_VIEW_THUMBNAILS, ID_LEAVE_FULL_SCREEN, ID_APP_ABOUT, ID_APP_EXIT})
+  for (const unsigned other :
+       {ID_FILE_OPEN, ID_FILE_PRINT, ID_GO_TO_PAGE, ID_VIEW_FULL_SCREEN, ID_VIEW_THUMBNAILS,
+        ID_LEAVE_FULL_SCREEN, ID_FILE_EXPORT, ID_FILE_SAVE_COPY, ID_EDIT_COPY, ID_APP_ABOUT,
+        ID_APP_EXIT})
     EXPECT_EQ(ids.count(other), 0u) << other;
 }
 

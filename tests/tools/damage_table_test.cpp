@@ -29,6 +29,7 @@
 #include "tests/support/scoped_env.h"
 #include "tests/support/tiff_writer.h"
 #include "tests/tools/png_file.h"
+#include "tests/tools/run_render.h"
 
 namespace tavik {
 namespace {
@@ -240,30 +241,10 @@ void ExpectToldAndDrawnAround(const Row& row, const Fixture& fixture, const Code
   EXPECT_EQ(wrong, 0) << "pixels the damage did not reach differ from the sound page's";
 }
 
-struct RunResult {
-  int exitCode = -1;
-  std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using testing::RunResult;
 
 RunResult RunRender(const std::vector<std::string>& args) {
-  const std::string err = TempPath("run.err");
-  std::string command = Quote(TAVIKVIEW_RENDER);
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " >/dev/null 2>" + Quote(err);
-  const int status = std::system(command.c_str());
-  RunResult result;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(err);
-  std::ostringstream text;
-  text << in.rdbuf();
-  result.err = text.str();
-  return result;
+  return testing::RunProgram(TAVIKVIEW_RENDER, args);
 }
 
 TEST(DamageTable, EveryCompressionAndLayoutTellsTheDamageAndDrawsTheRestAsSound) {

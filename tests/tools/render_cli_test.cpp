@@ -15,41 +15,16 @@
 #include "tests/support/damaged_tiff.h"
 #include "tests/support/tiff_writer.h"
 #include "tests/tools/png_file.h"
+#include "tests/tools/run_render.h"
 
 namespace tavik {
 namespace {
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadFile;
+using testing::RunResult;
 
 RunResult RunRender(const std::vector<std::string>& args) {
-  const std::string out = testing::TempPath("run.out");
-  const std::string err = testing::TempPath("run.err");
-  std::string command = Quote(TAVIKVIEW_RENDER);
-  for (const std::string& arg : args) command += " " + Quote(arg);
-  command += " >" + Quote(out) + " 2>" + Quote(err);
-  const int status = std::system(command.c_str());
-  RunResult result;
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = ReadFile(out);
-  result.err = ReadFile(err);
-  return result;
+  return testing::RunProgram(TAVIKVIEW_RENDER, args);
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -465,6 +440,11 @@ TEST(RenderCli, BadUsageExitsTwoWithOneLine) {
       {"--bogus", file},
       {file, file},
       {"--state"},
+      {"--pages", "1-2", file},
+      {"--export", "out.doc", file},
+      {"--export", "out.pdf", "--pages", "0-2", file},
+      {"--export", "out.pdf", "--pages", "3-2", file},
+      {"--export", "out.pdf", "--png", "out.png", file},
   };
   for (const auto& args : cases) {
     std::string joined;

@@ -13,6 +13,7 @@
 #include "platform/raster/png_writer.h"
 #include "tools/headless/headless_view.h"
 #include "tools/render/apply_op.h"
+#include "tools/render/export_run.h"
 #include "tools/render/lazy_qt_codec.h"
 #include "tools/render/problem_report.h"
 #include "tools/render/render_args.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     }
     tavik::CodecOpener opener =
         tavik::CodecListOpener(tavik::ImageCodecs(&OpenThroughQtModule, std::move(tiff)));
+    if (parsed.options.exportPath) return RunExport(parsed.options, std::move(opener));
     if (parsed.options.thumbnail) {
       return WriteThumbnail(std::move(opener), parsed.options.file, *parsed.options.thumbnail,
                             *parsed.options.pngPath);

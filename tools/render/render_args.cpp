@@ -38,6 +38,18 @@ std::string ApplyOption(std::string_view name, const std::string& value, RenderO
     return {};
   }
   if (value.empty()) return std::string(name) + " needs a non-empty value";
+  if (name == "--pages") {
+    options.pages = ParsePageSpan(value);
+    if (!options.pages) return "bad --pages value '" + value + "' (expected A-B or A, from 1)";
+    return {};
+  }
+  if (name == "--export") {
+    const auto format = ExportFormatOf(value);
+    if (!format) return "--export " + value + ": the name must end in .tif, .tiff, .pdf or .png";
+    options.exportPath = value;
+    options.exportFormat = *format;
+    return {};
+  }
   if (name == "--state") {
     options.statePath = value;
   } else {
@@ -48,7 +60,7 @@ std::string ApplyOption(std::string_view name, const std::string& value, RenderO
 
 bool TakesValue(std::string_view name) {
   return name == "--client" || name == "--bars" || name == "--do" || name == "--state" ||
-         name == "--png" || name == "--thumbnail";
+         name == "--png" || name == "--thumbnail" || name == "--export" || name == "--pages";
 }
 
 }  // namespace
@@ -116,6 +128,17 @@ ArgsResult ParseArgs(const std::vector<std::string>& args) {
       result.error = "--thumbnail needs --png";
       return result;
     }
+  }
+  if (seen.contains("--export")) {
+    for (const char* other : {"--client", "--bars", "--state", "--png", "--thumbnail"}) {
+      if (seen.contains(other)) {
+        result.error = std::string(other) + " cannot be used with --export";
+        return result;
+      }
+    }
+  } else if (seen.contains("--pages")) {
+    result.error = "--pages needs --export";
+    return result;
   }
   if (files.empty()) {
     result.error = "no FILE given";

@@ -1,12 +1,14 @@
 // The command line of tavikview-render:
 //   tavikview-render [--client WxH] [--bars WxH] [--do OPS] [--state PATH|-] [--png PATH] FILE
 //   tavikview-render --thumbnail SIZE --png PATH FILE
+//   tavikview-render --export OUT [--pages A-B] [--do OPS] FILE
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/export/export_format.h"
 #include "tools/render/render_ops.h"
 #include "tools/render/strict_number.h"
 
@@ -14,7 +16,8 @@ namespace tavik::render {
 
 inline constexpr const char* kUsage =
     "usage: tavikview-render [--client WxH] [--bars WxH] [--do OPS] [--state PATH|-] "
-    "[--png PATH] FILE | --thumbnail SIZE --png PATH FILE";
+    "[--png PATH] FILE | --thumbnail SIZE --png PATH FILE | --export OUT [--pages A-B] "
+    "[--do OPS] FILE";
 
 // Largest thumbnail side (the freedesktop sizes go up to 1024).
 inline constexpr std::int32_t kMaxThumbnailSide = 4096;
@@ -31,6 +34,12 @@ struct RenderOptions {
   std::optional<std::string> pngPath;
   // --thumbnail SIZE: page 1 fitted into SIZE x SIZE, written to pngPath alone.
   std::optional<std::int32_t> thumbnail;
+  // --export OUT: pages of FILE written to OUT, as its suffix says (.tif,
+  // .tiff, .pdf, .png); --pages A-B chooses them (default: all; for PNG, the
+  // page the operations end on).
+  std::optional<std::string> exportPath;
+  ExportFormat exportFormat = ExportFormat::Pdf;
+  std::optional<PageSpan> pages;
   std::string file;
   bool help = false;  // --help: print the usage and do nothing else
 };

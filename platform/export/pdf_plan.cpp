@@ -1,0 +1,39 @@
+#include "platform/export/pdf_plan.h"
+
+namespace tavik {
+
+PdfImage BlockImage(const StoredPage& stored, std::uint32_t block, std::string entries,
+                    std::string filter, std::string parameters) {
+  PdfImage image;
+  image.width = stored.blockWidth;
+  image.height = stored.blockHeight;
+  image.entries = std::move(entries);
+  image.filter = std::move(filter);
+  image.parameters = std::move(parameters);
+  image.x = block % stored.blocksAcross() * stored.blockWidth;
+  image.y = block / stored.blocksAcross() * stored.blockHeight;
+  return image;
+}
+
+std::optional<PdfPagePlan> PlanPdfPage(TiffSource* source, CodecPages& pages, std::uint32_t page,
+                                       ExportProblems& problems) {
+  PdfPagePlan plan;
+  if (source != nullptr && source->GoToPage(page)) {
+    const StoredPage stored = ReadStoredPage(*source);
+    plan.width = stored.layout.storedWidth;
+    plan.height = stored.layout.storedHeight;
+    plan.geometry = GeometryOf(plan.width, plan.height, stored.layout.xDpi, stored.layout.yDpi,
+                               stored.layout.orientation);
+    if (PlanCcitt(*source, page, stored, problems, &plan) ||
+        PlanJpeg(*source, page, stored, problems, &plan) ||
+        PlanFlate(*source, page, stored, problems, &plan)) {
+      return plan;
+    }
+  }
+  plan = {};
+  if (PlanDrawn(pages, page, problems, &plan)) return plan;
+  problems.PageNotRead(page);
+  return std::nullopt;
+}
+
+}  // namespace tavik

@@ -1,0 +1,25 @@
+#include "platform/export/same_file.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace tavik {
+
+bool IsSameFile(const std::string& source, const std::string& target) {
+  struct stat a {};
+  struct stat b {};
+  if (::stat(source.c_str(), &a) == 0 && ::stat(target.c_str(), &b) == 0) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+  }
+  // A target that does not exist yet can still be the source spelled another
+  // way when the source has gone meanwhile.
+  std::error_code error;
+  const auto one = std::filesystem::weakly_canonical(source, error);
+  if (error) return false;
+  const auto two = std::filesystem::weakly_canonical(target, error);
+  return !error && one == two;
+}
+
+}  // namespace tavik
