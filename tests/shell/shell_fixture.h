@@ -56,11 +56,14 @@ class ShellTest : public ::testing::Test {
   // Runs what the window has queued; a page still being decoded behind is
   // waited for (at most a few seconds) until it is drawn.
   void Settle() {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    QDeadlineTimer deadline(5000);
-    while (View() != nullptr && State().ready && !View()->PageLoaded() && !deadline.hasExpired()) {
+    const QDeadlineTimer deadline(5000);
+    for (;;) {
+      // What a draw queues (a message box, say) runs in the passes after it.
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      if (View() == nullptr || !State().ready || View()->PageLoaded() || deadline.hasExpired()) {
+        return;
+      }
       QThread::msleep(1);
-      QApplication::processEvents();
     }
   }
 

@@ -141,10 +141,9 @@ TEST(ViewKeys, CommandIdsRunTheirViewCommands) {
   }
   EXPECT_EQ(commands.size(), static_cast<std::size_t>(ViewCommand::Count));
   // Clear of the application's and the frame's ids.
-  for (const unsigned other :
-       {ID_FILE_OPEN, ID_FILE_PRINT, ID_GO_TO_PAGE, ID_VIEW_FULL_SCREEN, ID_VIEW_THUMBNAILS,
-        ID_LEAVE_FULL_SCREEN, ID_FILE_EXPORT, ID_FILE_SAVE_COPY, ID_EDIT_COPY, ID_APP_ABOUT,
-        ID_APP_EXIT})
+  for (const unsigned other : {ID_FILE_OPEN, ID_FILE_PRINT, ID_GO_TO_PAGE, ID_VIEW_FULL_SCREEN,
+                               ID_VIEW_THUMBNAILS, ID_LEAVE_FULL_SCREEN, ID_FILE_EXPORT,
+                               ID_FILE_SAVE_COPY, ID_EDIT_COPY, ID_APP_ABOUT, ID_APP_EXIT})
     EXPECT_EQ(ids.count(other), 0u) << other;
 }
 
