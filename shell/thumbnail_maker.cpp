@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/corrected_size.h"
+#include "platform/image/image_codec.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/negative.h"
 #include "platform/raster/quarter_turn.h"
@@ -12,9 +13,17 @@
 namespace tavik {
 
 ThumbnailMaker::ThumbnailMaker(CodecOpener openCodec, Done done)
-    : openCodec_(std::move(openCodec)), done_(std::move(done)), worker_([this] { Work(); }) {}
+    : openCodec_([open = std::move(openCodec), this](const std::string& path, Status* status,
+                                                     std::string* message) {
+        auto codec = open(path, status, message);
+        if (codec) codec->StopWhen(&abandon_);
+        return codec;
+      }),
+      done_(std::move(done)),
+      worker_([this] { Work(); }) {}
 
 ThumbnailMaker::~ThumbnailMaker() {
+  abandon_ = true;
   {
     const std::lock_guard lock(mutex_);
     stop_ = true;
@@ -44,6 +53,7 @@ void ThumbnailMaker::Work() {
     }
     std::vector<ImageProblem> problems;
     const QImage image = Make(job, problems);
+    if (abandon_) return;  // drawn in part at most
     done_(job, image, problems);
   }
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QImage>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -47,7 +48,8 @@ class ThumbnailMaker {
                                   const std::vector<ImageProblem>& problems)>;
 
   ThumbnailMaker(CodecOpener openCodec, Done done);
-  // Stops the worker after the thumbnail it is making, and waits for it.
+  // Stops the worker, and waits for it: the page it is reading is abandoned
+  // between strips, tiles or cells, and no thumbnail is told after this.
   ~ThumbnailMaker();
   ThumbnailMaker(const ThumbnailMaker&) = delete;
   ThumbnailMaker& operator=(const ThumbnailMaker&) = delete;
@@ -62,7 +64,9 @@ class ThumbnailMaker {
   // it is not the one open; puts the page's problems in `problems` (empty).
   QImage Make(const ThumbnailJob& job, std::vector<ImageProblem>& problems);
 
-  const CodecOpener openCodec_;
+  // Raised when the maker is dropped: the worker's codec stops decoding.
+  std::atomic<bool> abandon_{false};
+  const CodecOpener openCodec_;  // opens codecs that watch abandon_
   const Done done_;
   std::mutex mutex_;
   std::condition_variable wake_;

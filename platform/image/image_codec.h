@@ -3,6 +3,7 @@
 // one by the file's content, not its name.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,6 +38,12 @@ class ImageCodec {
   // page. A page the background thread gave nothing for is decoded by that next
   // draw. A codec that cannot decode behind ignores this.
   virtual void DecodeBehind(std::function<void()> pageReady) { (void)pageReady; }
+  // From now on, once `abandon` is raised (from any thread), the decodes of
+  // this codec's draws stop between strips, tiles and cells, and a draw under
+  // way returns with what it has drawn: for an owner that drops the codec on
+  // another thread and must not wait for a whole page. `abandon` must outlive
+  // the codec. A codec that cannot stop early ignores this.
+  virtual void StopWhen(const std::atomic<bool>* abandon) { (void)abandon; }
   // As Image::ActivePagePending.
   virtual bool ActivePagePending() const { return false; }
 };

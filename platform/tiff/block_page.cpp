@@ -210,6 +210,7 @@ Status BlockPage::Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std:
          ++row) {
       for (std::uint32_t column = windowLeft / cellWidth; column <= (reads.right - 1) / cellWidth;
            ++column) {
+        if (abandon_ != nullptr && abandon_->load(std::memory_order_relaxed)) return Status::Ok;
         const auto cell = Cell(level, column, row);
         CopyOverlap(*cell, column * cellWidth, row * cellHeight, window, windowLeft, reads.top);
       }

@@ -102,6 +102,9 @@ class BlockPage {
   // be decoded are white, as in a draw, and noted for TakeDamage.
   std::vector<HeldCell> DecodeLevel(unsigned level, std::uint64_t maxBytes,
                                     const std::atomic<bool>* cancel = nullptr);
+  // Once `abandon` is raised (from any thread), a draw stops between cells,
+  // leaving the rest of its target as it was. It must outlive the page.
+  void StopWhen(const std::atomic<bool>* abandon) { abandon_ = abandon; }
   // Keeps `cells` (from DecodeLevel over the same page) in the cache.
   void Adopt(std::vector<HeldCell> cells);
   // Every cell of `level` is in the cache: a draw reading that level decodes nothing.
@@ -151,6 +154,7 @@ class BlockPage {
   std::uint64_t tilesDecoded_ = 0;
   bool damaged_ = false;
   bool damageTaken_ = false;
+  const std::atomic<bool>* abandon_ = nullptr;
   std::string damage_;
 };
 

@@ -99,7 +99,11 @@ class TiffCodec final : public ImageCodec {
     pending_ = false;
     if (!shown_) ShowActive();
     // Decoding behind: drawn when the owner has been told and draws again.
-    if (!shown_ || (shown_->fromBlocks && BlocksBehind(width, height))) {
+    if (!shown_) {
+      pending_ = behind_;  // or abandoned
+      return Status::Ok;
+    }
+    if (shown_->fromBlocks && BlocksBehind(width, height)) {
       pending_ = true;
       return Status::Ok;
     }
@@ -139,6 +143,8 @@ class TiffCodec final : public ImageCodec {
   }
 
   bool ActivePagePending() const override { return pending_; }
+
+  void StopWhen(const std::atomic<bool>* abandon) override { abandon_ = abandon; }
 
  private:
   // Makes the active page's decode the one shown: kept from before, handed
@@ -181,8 +187,9 @@ class TiffCodec final : public ImageCodec {
     StopWatching();
     behind_ = false;
     if (!outcome) {
-      outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_, nullptr,
+      outcome = DecodePageThrough(*handle_, pages_.DirectoryOffset(active_), budget_, abandon_,
                                   options_.largestDraw);
+      if (!outcome) return;  // abandoned
       // A page drawn from its blocks is told of when a draw decodes them.
       if (options_.decodedOnCallerThread && !outcome->fromBlocks) {
         options_.decodedOnCallerThread(active_);
@@ -210,6 +217,7 @@ class TiffCodec final : public ImageCodec {
     if (!tiles_) {
       tiles_ = OpenBlockPage(*handle_, pages_.DirectoryOffset(active_));
       if (tiles_) tiles_->Adopt(std::move(shown_->cells));
+      if (tiles_) tiles_->StopWhen(abandon_);
       shown_->cells.clear();
     }
     return tiles_ != nullptr;
@@ -329,7 +337,8 @@ class TiffCodec final : public ImageCodec {
   std::function<void()> pageReady_;
   bool behind_ = false;   // the active page is, or was just, decoded behind
   bool pending_ = false;  // the last draw drew nothing: the page is decoded behind
-  std::optional<unsigned> levelAskedBehind_;  // of the active page's blocks
+  const std::atomic<bool>* abandon_ = nullptr;  // raised: draws decode no more
+  std::optional<unsigned> levelAskedBehind_;    // of the active page's blocks
   static constexpr std::uint32_t kNoPage = UINT32_MAX;
   std::atomic<std::uint32_t> awaited_{kNoPage};  // the page whose end the owner is told of
   // Started after the first page is shown, or at once to decode the first page.

@@ -5,6 +5,7 @@
 // changes in between, and closing the file must not wait for a whole decode.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -246,6 +247,32 @@ TEST(DecodeBehind, ClosingDuringADecodeLeavesNoThreadBehind) {
   EXPECT_LE(told, 1u);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(behind.notices.Count(), told);
+}
+
+// A codec told to stop when a flag is raised (an owner dropping it from
+// another thread) decodes nothing once it is raised: the draw leaves its
+// target as it was and tells no problem. Pages decoded whole and pages drawn
+// from their blocks alike.
+TEST(StopWhen, ARaisedFlagStopsTheDrawsDecodes) {
+  for (const bool blocks : {false, true}) {
+    SCOPED_TRACE(blocks ? "blocks" : "whole");
+    const ScopedEnv tiled("TAVIKVIEW_TILED_PAGE_MB", blocks ? "1" : "1024");
+    const ScopedEnv strips("TAVIKVIEW_STRIP_PAGE_MB", blocks ? "1" : "1024");
+    const std::string path = TempPath("stop-when.tif");
+    ASSERT_TRUE(WriteTiff(path, {Patterned(1, 1024, blocks ? 64 : 0)}));
+    std::atomic<bool> abandon{false};
+    DecodeWatch watch(std::chrono::milliseconds(20));
+    auto image = Image::Create([&](const std::string& file, Status* status, std::string* message) {
+      auto codec = watch.Opener()(file, status, message);
+      if (codec) codec->StopWhen(&abandon);
+      return codec;
+    });
+    ASSERT_EQ(image->Open(path), Status::Ok);
+    abandon = true;
+    const auto drawn = Draw(*image);
+    EXPECT_EQ(drawn, std::vector<Argb>(drawn.size(), kUntouched));
+    EXPECT_FALSE(image->TakeProblem().has_value());
+  }
 }
 
 }  // namespace
