@@ -115,12 +115,13 @@ for _ in $(seq 1 40); do
   sleep 0.25
 done
 
-# shot NAME: a screenshot of the output into $run/NAME.png; sets SHOT to its
-# path and WIDTH and HEIGHT to its size (the window fills the output).
-shot() {
-  SHOT="$run/$1.png"
-  as_user grim "$SHOT"
-  read -r WIDTH HEIGHT < <(identify -format '%w %h\n' "$SHOT")
+# screenshot SHOT: the output into SHOT (for lib.sh's `settled`); the window
+# fills the output, so X and Y are 0 and WIDTH and HEIGHT the screenshot's size.
+X=0
+Y=0
+screenshot() {
+  as_user grim "$1"
+  read -r WIDTH HEIGHT < <(identify -format '%w %h\n' "$1")
 }
 
 # start_viewer FILE [ENV...]: the viewer on FILE as a Wayland session starts it,
@@ -150,23 +151,6 @@ stop_viewer() {
   wait "$app" 2>/dev/null || true
 }
 
-# settled NAME CONDITION: screenshots until `$probe where` prints the same twice
-# running and CONDITION (shell code over its variables) holds; false when that
-# does not come within 15 seconds.
-settled() {
-  local name="$1" condition="$2" before="" out=""
-  for _ in $(seq 1 60); do
-    shot "$name"
-    if out=$("$probe" where "$SHOT" 0 0 "$WIDTH" "$HEIGHT" 2>/dev/null); then
-      eval "$out"
-      if [ "$out" = "$before" ] && eval "$condition"; then return 0; fi
-      before="$out"
-    fi
-    sleep 0.25
-  done
-  return 1
-}
-
 "$probe" sample "$run/sample.tif"
 give "$run/sample.tif"
 for scale in 2 1.5; do
@@ -176,11 +160,11 @@ for scale in 2 1.5; do
   # 1. The sample: the window's app id, the page fitted, Page Down.
   start_viewer "$run/sample.tif"
   echo "ok: a native Wayland window with the app id com.halvorind.TavikView"
-  settled "sample-$scale" '[ "$page" = 1 ]' || { echo "FAILED: page 1 of the sample is not shown"; exit 1; }
+  settled "$run/sample-$scale.png" where '[ "$page" = 1 ]' || { echo "FAILED: page 1 of the sample is not shown"; exit 1; }
   page_h=$height
   if [ "$scale" = 2 ]; then
     as_user wtype -k Next
-    settled "page-down-$scale" '[ "$page" = 2 ]' ||
+    settled "$run/page-down-$scale.png" where '[ "$page" = 2 ]' ||
       { echo "FAILED: Page Down does not show page 2 (see $work/page-down-$scale.png)"; exit 1; }
     echo "ok: Page Down shows page 2"
   fi
@@ -194,8 +178,8 @@ for scale in 2 1.5; do
   start_viewer "$run/checker.tif" WAYLAND_DEBUG=client
   kept=0
   for _ in $(seq 1 40); do
-    shot "checker-$scale"
-    if "$probe" checked "$SHOT" 0 0 "$WIDTH" "$HEIGHT" "$page_w" "$page_h" 2>"$run/checked.log"; then
+    screenshot "$run/checker-$scale.png"
+    if "$probe" checked "$run/checker-$scale.png" 0 0 "$WIDTH" "$HEIGHT" "$page_w" "$page_h" 2>"$run/checked.log"; then
       kept=1
       break
     fi
