@@ -25,6 +25,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool x11-utils imagemagick openbox xclip
+  qt6-wayland sway grim wtype
   desktop-file-utils appstream file groff-base
   libcups2-dev cups printer-driver-cups-pdf cups-ipp-utils poppler-utils
 )

@@ -126,6 +126,12 @@ client_geometry() {
     s/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
 }
 
+# screenshot SHOT: the whole screen into SHOT. A script on another display
+# system defines its own after sourcing this file.
+screenshot() {
+  import -window root "$1"
+}
+
 # settled SHOT CHECK CONDITION: takes screenshots of the screen into SHOT until
 # `$probe CHECK SHOT X Y WIDTH HEIGHT` (where, number) prints the same twice
 # running, the screen having settled, and CONDITION (shell code over the
@@ -134,7 +140,7 @@ client_geometry() {
 settled() {
   local shot="$1" check="$2" condition="$3" before="" out=""
   for _ in $(seq 1 60); do
-    import -window root "$shot"
+    screenshot "$shot"
     if out=$("$probe" "$check" "$shot" "$X" "$Y" "$WIDTH" "$HEIGHT" 2>/dev/null); then
       eval "$out"
       if [ "$out" = "$before" ] && eval "$condition"; then return 0; fi
