@@ -88,11 +88,12 @@ std::vector<Argb> Draw(Image& image) {
 }
 
 // Draws again after each notice, as the owner does, until the page is drawn;
-// the last draw.
-std::vector<Argb> DrawWhenTold(BehindImage& behind) {
+// the last draw. `told`: the notices counted before the draw that found the
+// page pending (one may come before this is called).
+std::vector<Argb> DrawWhenTold(BehindImage& behind, std::uint32_t told) {
   std::vector<Argb> shown;
-  for (std::uint32_t told = behind.notices.Count() + 1; behind.image->ActivePagePending(); ++told) {
-    if (!behind.notices.WaitFor(told)) {
+  while (behind.image->ActivePagePending()) {
+    if (!behind.notices.WaitFor(++told)) {
       ADD_FAILURE() << "not told";
       break;
     }
@@ -158,10 +159,11 @@ TEST(DecodeBehind, APageNotAtHandIsDrawnOnceItsDecodeHasEnded) {
     BehindImage behind;
     ASSERT_EQ(behind.image->Open(path), Status::Ok);
     Select(*behind.image, 2);
+    const std::uint32_t told = behind.notices.Count();
     const auto first = Draw(*behind.image);
     EXPECT_TRUE(behind.image->ActivePagePending());
     EXPECT_EQ(first, std::vector<Argb>(first.size(), kUntouched));
-    EXPECT_EQ(DrawWhenTold(behind), expected);
+    EXPECT_EQ(DrawWhenTold(behind, told), expected);
     EXPECT_EQ(behind.watch.CallerDecodes(), 0u);
     // Drawn again (a repaint): at hand, nothing pending.
     EXPECT_EQ(Draw(*behind.image), expected);
@@ -181,11 +183,12 @@ TEST(DecodeBehind, PagesChangedInQuickSuccessionEndOnTheLastOne) {
 
   BehindImage behind;
   ASSERT_EQ(behind.image->Open(path), Status::Ok);
+  const std::uint32_t told = behind.notices.Count();
   for (std::uint32_t page = 1; page <= 5; ++page) {
     Select(*behind.image, page);
     (void)Draw(*behind.image);
   }
-  EXPECT_EQ(DrawWhenTold(behind), expected);
+  EXPECT_EQ(DrawWhenTold(behind, told), expected);
 }
 
 // In the viewer: a page change to a page decoded behind hands the window
