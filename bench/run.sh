@@ -11,6 +11,7 @@
 #   - the in-process figures (Google Benchmark, tavik-bench-view);
 #   - the window path (start to first paint under xvfb-run), when the viewer exists;
 #   - the exit time (Ctrl+Q to process end under Xvfb, bench/exit_time.sh), likewise;
+#   - the thumbnails pane (F9) with and without it under Xvfb (bench/pane_bench.py);
 #   - printing the 30-page G4 scan on the cups-pdf test queue, with peak memory.
 #   - export: PDF of the G4 scan and the JPEG photo file against tiff2pdf and
 #     img2pdf, TIFF of pages 10-20 against tiffcp (bench/export_rows.sh).
@@ -34,7 +35,7 @@ while [ $# -gt 0 ]; do
     --corpus) corpus="$2"; shift ;;
     --out) out="$2"; shift ;;
     --no-window) window=0 ;;
-    -h|--help) sed -n '2,19p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
     *) echo "run.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift
@@ -248,6 +249,25 @@ if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; the
   done
 fi
 
+# --- Thumbnails pane ------------------------------------------------------------
+# The pane (F9) under Xvfb, driven through XTest (bench/pane_bench.py), with and
+# without the pane in the same run: F9 to the first screen of thumbnails and
+# Page Down with the pane against without it on the 1000-page file, peak memory
+# paging that file to its last page and back, and on the G4 scan all 30
+# thumbnails and a Page Down made meanwhile. The lines follow the table.
+pane_lines=()
+if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; then
+  pane_args=(--runs 5)
+  [ "$quick" -eq 1 ] && pane_args=(--runs 2 --only g4)
+  log "thumbnails pane"
+  if xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/pane_bench.py" "$viewer" \
+    "$corpus" "$out/pane" "${pane_args[@]}" --nice "$nice_level" >"$out/pane.txt" 2>"$out/pane.err"; then
+    mapfile -t pane_lines <"$out/pane.txt"
+  else
+    pane_lines=("pane: failed (see $out/pane.err)")
+  fi
+fi
+
 # --- Printing -------------------------------------------------------------------
 # The 30-page G4 scan printed with `tavikview /pt` on the cups-pdf queue of the
 # tests, against its first page alone (bench/print_memory.sh): peak memory at
@@ -270,6 +290,7 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/meta.txt"
 {
   python3 "$here/bench/report.py" "$out"
   [ ${#exit_lines[@]} -eq 0 ] || printf '%s\n' "" "${exit_lines[@]}"
+  [ ${#pane_lines[@]} -eq 0 ] || printf '%s\n' "" "${pane_lines[@]}"
   [ ${#print_lines[@]} -eq 0 ] || printf '%s\n' "" "${print_lines[@]}"
   [ ${#export_lines[@]} -eq 0 ] || printf '%s\n' "" "export (time, size, peak memory):" "${export_lines[@]}"
 } | tee "$out/table.txt"

@@ -9,6 +9,7 @@
 #include "shell/framework/frame_wnd.h"
 #include "shell/framework/message_box.h"
 #include "shell/tavik_view_doc.h"
+#include "shell/timing_log.h"
 #include "shell/view_keys.h"
 
 namespace tavik {
@@ -73,7 +74,16 @@ void CTavikViewView::OnInitialUpdate() {
 }
 
 void CTavikViewView::OnPageReady() {
-  if (m_hWnd != nullptr) m_driver.Paint();
+  if (m_hWnd == nullptr) return;
+  m_driver.Paint();
+  NoteDrawn();
+}
+
+void CTavikViewView::NoteDrawn() {
+  if (!lcViewTiming().isDebugEnabled() || !PageLoaded()) return;
+  const std::uint32_t page = State().page;
+  if (page == std::exchange(m_pageDrawn, page)) return;
+  qCDebug(lcViewTiming, "page %u drawn t=%.3f", page + 1, MonotonicMs());
 }
 
 bool CTavikViewView::PageLoaded() const {
@@ -84,6 +94,7 @@ bool CTavikViewView::PageLoaded() const {
 void CTavikViewView::OnDraw() {
   if (m_pDocument == nullptr) return;
   m_driver.Paint();
+  NoteDrawn();
 }
 
 void CTavikViewView::OnSize(unsigned type, int cx, int cy) {
@@ -157,10 +168,12 @@ bool CTavikViewView::Dispatch(ViewCommand command, CommandArgument argument) {
 }
 
 void CTavikViewView::StateChanged() {
+  NoteDrawn();
   if (m_stateListener) m_stateListener(m_driver.State());
 }
 
 void CTavikViewView::FileRead() {
+  m_pageDrawn = UINT32_MAX;
   if (m_fileReadListener) m_fileReadListener();
 }
 

@@ -123,6 +123,8 @@ class CTavikViewView : public afx::CView {
 
   // A page decoded behind has ended: draw it. On the window's thread.
   void OnPageReady();
+  // Tells the timing log (tavikview.view) a page change once its page is drawn.
+  void NoteDrawn();
 
   // Where the background decoder's "page ready" is queued to, on the window's
   // thread. Declared before the driver, so destroyed after it (the decoder's
@@ -138,7 +140,8 @@ class CTavikViewView : public afx::CView {
   QuietNote m_note;
   StateListener m_stateListener;
   std::function<void()> m_fileReadListener;
-  std::set<std::string> m_told;  // the problems told since the file was last read
+  std::set<std::string> m_told;            // the problems told since the file was last read
+  std::uint32_t m_pageDrawn = UINT32_MAX;  // the page NoteDrawn last told; none after a read
 };
 
 }  // namespace tavik

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/timing_log.h"
+
 namespace tavik {
 namespace {
 
@@ -88,9 +90,12 @@ void ThumbnailPane::Forget() {
   cache_.Clear();
   for (const auto& entry : shown_) item(entry.first)->setIcon(QIcon());
   shown_.clear();
+  toldInView_ = {0, -1};
 }
 
 void ThumbnailPane::showEvent(QShowEvent* event) {
+  shownAtMs_ = MonotonicMs();
+  toldInView_ = {0, -1};
   QListWidget::showEvent(event);
   FillRowsInView();
 }
@@ -131,14 +136,19 @@ ThumbnailJob ThumbnailPane::JobOf(int row) const {
           .reading = reading_};
 }
 
-void ThumbnailPane::FillRowsInView() {
-  if (!isVisible() || count() == 0) return;
+std::pair<int, int> ThumbnailPane::RowsInView() const {
+  if (count() == 0) return {0, -1};
   const QRect area = viewport()->rect();
   const QModelIndex top = indexAt(QPoint(area.center().x(), area.top() + 1));
   const QModelIndex bottom = indexAt(QPoint(area.center().x(), area.bottom() - 1));
-  const int first = std::max(0, (top.isValid() ? top.row() : 0) - kRowsBeyond);
-  const int last =
-      std::min(count() - 1, (bottom.isValid() ? bottom.row() : count() - 1) + kRowsBeyond);
+  return {top.isValid() ? top.row() : 0, bottom.isValid() ? bottom.row() : count() - 1};
+}
+
+void ThumbnailPane::FillRowsInView() {
+  if (!isVisible() || count() == 0) return;
+  const auto [top, bottom] = RowsInView();
+  const int first = std::max(0, top - kRowsBeyond);
+  const int last = std::min(count() - 1, bottom + kRowsBeyond);
   // The rows out of range give their thumbnails back (the cache keeps them).
   for (auto it = shown_.begin(); it != shown_.end();) {
     if (it->first < first || it->first > last) {
@@ -160,6 +170,21 @@ void ThumbnailPane::FillRowsInView() {
     }
   }
   maker_->Request(std::move(wanted));
+  NoteInViewMade();
+}
+
+void ThumbnailPane::NoteInViewMade() {
+  if (!lcPaneTiming().isDebugEnabled() || !isVisible()) return;
+  const std::pair<int, int> rows = RowsInView();
+  if (rows.second < rows.first || rows == toldInView_) return;
+  for (int row = rows.first; row <= rows.second; ++row) {
+    const auto shown = shown_.find(row);
+    if (shown == shown_.end() || !(shown->second == JobOf(row))) return;
+  }
+  toldInView_ = rows;
+  const double now = MonotonicMs();
+  qCDebug(lcPaneTiming, "rows %d-%d of %d made, %.1f ms since shown t=%.3f", rows.first + 1,
+          rows.second + 1, count(), now - shownAtMs_, now);
 }
 
 void ThumbnailPane::Made(const ThumbnailJob& job, const QImage& image,
@@ -172,6 +197,7 @@ void ThumbnailPane::Made(const ThumbnailJob& job, const QImage& image,
   const auto row = static_cast<int>(job.page);
   // Only a thumbnail still wanted as made (same turns, same negative) is shown.
   if (row < count() && JobOf(row) == job) SetThumbnail(row, job, image);
+  NoteInViewMade();
 }
 
 void ThumbnailPane::SetThumbnail(int row, const ThumbnailJob& job, const QImage& image) {

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/view_state.h"
@@ -67,6 +68,11 @@ class ThumbnailPane final : public QListWidget {
  private:
   // The job of the thumbnail row `row` shows now.
   ThumbnailJob JobOf(int row) const;
+  // The first and last rows in view (wholly or in part); {0, -1} when none.
+  std::pair<int, int> RowsInView() const;
+  // Tells the timing log (tavikview.pane) once the rows in view all show
+  // their thumbnails, once for each such range since the pane was shown.
+  void NoteInViewMade();
   // Gives the rows in view (and a few beyond) their thumbnails from the cache,
   // asks the maker for the rest, and lets the other rows' go.
   void FillRowsInView();
@@ -83,6 +89,8 @@ class ThumbnailPane final : public QListWidget {
   ThumbnailCache cache_{kCacheBudgetBytes};
   std::uint32_t reading_ = 0;              // counts the times the file was read; see ThumbnailJob
   std::map<int, ThumbnailJob> shown_;      // rows showing a thumbnail or the placeholder: of what
+  double shownAtMs_ = 0;                   // monotonic ms of the last showEvent, for the timing log
+  std::pair<int, int> toldInView_{0, -1};  // the rows in view NoteInViewMade told last
   std::unique_ptr<ThumbnailMaker> maker_;  // reset first on destruction: no thumbnail comes after
 };
 

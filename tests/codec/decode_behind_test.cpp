@@ -49,10 +49,10 @@ class ReadyNotices {
       changed_.notify_all();
     };
   }
-  // Waits at most a minute for notice number `n`; true when it came.
-  bool WaitFor(std::uint32_t n) {
+  // Waits at most `limit` for notice number `n`; true when it came.
+  bool WaitFor(std::uint32_t n, std::chrono::milliseconds limit = std::chrono::minutes(1)) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::minutes(1), [&] { return count_ >= n; });
+    return changed_.wait_for(lock, limit, [&] { return count_ >= n; });
   }
   std::uint32_t Count() const {
     const std::lock_guard lock(mutex_);
@@ -189,6 +189,34 @@ TEST(DecodeBehind, PagesChangedInQuickSuccessionEndOnTheLastOne) {
     (void)Draw(*behind.image);
   }
   EXPECT_EQ(DrawWhenTold(behind, told), expected);
+}
+
+// Small pages decode in less time than the draw that starts their decode
+// takes to return: each one is told all the same, every time.
+TEST(DecodeBehind, APageDecodedBeforeItsDrawReturnsIsTold) {
+  REQUIRE_BACKGROUND_DECODER();
+  const std::string path = TempPath("behind-small.tif");
+  constexpr std::uint32_t kPages = 300;
+  std::vector<PageSpec> pages;
+  for (std::uint32_t i = 0; i < kPages; ++i) pages.push_back(Patterned(i + 1, 8, 0));
+  ASSERT_TRUE(WriteTiff(path, pages));
+  ReadyNotices notices;
+  DecodeWatch watch(std::chrono::seconds(60));  // nothing decoded ahead
+  auto image = Image::Create([&](const std::string& file, Status* status, std::string* message) {
+    auto codec = watch.Opener()(file, status, message);
+    if (codec) codec->DecodeBehind(notices.Notice());
+    return codec;
+  });
+  ASSERT_EQ(image->Open(path), Status::Ok);
+  std::uint32_t untold = 0;
+  for (std::uint32_t page = 1; page < kPages; ++page) {
+    Select(*image, page);
+    const std::uint32_t told = notices.Count();
+    (void)Draw(*image);
+    if (!image->ActivePagePending()) continue;
+    if (!notices.WaitFor(told + 1, std::chrono::seconds(2))) ++untold;
+  }
+  EXPECT_EQ(untold, 0u);
 }
 
 // In the viewer: a page change to a page decoded behind hands the window
