@@ -134,10 +134,10 @@ TEST_F(TimingLog, TellsEachPageChangeDrawnAndThePaneRowsMade) {
   Key(Qt::Key_F9);
   ASSERT_TRUE(AwaitLine("tavikview.pane"));
   const Line pane = Of("tavikview.pane").front();
-  EXPECT_TRUE(
-      QRegularExpression(QStringLiteral("^rows \\d-\\d of 6 made, [\\d.]+ ms since shown t=[\\d.]+$"))
-          .match(pane.text)
-          .hasMatch())
+  EXPECT_TRUE(QRegularExpression(
+                  QStringLiteral("^rows \\d-\\d of 6 made, [\\d.]+ ms since shown t=[\\d.]+$"))
+                  .match(pane.text)
+                  .hasMatch())
       << pane.text.toStdString();
   EXPECT_TRUE(pane.rowsShown);
   Settle();
