@@ -13,12 +13,18 @@
 namespace tavik {
 namespace {
 
-// Waits for a shown paint of `window` after which the view has a loaded page,
-// then queues the Exit command: the paint's flush to the display finishes first.
+// Waits for a shown paint of `window` that showed the loaded page, then queues
+// the Exit command: the paint's flush to the display finishes first. The page
+// must have been drawn before the paint: one decoded behind may be drawn just
+// after an empty paint, and before that paint's callback runs.
 void ArmOn(QtViewWindow* window, CTavikViewView* view, afx::CFrameWnd* frame) {
-  window->CallAfterNextShownPaint([window, view, frame] {
-    if (!view->PageLoaded()) {
-      ArmOn(window, view, frame);  // an empty paint: wait for the page
+  const bool pageInCanvas = view->PageLoaded();
+  window->CallAfterNextShownPaint([window, view, frame, pageInCanvas] {
+    if (!pageInCanvas) {
+      // An empty paint: wait for one with the page, asking for it when the page
+      // was drawn meanwhile (its own paint may have been this one).
+      if (view->PageLoaded()) window->clientArea()->update();
+      ArmOn(window, view, frame);
       return;
     }
     QTimer::singleShot(0, frame, [frame = QPointer<afx::CFrameWnd>(frame)] {

@@ -28,22 +28,29 @@ class PaintsUntilClose : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == client_ && event->type() == QEvent::Paint) {
       const QWindow* handle = frame_->windowHandle();
-      if (handle != nullptr && handle->isExposed()) ++shownPaints;
+      // The canvas is drawn before the paint shows it: its centre says whether
+      // this paint puts the page on screen (a page decoded behind comes after
+      // the window's first paints).
+      if (handle != nullptr && handle->isExposed() && Centre() == kPageColour) ++pagePaints;
     } else if (watched == frame_ && event->type() == QEvent::Close && !closed) {
       closed = true;
-      shownPaintsAtClose = shownPaints;
-      const Framebuffer& canvas = window_->Canvas();
-      centreAtClose = canvas.row(canvas.height() / 2)[canvas.width() / 2];
+      pagePaintsAtClose = pagePaints;
+      centreAtClose = Centre();
     }
     return false;
   }
 
-  int shownPaints = 0;
+  int pagePaints = 0;  // shown paints of the client area with the page in it
   bool closed = false;
-  int shownPaintsAtClose = 0;
+  int pagePaintsAtClose = 0;
   std::uint32_t centreAtClose = 0;
 
  private:
+  std::uint32_t Centre() const {
+    const Framebuffer& canvas = window_->Canvas();
+    return canvas.row(canvas.height() / 2)[canvas.width() / 2];
+  }
+
   QWidget* client_;
   QWidget* frame_;
   QtViewWindow* window_;
@@ -72,8 +79,11 @@ TEST_F(ShellTest, FirstPaintExitEndsTheLoopRightAfterThePageIsShown) {
 
   EXPECT_TRUE(watch.closed);
   EXPECT_FALSE(Frame() != nullptr && Frame()->isVisible());
-  // The close came after the page was on screen, and right after: one shown paint.
-  EXPECT_EQ(watch.shownPaintsAtClose, 1);
+  // The close came after the page was on screen, and right after: one shown
+  // paint with the page, or two when the page was drawn into the canvas just
+  // as an empty paint went out (the hook then asks for one it can be sure of).
+  EXPECT_GE(watch.pagePaintsAtClose, 1);
+  EXPECT_LE(watch.pagePaintsAtClose, 2);
   EXPECT_EQ(watch.centreAtClose, kPageColour);
 }
 
