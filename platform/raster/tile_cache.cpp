@@ -1,5 +1,6 @@
 #include "platform/raster/tile_cache.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavik {
@@ -28,6 +29,12 @@ void TileCache::Put(const TileKey& key, std::shared_ptr<const DecodedPage> tile)
   order_.push_front({key, std::move(tile)});
   index_.emplace(key, order_.begin());
   held_ += bytes;
+}
+
+std::size_t TileCache::CountOfLevel(unsigned level) const {
+  return static_cast<std::size_t>(
+      std::count_if(order_.begin(), order_.end(),
+                    [level](const Entry& entry) { return entry.key.level == level; }));
 }
 
 std::vector<std::pair<TileKey, std::shared_ptr<const DecodedPage>>> TileCache::HeldOfLevel(

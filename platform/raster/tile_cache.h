@@ -38,6 +38,8 @@ class TileCache {
   // tile larger than the whole budget is not held.
   void Put(const TileKey& key, std::shared_ptr<const DecodedPage> tile);
 
+  // How many tiles of pyramid level `level` the cache holds.
+  std::size_t CountOfLevel(unsigned level) const;
   // Every tile held of pyramid level `level`, in no particular order.
   std::vector<std::pair<TileKey, std::shared_ptr<const DecodedPage>>> HeldOfLevel(
       unsigned level) const;

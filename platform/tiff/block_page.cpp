@@ -256,7 +256,7 @@ bool BlockPage::HoldsLevel(unsigned level) const {
   const std::uint64_t down =
       (std::uint64_t{LevelLength(layout_.height, level)} + CellSide(level, false) - 1) /
       CellSide(level, false);
-  return cache_.HeldOfLevel(level).size() == across * down;
+  return cache_.CountOfLevel(level) == across * down;
 }
 
 std::vector<BlockPage::HeldCell> BlockPage::HeldCells(unsigned level) const {

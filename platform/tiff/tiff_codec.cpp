@@ -72,6 +72,7 @@ class TiffCodec final : public ImageCodec {
       behind_ = false;
       pending_ = false;
       levelAskedBehind_.reset();
+      levelUnderway_ = false;
       StopWatching();
       active_ = index;
       // Asked about for the first time: its directory is read now. One that
@@ -231,24 +232,26 @@ class TiffCodec final : public ImageCodec {
     if (!pageReady_ || width <= 0 || height <= 0 || !OpenTiles()) return false;
     const unsigned level = tiles_->LevelFor(width, height);
     if (level == 0 || tiles_->HoldsLevel(level)) return false;
-    WatchForEnd();
-    if (prefetcher_) {
+    if (levelAskedBehind_ == level) {
+      // Asked once: wait for it while under way; once back, the worker is left
+      // alone (a scroll must not drop the neighbours it decodes ahead) and what
+      // the level lacks is drawn here.
+      if (!levelUnderway_) return false;
+      WatchForEnd();
       bool underway = false;
       std::optional<PageOutcome> outcome = prefetcher_->ClaimIfDone(active_, &underway);
+      if (underway && !outcome) return true;
+      levelUnderway_ = false;
+      StopWatching();
       if (outcome && outcome->stamp == handle_->file().Stamp()) {
         tiles_->Adopt(std::move(outcome->cells));
-        if (tiles_->HoldsLevel(level)) {
-          StopWatching();
-          return false;
-        }
       }
-      if (underway && !outcome) return true;
-    }
-    if (levelAskedBehind_ == level || !StartPrefetcher()) {
-      StopWatching();
       return false;
     }
+    if (!StartPrefetcher()) return false;
+    WatchForEnd();
     levelAskedBehind_ = level;
+    levelUnderway_ = true;
     prefetcher_->DecodeNow(active_, budget_, {tiles_->width(), tiles_->height(), level});
     return true;
   }
@@ -338,6 +341,7 @@ class TiffCodec final : public ImageCodec {
   bool behind_ = false;   // the active page is, or was just, decoded behind
   bool pending_ = false;  // the last draw drew nothing: the page is decoded behind
   const std::atomic<bool>* abandon_ = nullptr;  // raised: draws decode no more
+  bool levelUnderway_ = false;                  // that level's decode behind is not yet taken
   std::optional<unsigned> levelAskedBehind_;    // of the active page's blocks
   static constexpr std::uint32_t kNoPage = UINT32_MAX;
   std::atomic<std::uint32_t> awaited_{kNoPage};  // the page whose end the owner is told of
