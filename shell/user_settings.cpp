@@ -7,6 +7,7 @@ namespace tavik {
 namespace {
 
 const QString kThumbnailsKey = QStringLiteral("view/thumbnails");
+const QString kColourManagedKey = QStringLiteral("colour/managed");
 
 QSettings UserSettings() {
   return QSettings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
@@ -22,6 +23,10 @@ void SetThumbnailsShownSetting(bool shown) {
   QSettings settings = UserSettings();
   settings.setValue(kThumbnailsKey, shown);
   settings.sync();
+}
+
+bool ColourManagedSetting() {
+  return UserSettings().value(kColourManagedKey, true).toBool();
 }
 
 }  // namespace tavik

@@ -14,4 +14,8 @@ inline constexpr char kApplication[] = "TavikView";
 bool ThumbnailsShownSetting();
 void SetThumbnailsShownSetting(bool shown);
 
+// Whether pages with a colour profile are shown in the display's colours
+// (colour/managed); true when never set.
+bool ColourManagedSetting();
+
 }  // namespace tavik

@@ -59,8 +59,11 @@ std::shared_ptr<const ColourTransform> ColourStepFor(std::span<const std::uint8_
     Step step{ColourTransform::Make(profile, samples, steps.output.displayProfile, &why)};
     found = steps.made.emplace(std::move(key), std::move(step)).first;
   }
-  if (!found->second.transform && refused != nullptr) *refused = true;
-  return found->second.transform;
+  const auto& transform = found->second.transform;
+  if (!transform && refused != nullptr) *refused = true;
+  // A page already in the output's colours needs no step.
+  if (transform && transform->Identity()) return nullptr;
+  return transform;
 }
 
 }  // namespace tavik

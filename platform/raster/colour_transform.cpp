@@ -108,7 +108,7 @@ std::uint8_t Clamp8(double value) {
 // each side of one 3x3 matrix: several times faster than a general transform
 // on every pixel of a photo.
 struct ColourTransform::Shaper {
-  static constexpr std::size_t kSteps = 16384;  // linear light levels of the output tables
+  static constexpr std::size_t kSteps = 16384;     // linear light levels of the output tables
   static constexpr std::size_t kWideSteps = 4096;  // 16-bit samples, interpolated between
   std::array<std::array<float, 256>, 3> linear{};
   std::array<std::array<float, kWideSteps + 1>, 3> wideLinear{};
@@ -150,6 +150,22 @@ struct ColourTransform::Shaper {
       }
     }
     return shaper;
+  }
+
+  // Whether every 8-bit colour comes back as it was.
+  bool Identity() const {
+    for (std::size_t r = 0; r < 3; ++r) {
+      for (std::size_t c = 0; c < 3; ++c) {
+        if (std::fabs(matrix[r][c] - (r == c ? 1.0f : 0.0f)) > 1e-4f) return false;
+      }
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+      for (std::size_t i = 0; i < 256; ++i) {
+        const float clamped = std::clamp(linear[c][i], 0.0f, 1.0f);
+        if (encode[c][static_cast<std::size_t>(clamped * (kSteps - 1) + 0.5f)] != i) return false;
+      }
+    }
+    return true;
   }
 
   // One opaque pixel, blue, green, red in memory order.
@@ -208,8 +224,7 @@ std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint
   bool made = false;
   switch (samples) {
     case ColourSamples::Grey: {
-      void* grey =
-          cmsCreateTransform(in.get(), TYPE_GRAY_8, out.get(), TYPE_RGB_8, intent, kFlags);
+      void* grey = cmsCreateTransform(in.get(), TYPE_GRAY_8, out.get(), TYPE_RGB_8, intent, kFlags);
       if (grey == nullptr) break;
       std::array<std::uint8_t, 256> levels;
       std::array<std::uint8_t, 256 * 3> rgb;
@@ -219,14 +234,17 @@ std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint
       // Grey stays grey: the level of the neutral the output shows.
       t->grey_.resize(256);
       for (std::size_t i = 0; i < 256; ++i) {
-        t->grey_[i] = static_cast<std::uint8_t>((rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2] + 1) / 3);
+        t->grey_[i] =
+            static_cast<std::uint8_t>((rgb[i * 3] + rgb[i * 3 + 1] + rgb[i * 3 + 2] + 1) / 3);
       }
       made = true;
       break;
     }
     case ColourSamples::Rgb:
       t->shaper_ = Shaper::Make(in.get(), out.get(), intent);
-      t->opaque_ = cmsCreateTransform(in.get(), TYPE_BGRA_8, out.get(), TYPE_BGRA_8, intent, kFlags);
+      t->identity_ = t->shaper_ && t->shaper_->Identity();
+      t->opaque_ =
+          cmsCreateTransform(in.get(), TYPE_BGRA_8, out.get(), TYPE_BGRA_8, intent, kFlags);
       t->premultiplied_ =
           cmsCreateTransform(in.get(), TYPE_BGRA_8_PREMUL, out.get(), TYPE_BGRA_8_PREMUL, intent,
                              kFlags | cmsFLAGS_COPY_ALPHA);
@@ -294,7 +312,8 @@ void ColourTransform::ConvertRgb(PixelFormat format, std::uint8_t* pixels,
 }
 
 void ColourTransform::ConvertPage(DecodedPage& page) const {
-  for (std::uint32_t y = 0; y < page.height; ++y) ConvertPixels(page.format, page.row(y), page.width);
+  for (std::uint32_t y = 0; y < page.height; ++y)
+    ConvertPixels(page.format, page.row(y), page.width);
 }
 
 void ColourTransform::ConvertInks(const std::uint8_t* inks, std::uint8_t* out,

@@ -35,6 +35,8 @@ class ColourTransform {
   ColourTransform& operator=(const ColourTransform&) = delete;
 
   ColourSamples samples() const { return samples_; }
+  // Converting changes no 8-bit pixel: the profile is the output's own.
+  bool Identity() const { return identity_; }
 
   // Converts `count` decoded pixels of `format` in place: 8-bit grey, or
   // 0xAARRGGBB words (Rgb32, or Argb32 with premultiplied alpha). Bilevel
@@ -56,6 +58,7 @@ class ColourTransform {
   void ConvertRgb(PixelFormat format, std::uint8_t* pixels, std::size_t count) const;
 
   ColourSamples samples_ = ColourSamples::Rgb;
+  bool identity_ = false;
   std::vector<std::uint8_t> grey_;  // Grey: the 256 output levels
   std::unique_ptr<Shaper> shaper_;  // Rgb, when both ends are matrix and curves
   void* opaque_ = nullptr;          // Little CMS transforms: 0xFFRRGGBB words in place,
