@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,6 +254,31 @@ TEST(Colour, OffSwitchAndUnusableProfilesShowSamplesAsStored) {
   EXPECT_NE(shown.problems[0].find("page 1 has a colour profile that cannot be used"),
             std::string::npos)
       << shown.problems[0];
+}
+
+// Export passes the profile on with the samples as stored: a PDF image of
+// them (Flate for LZW, the JPEG data itself) is in the profile's ICCBased space.
+TEST(Colour, ExportedPdfImagesKeepTheProfile) {
+  if (std::system("command -v pdfimages >/dev/null") != 0) GTEST_SKIP() << "pdfimages missing";
+  for (const char* name : {"rgb8-adobe", "jpeg-adobe"}) {
+    SCOPED_TRACE(name);
+    const auto fixture = std::find_if(Fixtures().begin(), Fixtures().end(), [&](const Fixture& f) {
+      return f.name == std::string(name);
+    });
+    ASSERT_NE(fixture, Fixtures().end());
+    const std::string in = TempPath(std::string(name) + "-export.tif");
+    const std::string pdf = TempPath(std::string(name) + ".pdf");
+    const std::string list = TempPath(std::string(name) + "-images.txt");
+    WriteFixture(*fixture, in);
+    const std::string command = std::string(TAVIKVIEW_RENDER) + " --export " + pdf + " " + in +
+                                " >/dev/null 2>&1 && pdfimages -list " + pdf + " > " + list;
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream file(list);
+    std::stringstream text;
+    text << file.rdbuf();
+    // pdfimages names the colour space of each image: "icc" for ICCBased.
+    EXPECT_NE(text.str().find(" icc "), std::string::npos) << text.str();
+  }
 }
 
 }  // namespace

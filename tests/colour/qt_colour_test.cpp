@@ -31,8 +31,9 @@ QImage Picture() {
   QImage image(kSide, kSide, QImage::Format_RGB32);
   for (int y = 0; y < kSide; ++y) {
     for (int x = 0; x < kSide; ++x) {
-      image.setPixel(x, y, qRgb(x * 255 / (kSide - 1), y * 255 / (kSide - 1),
-                                (x + y) * 255 / (2 * kSide - 2)));
+      image.setPixel(
+          x, y,
+          qRgb(x * 255 / (kSide - 1), y * 255 / (kSide - 1), (x + y) * 255 / (2 * kSide - 2)));
     }
   }
   return image;
@@ -43,7 +44,8 @@ QImage Picture() {
 std::vector<std::uint32_t> Converted(const std::string& path, const testing::Bytes& profile) {
   QImage stored(QString::fromStdString(path));
   stored = stored.convertToFormat(QImage::Format_RGB32);
-  cmsHPROFILE in = cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
+  cmsHPROFILE in =
+      cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size()));
   cmsHPROFILE out = cmsCreate_sRGBProfile();
   cmsHTRANSFORM transform = cmsCreateTransform(in, TYPE_BGRA_8, out, TYPE_BGRA_8, INTENT_PERCEPTUAL,
                                                cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE);
@@ -91,11 +93,13 @@ TEST(QtColour, EmbeddedProfilesAreConvertedToSrgb) {
     ASSERT_EQ(image->DrawScaled(target, 0, 0, kSide, kSide), Status::Ok);
     int worst = 0;
     int moved = 0;
-    const QImage stored = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
+    const QImage stored =
+        QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {
         const std::uint32_t got = target.pixel(x, y);
-        worst = std::max(worst, ChannelDifference(got, want[static_cast<std::size_t>(y * kSide + x)]));
+        worst =
+            std::max(worst, ChannelDifference(got, want[static_cast<std::size_t>(y * kSide + x)]));
         moved = std::max(moved, ChannelDifference(got, stored.pixel(x, y)));
       }
     }
