@@ -108,7 +108,9 @@ std::uint8_t Clamp8(double value) {
 // each side of one 3x3 matrix: several times faster than a general transform
 // on every pixel of a photo.
 struct ColourTransform::Shaper {
-  static constexpr std::size_t kSteps = 16384;     // linear light levels of the output tables
+  // Levels of the output tables, evenly spaced in the square root of linear
+  // light: fine enough near black for outputs of a pure gamma curve.
+  static constexpr std::size_t kSteps = 16384;
   static constexpr std::size_t kWideSteps = 4096;  // 16-bit samples, interpolated between
   std::array<std::array<float, 256>, 3> linear{};
   std::array<std::array<float, kWideSteps + 1>, 3> wideLinear{};
@@ -145,11 +147,17 @@ struct ColourTransform::Shaper {
             cmsEvalToneCurveFloat(curve, static_cast<float>(i) / static_cast<float>(kWideSteps));
       }
       for (std::size_t i = 0; i < kSteps; ++i) {
-        const float level = static_cast<float>(i) / (kSteps - 1);
+        const float root = static_cast<float>(i) / (kSteps - 1);
+        const float level = root * root;
         shaper->encode[c][i] = Clamp8(255.0 * cmsEvalToneCurveFloat(reverse.get(), level));
       }
     }
     return shaper;
+  }
+
+  // The output tables' level nearest to linear light `v`, clipped to [0, 1].
+  static std::size_t Step(float v) {
+    return static_cast<std::size_t>(std::sqrt(std::clamp(v, 0.0f, 1.0f)) * (kSteps - 1) + 0.5f);
   }
 
   // Whether every 8-bit colour comes back as it was.
@@ -161,8 +169,7 @@ struct ColourTransform::Shaper {
     }
     for (std::size_t c = 0; c < 3; ++c) {
       for (std::size_t i = 0; i < 256; ++i) {
-        const float clamped = std::clamp(linear[c][i], 0.0f, 1.0f);
-        if (encode[c][static_cast<std::size_t>(clamped * (kSteps - 1) + 0.5f)] != i) return false;
+        if (encode[c][Step(linear[c][i])] != i) return false;
       }
     }
     return true;
@@ -187,9 +194,7 @@ struct ColourTransform::Shaper {
   void Encode(float r, float g, float b, std::uint8_t* bgr) const {
     std::uint8_t result[3];
     for (std::size_t c = 0; c < 3; ++c) {
-      const float v = matrix[c][0] * r + matrix[c][1] * g + matrix[c][2] * b;
-      const float clamped = std::clamp(v, 0.0f, 1.0f);
-      result[c] = encode[c][static_cast<std::size_t>(clamped * (kSteps - 1) + 0.5f)];
+      result[c] = encode[c][Step(matrix[c][0] * r + matrix[c][1] * g + matrix[c][2] * b)];
     }
     bgr[0] = result[2];
     bgr[1] = result[1];

@@ -22,6 +22,7 @@
 
 #include "platform/codecs/codec_list.h"
 #include "platform/image/image.h"
+#include "platform/raster/colour_output.h"
 #include "platform/raster/framebuffer.h"
 #include "tests/colour/test_profiles.h"
 #include "tests/support/scoped_env.h"
@@ -254,6 +255,19 @@ TEST(Colour, OffSwitchAndUnusableProfilesShowSamplesAsStored) {
   EXPECT_NE(shown.problems[0].find("page 1 has a colour profile that cannot be used"),
             std::string::npos)
       << shown.problems[0];
+}
+
+// On a display with a profile of its own the pages go to it: a page of the
+// display's own colours shows its samples as stored.
+TEST(Colour, PagesGoToTheDisplaysProfile) {
+  const Fixture& adobe = Fixtures().front();
+  const std::string path = TempPath("adobe-display.tif");
+  WriteFixture(adobe, path);
+  SetColourOutput({.managed = true, .displayProfile = AdobeRgbProfile()});
+  const Shown shown = ShowAtFullSize(path);
+  SetColourOutput({});
+  EXPECT_EQ(shown.pixels, ReadRgba(path));
+  EXPECT_NE(ShowAtFullSize(path).pixels, ReadRgba(path));
 }
 
 // Export passes the profile on with the samples as stored: a PDF image of
