@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -108,14 +109,22 @@ std::uint8_t Clamp8(double value) {
 // each side of one 3x3 matrix: several times faster than a general transform
 // on every pixel of a photo.
 struct ColourTransform::Shaper {
-  // Levels of the output tables, evenly spaced in the square root of linear
-  // light: fine enough near black for outputs of a pure gamma curve.
-  static constexpr std::size_t kSteps = 16384;
+  // The output tables are indexed by the bits of a float's exponent and top
+  // mantissa bits: 512 levels an octave of linear light from 2^-20 (black in
+  // any output) to 1, as fine near black as near white.
+  static constexpr std::uint32_t kLowBits = 107u << 23;  // 2^-20
+  static constexpr std::uint32_t kShift = 14;            // keeps 9 mantissa bits
+  static constexpr std::size_t kSteps = (((127u << 23) - kLowBits) >> kShift) + 1;
   static constexpr std::size_t kWideSteps = 4096;  // 16-bit samples, interpolated between
-  std::array<std::array<float, 256>, 3> linear{};
-  std::array<std::array<float, kWideSteps + 1>, 3> wideLinear{};
-  std::array<std::array<float, 3>, 3> matrix{};
-  std::array<std::array<std::uint8_t, kSteps>, 3> encode{};
+  float matrix[3][3];
+  // Each channel's tables; channels sharing a curve (most profiles) share
+  // them, which keeps them in the fastest cache.
+  const float* linear[3];
+  const float* wideLinear[3];
+  const std::uint8_t* encode[3];
+  float linearTables[3][256];
+  float wideLinearTables[3][kWideSteps + 1];
+  std::uint8_t encodeTables[3][kSteps];
 
   static std::unique_ptr<Shaper> Make(cmsHPROFILE in, cmsHPROFILE out, cmsUInt32Number intent) {
     if (intent == INTENT_ABSOLUTE_COLORIMETRIC || !cmsIsMatrixShaper(in) || !cmsIsMatrixShaper(out))
@@ -137,27 +146,45 @@ struct ColourTransform::Shaper {
       const cmsToneCurve* curve = Curve(in, c);
       const cmsToneCurve* outCurve = Curve(out, c);
       if (curve == nullptr || outCurve == nullptr) return nullptr;
+      if (c > 0 && curve == Curve(in, c - 1)) {
+        shaper->linear[c] = shaper->linear[c - 1];
+        shaper->wideLinear[c] = shaper->wideLinear[c - 1];
+      } else {
+        shaper->linear[c] = shaper->linearTables[c];
+        shaper->wideLinear[c] = shaper->wideLinearTables[c];
+        for (std::size_t i = 0; i < 256; ++i) {
+          shaper->linearTables[c][i] = cmsEvalToneCurveFloat(curve, static_cast<float>(i) / 255.0f);
+        }
+        for (std::size_t i = 0; i <= kWideSteps; ++i) {
+          shaper->wideLinearTables[c][i] =
+              cmsEvalToneCurveFloat(curve, static_cast<float>(i) / static_cast<float>(kWideSteps));
+        }
+      }
+      if (c > 0 && outCurve == Curve(out, c - 1)) {
+        shaper->encode[c] = shaper->encode[c - 1];
+        continue;
+      }
+      shaper->encode[c] = shaper->encodeTables[c];
       std::unique_ptr<cmsToneCurve, CurveFree> reverse(cmsReverseToneCurve(outCurve));
       if (!reverse) return nullptr;
-      for (std::size_t i = 0; i < 256; ++i) {
-        shaper->linear[c][i] = cmsEvalToneCurveFloat(curve, static_cast<float>(i) / 255.0f);
-      }
-      for (std::size_t i = 0; i <= kWideSteps; ++i) {
-        shaper->wideLinear[c][i] =
-            cmsEvalToneCurveFloat(curve, static_cast<float>(i) / static_cast<float>(kWideSteps));
-      }
       for (std::size_t i = 0; i < kSteps; ++i) {
-        const float root = static_cast<float>(i) / (kSteps - 1);
-        const float level = root * root;
-        shaper->encode[c][i] = Clamp8(255.0 * cmsEvalToneCurveFloat(reverse.get(), level));
+        // The middle of the step's range.
+        const auto bits =
+            static_cast<std::uint32_t>(kLowBits + (i << kShift) + (1u << (kShift - 1)));
+        float level;
+        std::memcpy(&level, &bits, sizeof level);
+        level = std::min(level, 1.0f);
+        shaper->encodeTables[c][i] = Clamp8(255.0 * cmsEvalToneCurveFloat(reverse.get(), level));
       }
     }
     return shaper;
   }
 
-  // The output tables' level nearest to linear light `v`, clipped to [0, 1].
+  // The output tables' step of linear light `v`, clipped to [0, 1]: on the
+  // float's bits as a signed integer (negative below 0, larger past 1), so
+  // without a branch.
   static std::size_t Step(float v) {
-    return static_cast<std::size_t>(std::sqrt(std::clamp(v, 0.0f, 1.0f)) * (kSteps - 1) + 0.5f);
+    return static_cast<std::size_t>(StepBits(std::bit_cast<std::int32_t>(v)));
   }
 
   // Whether every 8-bit colour comes back as it was.
@@ -175,9 +202,70 @@ struct ColourTransform::Shaper {
     return true;
   }
 
+  // `count` opaque pixels of blue, green, red and an alpha left alone. In
+  // chunks whose middle step, the matrix and the output steps, works on whole
+  // arrays of a fixed length, which compilers turn into vector code.
+  void ConvertOpaque(std::uint8_t* bgra, std::size_t count) const {
+    constexpr std::size_t kChunk = 64;
+    float light[3][kChunk] = {};
+    std::int32_t steps[3][kChunk];
+    for (std::size_t done = 0; done < count; done += kChunk) {
+      const std::size_t n = std::min(kChunk, count - done);
+      std::uint8_t* p = bgra + done * 4;
+      // Whole 0xAARRGGBB words: one load and one store a pixel.
+      for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, p + i * 4, 4);
+        light[0][i] = linear[0][(word >> 16) & 0xFF];
+        light[1][i] = linear[1][(word >> 8) & 0xFF];
+        light[2][i] = linear[2][word & 0xFF];
+      }
+      for (std::size_t c = 0; c < 3; ++c) {
+        for (std::size_t i = 0; i < kChunk; ++i) {
+          const float v =
+              matrix[c][0] * light[0][i] + matrix[c][1] * light[1][i] + matrix[c][2] * light[2][i];
+          steps[c][i] = StepBits(std::bit_cast<std::int32_t>(v));
+        }
+      }
+      for (std::size_t i = 0; i < n; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, p + i * 4, 4);
+        word = (word & 0xFF000000u) | std::uint32_t{encode[0][steps[0][i]]} << 16 |
+               std::uint32_t{encode[1][steps[1][i]]} << 8 | encode[2][steps[2][i]];
+        std::memcpy(p + i * 4, &word, 4);
+      }
+    }
+  }
+
+  // As Step, from the float's bits.
+  static std::int32_t StepBits(std::int32_t bits) {
+    constexpr auto kLow = static_cast<std::int32_t>(kLowBits);
+    constexpr std::int32_t kOne = 127 << 23;
+    return (std::min(std::max(bits, kLow), kOne) - kLow) >> kShift;
+  }
+
   // One opaque pixel, blue, green, red in memory order.
   void Convert(std::uint8_t* bgr) const {
     Encode(linear[0][bgr[2]], linear[1][bgr[1]], linear[2][bgr[0]], bgr);
+  }
+
+  // One pixel of premultiplied blue, green, red and alpha.
+  void ConvertPremultiplied(std::uint8_t* bgra) const {
+    const std::uint32_t a = bgra[3];
+    if (a == 255) {
+      Convert(bgra);
+      return;
+    }
+    if (a == 0) return;
+    std::uint8_t straight[3];
+    for (std::size_t c = 0; c < 3; ++c) {
+      straight[c] =
+          static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (bgra[c] * 255 + a / 2) / a));
+    }
+    Convert(straight);
+    for (std::size_t c = 0; c < 3; ++c) {
+      bgra[c] = static_cast<std::uint8_t>((straight[c] * a + 127) / 255);
+    }
   }
 
   // One pixel of 16-bit red, green, blue samples into blue, green, red bytes.
@@ -192,13 +280,15 @@ struct ColourTransform::Shaper {
   }
 
   void Encode(float r, float g, float b, std::uint8_t* bgr) const {
-    std::uint8_t result[3];
-    for (std::size_t c = 0; c < 3; ++c) {
-      result[c] = encode[c][Step(matrix[c][0] * r + matrix[c][1] * g + matrix[c][2] * b)];
-    }
-    bgr[0] = result[2];
-    bgr[1] = result[1];
-    bgr[2] = result[0];
+    const std::uint8_t red =
+        encode[0][Step(matrix[0][0] * r + matrix[0][1] * g + matrix[0][2] * b)];
+    const std::uint8_t green =
+        encode[1][Step(matrix[1][0] * r + matrix[1][1] * g + matrix[1][2] * b)];
+    const std::uint8_t blue =
+        encode[2][Step(matrix[2][0] * r + matrix[2][1] * g + matrix[2][2] * b)];
+    bgr[0] = blue;
+    bgr[1] = green;
+    bgr[2] = red;
   }
 };
 
@@ -247,7 +337,11 @@ std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint
     }
     case ColourSamples::Rgb:
       t->shaper_ = Shaper::Make(in.get(), out.get(), intent);
-      t->identity_ = t->shaper_ && t->shaper_->Identity();
+      if (t->shaper_) {
+        t->identity_ = t->shaper_->Identity();
+        made = true;
+        break;
+      }
       t->opaque_ =
           cmsCreateTransform(in.get(), TYPE_BGRA_8, out.get(), TYPE_BGRA_8, intent, kFlags);
       t->premultiplied_ =
@@ -255,12 +349,9 @@ std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint
                              kFlags | cmsFLAGS_COPY_ALPHA);
       // Deep samples without the table Little CMS would interpolate in: near
       // the edge of the output's gamut its nodes are far from the exact colour.
-      if (!t->shaper_) {
-        t->wide_ = cmsCreateTransform(in.get(), TYPE_RGB_16, out.get(), TYPE_BGRA_8, intent,
-                                      kFlags | cmsFLAGS_NOOPTIMIZE);
-      }
-      made = t->opaque_ != nullptr && t->premultiplied_ != nullptr &&
-             (t->shaper_ || t->wide_ != nullptr);
+      t->wide_ = cmsCreateTransform(in.get(), TYPE_RGB_16, out.get(), TYPE_BGRA_8, intent,
+                                    kFlags | cmsFLAGS_NOOPTIMIZE);
+      made = t->opaque_ != nullptr && t->premultiplied_ != nullptr && t->wide_ != nullptr;
       break;
     case ColourSamples::Cmyk:
       t->inks_ = cmsCreateTransform(in.get(), TYPE_CMYK_8, out.get(), TYPE_BGRA_8, intent,
@@ -305,13 +396,16 @@ void ColourTransform::ConvertRgb(PixelFormat format, std::uint8_t* pixels,
                                  std::size_t count) const {
   if (format == PixelFormat::Rgb32) {
     if (shaper_) {
-      for (std::size_t i = 0; i < count; ++i) shaper_->Convert(pixels + i * 4);
+      shaper_->ConvertOpaque(pixels, count);
     } else {
       cmsDoTransform(opaque_, pixels, pixels, static_cast<cmsUInt32Number>(count));
     }
     return;
   }
-  if (format == PixelFormat::Argb32) {
+  if (format != PixelFormat::Argb32) return;
+  if (shaper_) {
+    for (std::size_t i = 0; i < count; ++i) shaper_->ConvertPremultiplied(pixels + i * 4);
+  } else {
     cmsDoTransform(premultiplied_, pixels, pixels, static_cast<cmsUInt32Number>(count));
   }
 }
