@@ -211,11 +211,13 @@ def main(out):
             continue
         m = hyperfine_medians(path)
         plain, profile = ms(m.get("plain")), ms(m.get("profile"))
+        cpu = hyperfine_cpu(path)
+        cpu_ratio = cpu["profile"] / cpu["plain"] if cpu.get("profile") and cpu.get("plain") else None
         label = f"{FILES.get(name, name)} p1"
         if plain and profile is not None:
             r = profile / plain
             t.add("colour step: with profile", label, fmt(profile, "ms"), f"plain {fmt(plain, 'ms')}",
-                  r, f"<= {COLOUR_STEP_MAX}x", t.check(r <= COLOUR_STEP_MAX))
+                  r, f"<= {COLOUR_STEP_MAX}x", t.check(r <= COLOUR_STEP_MAX), cpu_ratio)
         else:
             t.add("colour step: with profile", label, "-", f"plain {fmt(plain, 'ms')}")
 
