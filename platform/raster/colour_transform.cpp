@@ -202,23 +202,33 @@ struct ColourTransform::Shaper {
     return true;
   }
 
-  // `count` opaque pixels of blue, green, red and an alpha left alone. In
-  // chunks whose middle step, the matrix and the output steps, works on whole
-  // arrays of a fixed length, which compilers turn into vector code.
-  void ConvertOpaque(std::uint8_t* bgra, std::size_t count) const {
+  // `count` pixels into opaque 0xFFRRGGBB words at `out`: 0xAARRGGBB words
+  // at `in` (`in` may be `out`; alpha is kept) when `kBytes` is 4, 8-bit red,
+  // green, blue samples when it is 3. In chunks whose middle step, the matrix
+  // and the output steps, works on whole arrays of a fixed length, which
+  // compilers turn into vector code.
+  template <std::size_t kBytes>
+  void ConvertOpaque(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const {
     constexpr std::size_t kChunk = 64;
     float light[3][kChunk] = {};
     std::int32_t steps[3][kChunk];
     for (std::size_t done = 0; done < count; done += kChunk) {
       const std::size_t n = std::min(kChunk, count - done);
-      std::uint8_t* p = bgra + done * 4;
-      // Whole 0xAARRGGBB words: one load and one store a pixel.
+      const std::uint8_t* from = in + done * kBytes;
+      std::uint8_t* p = out + done * 4;
       for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t word;
-        std::memcpy(&word, p + i * 4, 4);
-        light[0][i] = linear[0][(word >> 16) & 0xFF];
-        light[1][i] = linear[1][(word >> 8) & 0xFF];
-        light[2][i] = linear[2][word & 0xFF];
+        if constexpr (kBytes == 4) {
+          // Whole words: one load and one store a pixel.
+          std::uint32_t word;
+          std::memcpy(&word, from + i * 4, 4);
+          light[0][i] = linear[0][(word >> 16) & 0xFF];
+          light[1][i] = linear[1][(word >> 8) & 0xFF];
+          light[2][i] = linear[2][word & 0xFF];
+        } else {
+          light[0][i] = linear[0][from[i * 3]];
+          light[1][i] = linear[1][from[i * 3 + 1]];
+          light[2][i] = linear[2][from[i * 3 + 2]];
+        }
       }
       for (std::size_t c = 0; c < 3; ++c) {
         for (std::size_t i = 0; i < kChunk; ++i) {
@@ -228,8 +238,8 @@ struct ColourTransform::Shaper {
         }
       }
       for (std::size_t i = 0; i < n; ++i) {
-        std::uint32_t word;
-        std::memcpy(&word, p + i * 4, 4);
+        std::uint32_t word = 0xFF000000u;
+        if constexpr (kBytes == 4) std::memcpy(&word, p + i * 4, 4);
         word = (word & 0xFF000000u) | std::uint32_t{encode[0][steps[0][i]]} << 16 |
                std::uint32_t{encode[1][steps[1][i]]} << 8 | encode[2][steps[2][i]];
         std::memcpy(p + i * 4, &word, 4);
@@ -396,7 +406,7 @@ void ColourTransform::ConvertRgb(PixelFormat format, std::uint8_t* pixels,
                                  std::size_t count) const {
   if (format == PixelFormat::Rgb32) {
     if (shaper_) {
-      shaper_->ConvertOpaque(pixels, count);
+      shaper_->ConvertOpaque<4>(pixels, pixels, count);
     } else {
       cmsDoTransform(opaque_, pixels, pixels, static_cast<cmsUInt32Number>(count));
     }
@@ -432,6 +442,13 @@ void ColourTransform::ConvertWide(const std::uint16_t* samples, std::uint8_t* ou
     return;
   }
   for (std::size_t i = 0; i < count; ++i) out[i * 4 + 3] = 255;
+}
+
+bool ColourTransform::ConvertRgbSamples(const std::uint8_t* rgb, std::uint8_t* out,
+                                        std::size_t count) const {
+  if (!shaper_) return false;
+  shaper_->ConvertOpaque<3>(rgb, out, count);
+  return true;
 }
 
 }  // namespace tavik

@@ -42,6 +42,10 @@ class ColourTransform {
   // 0xAARRGGBB words (Rgb32, or Argb32 with premultiplied alpha). Bilevel
   // pixels are left as they are.
   void ConvertPixels(PixelFormat format, std::uint8_t* pixels, std::size_t count) const;
+  // Converts `count` pixels of 8-bit red, green, blue samples into opaque
+  // 0xFFRRGGBB words at `out` in one pass, where the step has a fast form for
+  // them; false, writing nothing, where it has not.
+  bool ConvertRgbSamples(const std::uint8_t* rgb, std::uint8_t* out, std::size_t count) const;
   // Every row of `page`.
   void ConvertPage(DecodedPage& page) const;
   // Converts `count` CMYK pixels (four 8-bit ink levels each, 0 no ink) into

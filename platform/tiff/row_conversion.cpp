@@ -198,6 +198,11 @@ bool RowConversion::ConvertsUnreadRows() const {
 
 void RowConversion::Convert(std::span<const std::uint8_t* const> rows, std::uint8_t* out,
                             std::uint32_t x0, std::uint32_t columns) const {
+  // 8-bit RGB meets its colour step straight from the samples, in one pass.
+  if (colour_ && (kind_ == DirectKind::Rgb8 || kind_ == DirectKind::JpegYCbCr) &&
+      colour_->ConvertRgbSamples(rows[0], out + std::size_t{x0} * 4, columns)) {
+    return;
+  }
   if (kind_ != DirectKind::None) {
     ConvertRow(kind_, layout_, palette_, rows[0], out, x0, columns);
   } else {
