@@ -55,8 +55,7 @@ std::shared_ptr<const ColourTransform> ColourStepFor(std::span<const std::uint8_
   auto found = steps.made.find(key);
   if (found == steps.made.end()) {
     if (steps.made.size() >= kMaxSteps) steps.made.clear();
-    std::string why;
-    Step step{ColourTransform::Make(profile, samples, steps.output.displayProfile, &why)};
+    Step step{ColourTransform::Make(profile, samples, steps.output.displayProfile)};
     found = steps.made.emplace(std::move(key), std::move(step)).first;
   }
   const auto& transform = found->second.transform;

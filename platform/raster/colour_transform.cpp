@@ -311,17 +311,9 @@ ColourTransform::~ColourTransform() {
 
 std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint8_t> profile,
                                                        ColourSamples samples,
-                                                       std::span<const std::uint8_t> output,
-                                                       std::string* why) {
+                                                       std::span<const std::uint8_t> output) {
   Profile in(cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size())));
-  if (!in) {
-    *why = "its colour profile cannot be read";
-    return nullptr;
-  }
-  if (cmsGetColorSpace(in.get()) != SpaceOf(samples)) {
-    *why = "its colour profile is for other colours than the page's";
-    return nullptr;
-  }
+  if (!in || cmsGetColorSpace(in.get()) != SpaceOf(samples)) return nullptr;
   const Profile out = OutputProfile(output);
   const cmsUInt32Number intent = IntentOf(in.get());
   std::unique_ptr<ColourTransform> t(new ColourTransform);
@@ -371,10 +363,7 @@ std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint
       made = t->inks_ != nullptr && t->wide_ != nullptr;
       break;
   }
-  if (!made) {
-    *why = "its colour profile cannot be used";
-    return nullptr;
-  }
+  if (!made) return nullptr;
   return t;
 }
 

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "platform/raster/decoded_page.h"
@@ -25,11 +24,10 @@ class ColourTransform {
  public:
   // The step from `profile`, describing samples of kind `samples`, to `output`
   // (an RGB profile, or empty for sRGB). Null when Little CMS refuses the
-  // profile, or it describes other samples; *why then says so.
+  // profile, or it describes other samples.
   static std::unique_ptr<ColourTransform> Make(std::span<const std::uint8_t> profile,
                                                ColourSamples samples,
-                                               std::span<const std::uint8_t> output,
-                                               std::string* why);
+                                               std::span<const std::uint8_t> output);
   ~ColourTransform();
   ColourTransform(const ColourTransform&) = delete;
   ColourTransform& operator=(const ColourTransform&) = delete;
