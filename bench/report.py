@@ -43,6 +43,8 @@ SHOW_FLOOR_MAX = 1.5
 SHOW_FLOOR_MAX_JPEG = 1.0
 JPEG_FILES = ("rgb-jpeg", "tiled-jpeg-20k")
 SHOW_VIPS_MAX = 0.5
+# A page with an embedded colour profile against the same page without.
+COLOUR_STEP_MAX = 1.15
 # Peak memory of a fitted page: at most vipsthumbnail's and at most this.
 SHOW_RSS_MB_MAX = 64
 ZOOM100_FLOOR_MAX = 2.0  # first redraw at 100% against the floor of the blocks under the view
@@ -201,6 +203,23 @@ def main(out):
                   f"<= {SHOW_VIPS_MAX}x", t.check(r <= SHOW_VIPS_MAX), cpu_ratio("vips"))
         else:
             t.add("show: vs vips", label, "-", f"vips {fmt(vips, 'ms')}")
+
+    # The colour step: page 1 fitted, with and without an embedded profile.
+    for name in ("rgb-lzw", "rgb-jpeg"):
+        path = os.path.join(out, f"colour-{name}.json")
+        if not os.path.exists(path):
+            continue
+        m = hyperfine_medians(path)
+        plain, profile = ms(m.get("plain")), ms(m.get("profile"))
+        cpu = hyperfine_cpu(path)
+        cpu_ratio = cpu["profile"] / cpu["plain"] if cpu.get("profile") and cpu.get("plain") else None
+        label = f"{FILES.get(name, name)} p1"
+        if plain and profile is not None:
+            r = profile / plain
+            t.add("colour step: with profile", label, fmt(profile, "ms"), f"plain {fmt(plain, 'ms')}",
+                  r, f"<= {COLOUR_STEP_MAX}x", t.check(r <= COLOUR_STEP_MAX), cpu_ratio)
+        else:
+            t.add("colour step: with profile", label, "-", f"plain {fmt(plain, 'ms')}")
 
     # Memory of showing a page.
     for tag in shows:

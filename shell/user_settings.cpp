@@ -10,6 +10,7 @@ namespace tavik {
 namespace {
 
 const QString kThumbnailsKey = QStringLiteral("view/thumbnails");
+const QString kColourManagedKey = QStringLiteral("colour/managed");
 
 QSettings UserSettings() {
   return QSettings(QString::fromLatin1(kOrganisation), QString::fromLatin1(kApplication));
@@ -64,6 +65,10 @@ void FinishSavingSettings() {
   Pending& pending = PendingSettings();
   const std::lock_guard<std::mutex> hold(pending.lock);
   WritePending(pending);
+}
+
+bool ColourManagedSetting() {
+  return UserSettings().value(kColourManagedKey, true).toBool();
 }
 
 }  // namespace tavik

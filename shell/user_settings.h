@@ -20,4 +20,8 @@ void SetThumbnailsShownSetting(bool shown);
 // the window goes, so nothing set is lost at exit.
 void FinishSavingSettings();
 
+// Whether pages with a colour profile are shown in the display's colours
+// (colour/managed); true when never set.
+bool ColourManagedSetting();
+
 }  // namespace tavik

@@ -2,12 +2,15 @@
 
 #include <exception>
 #include <list>
+#include <map>
 #include <memory>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <string>
+#include <vector>
 
 #include "platform/export/pdf_plan.h"
 #include "platform/image/file_access.h"
@@ -61,23 +64,66 @@ std::function<void(Pipeline*)> Remembered(const PdfImage& image,
   };
 }
 
+// The documents's ICC profiles: each one stream, however many images use it.
+using IccStreams = std::map<std::vector<std::uint8_t>, QPDFObjectHandle>;
+
+// The components of a device colour space, and the colour space an ICC
+// profile's header names for them; 0 for any other space.
+int DeviceComponents(const std::string& space, std::string* iccSpace) {
+  if (space == "/DeviceGray") *iccSpace = "GRAY";
+  if (space == "/DeviceRGB") *iccSpace = "RGB ";
+  if (space == "/DeviceCMYK") *iccSpace = "CMYK";
+  return space == "/DeviceGray" ? 1 : space == "/DeviceRGB" ? 3 : space == "/DeviceCMYK" ? 4 : 0;
+}
+
+// An image whose samples come with an ICC profile keeps it: its device
+// colour space becomes the profile's ICCBased space, when the profile is for
+// such samples.
+void KeepProfile(QPDF& pdf, const PdfImage& image, QPDFObjectHandle dict, IccStreams& profiles) {
+  if (!image.iccProfile || !dict.hasKey("/ColorSpace")) return;
+  QPDFObjectHandle space = dict.getKey("/ColorSpace");
+  if (!space.isName()) return;
+  std::string iccSpace;
+  const int components = DeviceComponents(space.getName(), &iccSpace);
+  const std::vector<std::uint8_t>& icc = *image.iccProfile;
+  constexpr std::size_t kSpaceAt = 16;  // the header's data colour space
+  if (components == 0 || icc.size() < 128 ||
+      std::string(icc.begin() + kSpaceAt, icc.begin() + kSpaceAt + 4) != iccSpace) {
+    return;
+  }
+  auto found = profiles.find(icc);
+  if (found == profiles.end()) {
+    QPDFObjectHandle stream =
+        pdf.newStream(std::string(reinterpret_cast<const char*>(icc.data()), icc.size()));
+    stream.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(components));
+    stream.getDict().replaceKey("/Alternate", space);
+    found = profiles.emplace(icc, stream).first;
+  }
+  QPDFObjectHandle iccBased = QPDFObjectHandle::newArray();
+  iccBased.appendItem(QPDFObjectHandle::newName("/ICCBased"));
+  iccBased.appendItem(found->second);
+  dict.replaceKey("/ColorSpace", iccBased);
+}
+
 QPDFObjectHandle ImageStream(QPDF& pdf, const PdfImage& image,
-                             const std::shared_ptr<LastStream>& last) {
+                             const std::shared_ptr<LastStream>& last, IccStreams& profiles) {
   QPDFObjectHandle stream = pdf.newStream();
   stream.replaceDict(QPDFObjectHandle::parse(
       "<< /Type /XObject /Subtype /Image /Width " + std::to_string(image.width) + " /Height " +
       std::to_string(image.height) + " " + image.entries + " >>"));
+  KeepProfile(pdf, image, stream.getDict(), profiles);
   stream.replaceStreamData(Remembered(image, last), QPDFObjectHandle::newName(image.filter),
                            image.parameters.empty() ? QPDFObjectHandle::newNull()
                                                     : QPDFObjectHandle::parse(image.parameters));
   return stream;
 }
 
-void AddPage(QPDF& pdf, const PdfPagePlan& plan, int turns,
-             const std::shared_ptr<LastStream>& last) {
+void AddPage(QPDF& pdf, const PdfPagePlan& plan, int turns, const std::shared_ptr<LastStream>& last,
+             IccStreams& profiles) {
   QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
   for (std::size_t i = 0; i < plan.images.size(); ++i) {
-    xobjects.replaceKey("/Im" + std::to_string(i), ImageStream(pdf, plan.images[i], last));
+    xobjects.replaceKey("/Im" + std::to_string(i),
+                        ImageStream(pdf, plan.images[i], last, profiles));
   }
   QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
   resources.replaceKey("/XObject", xobjects);
@@ -100,11 +146,12 @@ bool ExportPdf(TiffSource* source, CodecPages& pages, PageSpan span,
     auto last = std::make_shared<LastStream>();
     QPDF pdf;
     pdf.emptyPDF();
+    IccStreams profiles;
     for (std::uint32_t page = span.first; page <= span.last; ++page) {
       auto plan = PlanPdfPage(source, pages, page, problems);
       if (!plan) continue;
       plans.push_back(std::move(*plan));
-      AddPage(pdf, plans.back(), turns ? turns(page) : 0, last);
+      AddPage(pdf, plans.back(), turns ? turns(page) : 0, last, profiles);
     }
     if (pdf.getAllPages().empty()) {
       *failure = DisplayPath(path) + ": no page could be read";

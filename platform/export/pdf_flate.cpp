@@ -140,6 +140,7 @@ bool PlanFlate(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   PdfImage image{
       width,   height, entries, "/FlateDecode", FlateParameters(width, colours, stored.bits),
       nullptr, 0,      0};
+  image.iccProfile = stored.iccProfile;
   image.data = [&source, &problems, page, stored, colours](Pipeline* out) {
     const std::uint32_t columns = stored.layout.storedWidth;
     const std::size_t rowBytes = (std::size_t{columns} * stored.samples * stored.bits + 7) / 8;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <qpdf/Pipeline.hh>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct PdfImage {
   // image pixel is a stored pixel.
   std::uint32_t x = 0;
   std::uint32_t y = 0;
+  // The ICC profile of the samples as stored, null when none: a device colour
+  // space of the entries then becomes that profile's ICCBased space.
+  std::shared_ptr<const std::vector<std::uint8_t>> iccProfile;
 };
 
 struct PdfPagePlan {

@@ -209,6 +209,7 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   const std::string parameters = Parameters(stored, *first);
   if (!stored.tiled) {
     PdfImage image{width, height, entries, "/DCTDecode", parameters, nullptr, 0, 0};
+    image.iccProfile = stored.iccProfile;
     image.data = [&source, &problems, page, stored, shared, join](Pipeline* out) {
       if (!WriteStrips(source, stored, *shared, join, out)) problems.PageNotRead(page);
     };

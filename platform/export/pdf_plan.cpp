@@ -12,6 +12,7 @@ PdfImage BlockImage(const StoredPage& stored, std::uint32_t block, std::string e
   image.parameters = std::move(parameters);
   image.x = block % stored.blocksAcross() * stored.blockWidth;
   image.y = block / stored.blocksAcross() * stored.blockHeight;
+  image.iccProfile = stored.iccProfile;
   return image;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/raster/page_pyramid.h"
 #include "platform/raster/scaler.h"
 #include "platform/tiff/jpeg_page.h"
+#include "platform/tiff/tiff_colour.h"
 
 namespace tavik {
 namespace {
@@ -124,6 +125,7 @@ bool BlockPage::Describe() {
   }
   if (jpegColour_) {
     jpegTables_ = JpegTablesOf(tif_);
+    jpegColourStep_ = TiffPageColour(tif_, s);
     format_ = *jpegColour_ == JpegTileColour::Grey ? PixelFormat::Gray8 : PixelFormat::Rgb32;
     return true;
   }
@@ -371,6 +373,7 @@ std::optional<DecodedPage> BlockPage::DecodeJpeg(std::uint32_t tile, std::uint32
   if (layout_.photometric == PHOTOMETRIC_MINISWHITE) {
     for (std::uint8_t& byte : pixels.bytes) byte = static_cast<std::uint8_t>(255 - byte);
   }
+  if (jpegColourStep_) jpegColourStep_->ConvertPage(pixels);
   if (level == scaleLevel) return pixels;
   return BuildReducedLevel(pixels, partWidth, partHeight, scaleLevel, level);
 }

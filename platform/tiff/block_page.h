@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "platform/image/status.h"
+#include "platform/raster/colour_transform.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/framebuffer.h"
 #include "platform/raster/tile_cache.h"
@@ -148,7 +149,8 @@ class BlockPage {
   std::optional<StoredBlock> block_;          // plain tiles read through libtiff, when they are
   std::optional<JpegTileColour> jpegColour_;  // set when the tiles are JPEG
   std::vector<std::uint8_t> jpegTables_;
-  unsigned alignedLevels_ = 0;  // s: 2^s divides both tile sides
+  std::shared_ptr<const ColourTransform> jpegColourStep_;  // JPEG tiles' colour step, if any
+  unsigned alignedLevels_ = 0;                             // s: 2^s divides both tile sides
   TileCache cache_;
   std::vector<std::uint8_t> raw_;  // one stored tile, reused
   std::uint64_t tilesDecoded_ = 0;

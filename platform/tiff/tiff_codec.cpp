@@ -198,6 +198,7 @@ class TiffCodec final : public ImageCodec {
     }
     shown_ = std::move(outcome);
     if (shown_->status != Status::Ok) Report(*shown_);
+    if (pages_.Find(active_)->profileRefused) problems_.ReportUnusableProfile(active_);
   }
 
   // The owner is to be told when the active page's decode behind ends. Set
