@@ -20,7 +20,7 @@ build="${TAVIK_BUILD_DIR:-$here/build}"
 # Debian 12 packages the build, the tests and the viewer need.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libtiff-dev libjpeg-dev libpng-dev libtiff-tools libqpdf-dev poppler-utils
+  libtiff-dev libjpeg-dev libpng-dev libtiff-tools libhpdf-dev liblcms2-dev poppler-utils
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang libclang-rt-14-dev clang-format

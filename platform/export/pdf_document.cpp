@@ -166,8 +166,8 @@ struct PdfDocument::State {
   HPDF_Dict NewImage(const PdfImage& image, const std::string& colourSpace) {
     HPDF_Dict dict = HPDF_DictStream_New(doc->mmgr, doc->xref);
     if (dict == nullptr) return nullptr;
-    std::string entries = "/ColorSpace " + colourSpace + " " + image.entries + " /Filter " +
-                          image.filter;
+    std::string entries =
+        "/ColorSpace " + colourSpace + " " + image.entries + " /Filter " + image.filter;
     if (!image.parameters.empty()) entries += " /DecodeParms " + image.parameters;
     images.push_back({this, &image, entries + "\n"});
     HPDF_Stream_Free(dict->stream);
@@ -175,13 +175,11 @@ struct PdfDocument::State {
     dict->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
     dict->attr = &images.back();
     dict->write_fn = WriteEntries;
-    const bool complete = dict->stream != nullptr &&
-                      HPDF_Dict_AddName(dict, "Type", "XObject") == HPDF_OK &&
-                      HPDF_Dict_AddName(dict, "Subtype", "Image") == HPDF_OK &&
-                      HPDF_Dict_AddNumber(dict, "Width", static_cast<HPDF_INT32>(image.width)) ==
-                          HPDF_OK &&
-                      HPDF_Dict_AddNumber(dict, "Height", static_cast<HPDF_INT32>(image.height)) ==
-                          HPDF_OK;
+    const bool complete =
+        dict->stream != nullptr && HPDF_Dict_AddName(dict, "Type", "XObject") == HPDF_OK &&
+        HPDF_Dict_AddName(dict, "Subtype", "Image") == HPDF_OK &&
+        HPDF_Dict_AddNumber(dict, "Width", static_cast<HPDF_INT32>(image.width)) == HPDF_OK &&
+        HPDF_Dict_AddNumber(dict, "Height", static_cast<HPDF_INT32>(image.height)) == HPDF_OK;
     return complete ? dict : nullptr;
   }
 
