@@ -48,8 +48,8 @@ int IccComponents(const std::vector<std::uint8_t>& profile) {
 }  // namespace
 
 struct PdfDocument::State {
-  // An image stream: the planned image and the entries of its dictionary
-  // written as they are planned (libharu keeps only type, subtype and size).
+  // An image stream: the planned image and its dictionary's entries, written
+  // as they are planned.
   struct Image {
     State* state = nullptr;
     const PdfImage* image = nullptr;
@@ -62,6 +62,10 @@ struct PdfDocument::State {
   std::string why;  // a failure found here, when there was one
   int pages = 0;
   std::deque<Image> images;
+  // Each page's XObject resources, "/Im0 7 0 R ...": written as they are, as
+  // a dictionary of libharu's holds at most 4095 entries and a tiled page may
+  // have more images.
+  std::deque<std::string> resources;
   // The stream data made last, and how far it was read.
   const PdfImage* made = nullptr;
   PdfStreamBytes bytes;
@@ -129,8 +133,14 @@ struct PdfDocument::State {
     return state.read == state.bytes.size() ? HPDF_STREAM_EOF : HPDF_OK;
   }
 
+  // The entries of a dictionary whose `attr` is their text.
   static HPDF_STATUS WriteEntries(HPDF_Dict dict, HPDF_Stream stream) {
-    return HPDF_Stream_WriteStr(stream, static_cast<const Image*>(dict->attr)->entries.c_str());
+    return HPDF_Stream_WriteStr(stream, static_cast<const std::string*>(dict->attr)->c_str());
+  }
+
+  static std::string Reference(HPDF_Dict dict) {
+    return std::to_string(dict->header.obj_id & 0x00FFFFFF) + " " +
+           std::to_string(dict->header.gen_no) + " R";
   }
 
   // The document's bytes on their way to the file.
@@ -162,25 +172,36 @@ struct PdfDocument::State {
     return true;
   }
 
-  // A stream that libharu draws as an image, its data made when it is written.
+  // An image stream, its data made when it is written; nullptr when it could
+  // not be made.
   HPDF_Dict NewImage(const PdfImage& image, const std::string& colourSpace) {
     HPDF_Dict dict = HPDF_DictStream_New(doc->mmgr, doc->xref);
     if (dict == nullptr) return nullptr;
-    std::string entries =
-        "/ColorSpace " + colourSpace + " " + image.entries + " /Filter " + image.filter;
+    std::string entries = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width) +
+                          " /Height " + std::to_string(image.height) + " /ColorSpace " +
+                          colourSpace + " " + image.entries + " /Filter " + image.filter;
     if (!image.parameters.empty()) entries += " /DecodeParms " + image.parameters;
     images.push_back({this, &image, entries + "\n"});
     HPDF_Stream_Free(dict->stream);
     dict->stream = HPDF_CallbackReader_New(doc->mmgr, Read, Seek, nullptr, Size, &images.back());
-    dict->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
-    dict->attr = &images.back();
+    dict->attr = &images.back().entries;
     dict->write_fn = WriteEntries;
-    const bool complete =
-        dict->stream != nullptr && HPDF_Dict_AddName(dict, "Type", "XObject") == HPDF_OK &&
-        HPDF_Dict_AddName(dict, "Subtype", "Image") == HPDF_OK &&
-        HPDF_Dict_AddNumber(dict, "Width", static_cast<HPDF_INT32>(image.width)) == HPDF_OK &&
-        HPDF_Dict_AddNumber(dict, "Height", static_cast<HPDF_INT32>(image.height)) == HPDF_OK;
-    return complete ? dict : nullptr;
+    return dict->stream != nullptr ? dict : nullptr;
+  }
+
+  // A page's XObject resources, their text to come: false when they could not
+  // be added.
+  bool AddResources(HPDF_Page page, std::string** text) {
+    HPDF_Dict all = HPDF_Dict_New(doc->mmgr);
+    auto* own = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(page, "Resources", HPDF_OCLASS_DICT));
+    if (all == nullptr || own == nullptr || HPDF_Dict_Add(own, "XObject", all) != HPDF_OK) {
+      return false;
+    }
+    resources.emplace_back();
+    all->attr = &resources.back();
+    all->write_fn = WriteEntries;
+    *text = &resources.back();
+    return true;
   }
 
   // An ICC profile's stream, as the colour space "[/ICCBased n 0 R]" names it;
@@ -195,8 +216,7 @@ struct PdfDocument::State {
       return {};
     }
     dict->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
-    return "[/ICCBased " + std::to_string(dict->header.obj_id & 0x00FFFFFF) + " " +
-           std::to_string(dict->header.gen_no) + " R]";
+    return "[/ICCBased " + Reference(dict) + "]";
   }
 };
 
@@ -208,6 +228,8 @@ PdfDocument::PdfDocument() : state_(std::make_unique<State>()) {
   }
   // The page's content is a few lines; compressed as most writers do.
   HPDF_SetCompressionMode(state_->doc, HPDF_COMP_TEXT);
+  // Pages in a tree, as an array of libharu's holds at most 32767 entries.
+  HPDF_SetPagesConfiguration(state_->doc, 1024);
 }
 
 PdfDocument::~PdfDocument() {
@@ -222,7 +244,11 @@ void PdfDocument::AddPage(const PdfPagePlan& plan, int turns) {
   State& s = *state_;
   if (s.failed()) return;
   HPDF_Page page = HPDF_AddPage(s.doc);
-  if (page == nullptr) return;
+  std::string* xobjects = nullptr;
+  if (page == nullptr || !s.AddResources(page, &xobjects)) {
+    if (!s.failed()) s.why = "cannot add a page";
+    return;
+  }
   // Set in the box itself: the page's size has no bounds here.
   const PdfGeometry& g = plan.geometry;
   HPDF_Page_SetBoxValue(page, "MediaBox", 2, static_cast<HPDF_REAL>(g.width));
@@ -234,23 +260,25 @@ void PdfDocument::AddPage(const PdfPagePlan& plan, int turns) {
                         PdfNumber(plan.height) + " re W n\n";
   const int profiled = IccComponents(plan.iccProfile);
   std::string profileSpace;
-  for (const PdfImage& image : plan.images) {
+  for (std::size_t i = 0; i < plan.images.size(); ++i) {
+    const PdfImage& image = plan.images[i];
     std::string space = image.colourSpace;
     if (profiled != 0 && DeviceComponents(space) == profiled) {
       if (profileSpace.empty()) profileSpace = s.NewIcc(plan.iccProfile, profiled, space);
       if (!profileSpace.empty()) space = profileSpace;
     }
     HPDF_Dict xobject = s.NewImage(image, space);
-    const char* name = xobject != nullptr ? HPDF_Page_GetXObjectName(page, xobject) : nullptr;
-    if (name == nullptr) {
+    if (xobject == nullptr) {
       if (!s.failed()) s.why = "cannot add an image";
       return;
     }
+    const std::string name = "/Im" + std::to_string(i);
+    *xobjects += name + " " + State::Reference(xobject) + "\n";
     const double w = image.width;
     const double h = image.height;
     const double x = image.x;
     const double y = image.y;
-    content += "q " + Matrix({w, 0, 0, -h, x, y + h}) + " /" + name + " Do Q\n";
+    content += "q " + Matrix({w, 0, 0, -h, x, y + h}) + " " + name + " Do Q\n";
   }
   content += "Q\n";
   auto* attr = static_cast<HPDF_PageAttr>(page->attr);
