@@ -59,8 +59,10 @@ struct PdfDocument::State {
   HPDF_Doc doc = nullptr;
   HPDF_STATUS error = HPDF_OK;  // the first error libharu reported
   HPDF_STATUS detail = 0;
-  std::string why;  // a failure found here, when there was one
-  int pages = 0;
+  // A failure found here, when there was one; callbacks from libharu keep
+  // what they throw, which must not pass through it.
+  const char* why = nullptr;
+  std::exception_ptr thrown;
   std::deque<Image> images;
   // Each page's XObject resources, "/Im0 7 0 R ...": written as they are, as
   // a dictionary of libharu's holds at most 4095 entries and a tiled page may
@@ -75,10 +77,11 @@ struct PdfDocument::State {
   std::vector<std::uint8_t> pending;
   std::uint64_t written = 0;
 
-  bool failed() const { return error != HPDF_OK || !why.empty(); }
+  bool failed() const { return error != HPDF_OK || why != nullptr || thrown; }
 
   std::string Failure() const {
-    if (!why.empty()) return why;
+    if (thrown) std::rethrow_exception(thrown);
+    if (why != nullptr) return why;
     if (error == HPDF_FILE_IO_ERROR && detail != 0) return std::strerror(static_cast<int>(detail));
     if (error == HPDF_FAILD_TO_ALLOC_MEM) return std::strerror(ENOMEM);
     char text[64];
@@ -104,8 +107,8 @@ struct PdfDocument::State {
         state.bytes.reserve(entry.image->sizeHint);
         entry.image->data(state.bytes);
         state.made = entry.image;
-      } catch (const std::exception& error) {
-        if (state.why.empty()) state.why = error.what();
+      } catch (...) {
+        state.thrown = std::current_exception();
         state.bytes.clear();
       }
     }
@@ -151,7 +154,12 @@ struct PdfDocument::State {
       state.why = "the PDF would be over 4 GB";
       return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
     }
-    state.pending.insert(state.pending.end(), ptr, ptr + size);
+    try {
+      state.pending.insert(state.pending.end(), ptr, ptr + size);
+    } catch (...) {
+      state.thrown = std::current_exception();
+      return HPDF_SetError(stream->error, HPDF_FAILD_TO_ALLOC_MEM, 0);
+    }
     if (state.pending.size() >= kWriteBuffer && !state.Flush()) {
       return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
     }
@@ -223,7 +231,7 @@ struct PdfDocument::State {
 PdfDocument::PdfDocument() : state_(std::make_unique<State>()) {
   state_->doc = HPDF_New(State::OnError, state_.get());
   if (state_->doc == nullptr) {
-    state_->why = std::strerror(ENOMEM);
+    state_->why = "out of memory";
     return;
   }
   // The page's content is a few lines; compressed as most writers do.
@@ -234,10 +242,6 @@ PdfDocument::PdfDocument() : state_(std::make_unique<State>()) {
 
 PdfDocument::~PdfDocument() {
   if (state_->doc != nullptr) HPDF_Free(state_->doc);
-}
-
-int PdfDocument::pageCount() const {
-  return state_->pages;
 }
 
 void PdfDocument::AddPage(const PdfPagePlan& plan, int turns) {
@@ -284,7 +288,6 @@ void PdfDocument::AddPage(const PdfPagePlan& plan, int turns) {
   auto* attr = static_cast<HPDF_PageAttr>(page->attr);
   HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(content.data()),
                     static_cast<HPDF_UINT>(content.size()));
-  ++s.pages;
 }
 
 bool PdfDocument::Write(int fd, std::string* why) {
@@ -294,9 +297,10 @@ bool PdfDocument::Write(int fd, std::string* why) {
     s.fd = fd;
     s.doc->stream = HPDF_CallbackWriter_New(s.doc->mmgr, State::Put, &s);
     if (s.doc->stream == nullptr) {
-      if (!s.failed()) s.why = std::strerror(ENOMEM);
+      if (!s.failed()) s.why = "out of memory";
     } else if (HPDF_SaveToStream(s.doc) == HPDF_OK && !s.failed() && !s.Flush()) {
-      s.why = std::strerror(errno);
+      s.error = HPDF_FILE_IO_ERROR;
+      s.detail = static_cast<HPDF_STATUS>(errno);
     }
   }
   if (s.doc != nullptr && s.error == HPDF_OK && HPDF_GetError(s.doc) != HPDF_OK) {

@@ -22,7 +22,6 @@ class PdfDocument {
   // Adds a page showing `plan`, turned clockwise by `turns` quarter turns.
   // The plan (its images' data functions) must outlive Write().
   void AddPage(const PdfPagePlan& plan, int turns);
-  int pageCount() const;
 
   // Writes the document to `fd`; false with *why (a phrase) when it could not
   // be made or written.

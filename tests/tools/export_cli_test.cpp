@@ -149,6 +149,11 @@ TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
                             .pixel = Photo};
   PageSpec jpegTiles = jpegStrips;
   jpegTiles.tileSize = 256;
+  // More images on a page than a PDF library's dictionary may hold.
+  PageSpec jpegManyTiles = jpegStrips;
+  jpegManyTiles.width = 1040;
+  jpegManyTiles.height = 1040;
+  jpegManyTiles.tileSize = 16;
   PageSpec jpegRgb = jpegStrips;
   jpegRgb.jpegYCbCr = false;
   const PageSpec lzw{.width = 300,
@@ -172,6 +177,7 @@ TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
       {"jpeg ycbcr strips, joined", jpegStrips, "jpeg", 2},
       {"jpeg rgb strips, joined", jpegRgb, "jpeg", 2},
       {"jpeg tiles", jpegTiles, "jpeg", 2},
+      {"jpeg tiles, 4225 on a page", jpegManyTiles, "jpeg", 2},
       {"lzw rgb, flate", lzw, "image", 0},
   };
   constexpr int kPages = 3;
