@@ -10,6 +10,7 @@
 #include <deque>
 #include <exception>
 #include <limits>
+#include <span>
 
 #include "platform/export/pdf_geometry.h"
 
@@ -18,7 +19,9 @@ namespace {
 
 // libharu counts a stream's bytes, and the offsets of the file, in 32 bits.
 constexpr std::uint64_t kMostBytes = std::numeric_limits<HPDF_UINT32>::max();
-constexpr std::size_t kWriteBuffer = std::size_t{256} << 10;
+constexpr std::size_t kWriteBuffer = std::size_t{64} << 10;
+// Stream data of more bytes than this goes to the file as it is.
+constexpr std::size_t kDirectBytes = std::size_t{16} << 10;
 
 std::string Matrix(const std::array<double, 6>& m) {
   std::string out;
@@ -48,12 +51,14 @@ int IccComponents(const std::vector<std::uint8_t>& profile) {
 }  // namespace
 
 struct PdfDocument::State {
-  // An image stream: the planned image and its dictionary's entries, written
-  // as they are planned.
-  struct Image {
+  // A stream whose data is made as it is written: an image's, by its data
+  // function, or text held here (a page's content). `entries` are an image's
+  // dictionary entries, written as they are planned.
+  struct Stream {
     State* state = nullptr;
-    const PdfImage* image = nullptr;
+    const PdfImage* image = nullptr;  // null for text
     std::string entries;
+    std::string text;
   };
 
   HPDF_Doc doc = nullptr;
@@ -63,14 +68,15 @@ struct PdfDocument::State {
   // what they throw, which must not pass through it.
   const char* why = nullptr;
   std::exception_ptr thrown;
-  std::deque<Image> images;
+  std::deque<Stream> streams;
   // Each page's XObject resources, "/Im0 7 0 R ...": written as they are, as
   // a dictionary of libharu's holds at most 4095 entries and a tiled page may
   // have more images.
   std::deque<std::string> resources;
-  // The stream data made last, and how far it was read.
-  const PdfImage* made = nullptr;
+  // The stream whose data was made last, its data, and how far it was read.
+  const Stream* made = nullptr;
   PdfStreamBytes bytes;
+  std::span<const std::uint8_t> current;
   std::size_t read = 0;
   // The file, and what was written but not yet sent to it.
   int fd = -1;
@@ -96,44 +102,68 @@ struct PdfDocument::State {
     state.detail = detail;
   }
 
-  // The size of an image's stream, its data made here: libharu asks it first.
+  // The size of a stream, its data made here: libharu asks it first.
   static HPDF_UINT32 Size(HPDF_Stream stream) {
-    const Image& entry = *static_cast<const Image*>(stream->attr);
+    const Stream& entry = *static_cast<const Stream*>(stream->attr);
     State& state = *entry.state;
-    if (state.made != entry.image) {
+    if (state.made != &entry) {
       state.made = nullptr;
-      state.bytes.clear();
-      try {
-        state.bytes.reserve(entry.image->sizeHint);
-        entry.image->data(state.bytes);
-        state.made = entry.image;
-      } catch (...) {
-        state.thrown = std::current_exception();
+      state.current = {};
+      if (entry.image == nullptr) {
+        state.current =
+            std::span(reinterpret_cast<const std::uint8_t*>(entry.text.data()), entry.text.size());
+      } else {
         state.bytes.clear();
+        try {
+          // Room for a little more than the hint: pages of about one size
+          // then fill the same memory.
+          const std::size_t hint = entry.image->sizeHint;
+          if (hint > state.bytes.capacity()) state.bytes.reserve(hint + hint / 4);
+          entry.image->data(state.bytes);
+          state.current = state.bytes;
+        } catch (...) {
+          state.thrown = std::current_exception();
+        }
       }
+      state.made = &entry;
     }
     state.read = 0;
-    if (state.bytes.size() > kMostBytes) {
+    if (state.current.size() > kMostBytes) {
       state.why = "an image's data is over 4 GB";
       return 0;
     }
-    return static_cast<HPDF_UINT32>(state.bytes.size());
+    return static_cast<HPDF_UINT32>(state.current.size());
   }
 
   static HPDF_STATUS Seek(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode) {
-    State& state = *static_cast<const Image*>(stream->attr)->state;
+    State& state = *static_cast<const Stream*>(stream->attr)->state;
     if (pos != 0 || mode != HPDF_SEEK_SET) return HPDF_INVALID_OPERATION;
     state.read = 0;
     return HPDF_OK;
   }
 
   static HPDF_STATUS Read(HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* size) {
-    State& state = *static_cast<const Image*>(stream->attr)->state;
-    const std::size_t n = std::min<std::size_t>(*size, state.bytes.size() - state.read);
-    std::memcpy(ptr, state.bytes.data() + state.read, n);
+    const Stream& entry = *static_cast<const Stream*>(stream->attr);
+    State& state = *entry.state;
+    const std::size_t left = state.current.size() - state.read;
+    if (entry.image != nullptr && left > kDirectBytes) {
+      // Large data goes to the file at once rather than through libharu's
+      // 4 KB copies; its count of the document's bytes moves on as much.
+      HPDF_Stream out = state.doc->stream;
+      if (!state.Count(left)) return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
+      if (!state.FlushPending() || !state.WriteAll(state.current.data() + state.read, left)) {
+        return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
+      }
+      out->size += static_cast<HPDF_UINT32>(left);
+      state.read = state.current.size();
+      *size = 0;
+      return HPDF_STREAM_EOF;
+    }
+    const std::size_t n = std::min<std::size_t>(*size, state.current.size() - state.read);
+    std::memcpy(ptr, state.current.data() + state.read, n);
     state.read += n;
     *size = static_cast<HPDF_UINT>(n);
-    return state.read == state.bytes.size() ? HPDF_STREAM_EOF : HPDF_OK;
+    return state.read == state.current.size() ? HPDF_STREAM_EOF : HPDF_OK;
   }
 
   // The entries of a dictionary whose `attr` is their text.
@@ -149,26 +179,35 @@ struct PdfDocument::State {
   // The document's bytes on their way to the file.
   static HPDF_STATUS Put(HPDF_Stream stream, const HPDF_BYTE* ptr, HPDF_UINT size) {
     State& state = *static_cast<State*>(stream->attr);
-    state.written += size;
-    if (state.written > kMostBytes) {
-      state.why = "the PDF would be over 4 GB";
-      return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
-    }
-    try {
-      state.pending.insert(state.pending.end(), ptr, ptr + size);
-    } catch (...) {
-      state.thrown = std::current_exception();
-      return HPDF_SetError(stream->error, HPDF_FAILD_TO_ALLOC_MEM, 0);
-    }
-    if (state.pending.size() >= kWriteBuffer && !state.Flush()) {
+    if (!state.Count(size)) return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
+    // Small pieces gathered, a large one written as it is.
+    const bool fits = state.pending.size() + size <= state.pending.capacity();
+    if (!fits && (!state.FlushPending() ||
+                  (size > state.pending.capacity() && !state.WriteAll(ptr, size)))) {
       return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
     }
+    if (size <= state.pending.capacity())
+      state.pending.insert(state.pending.end(), ptr, ptr + size);
     return HPDF_OK;
   }
 
-  bool Flush() {
-    for (std::size_t done = 0; done < pending.size();) {
-      const ssize_t put = ::write(fd, pending.data() + done, pending.size() - done);
+  // Counts `size` more bytes of the document; false past what libharu counts.
+  bool Count(std::size_t size) {
+    written += size;
+    if (written <= kMostBytes) return true;
+    why = "the PDF would be over 4 GB";
+    return false;
+  }
+
+  bool FlushPending() {
+    const bool done = WriteAll(pending.data(), pending.size());
+    pending.clear();
+    return done;
+  }
+
+  bool WriteAll(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t done = 0; done < size;) {
+      const ssize_t put = ::write(fd, data + done, size - done);
       if (put < 0 && errno == EINTR) continue;
       if (put <= 0) {
         if (put == 0) errno = EIO;
@@ -176,7 +215,6 @@ struct PdfDocument::State {
       }
       done += static_cast<std::size_t>(put);
     }
-    pending.clear();
     return true;
   }
 
@@ -189,12 +227,18 @@ struct PdfDocument::State {
                           " /Height " + std::to_string(image.height) + " /ColorSpace " +
                           colourSpace + " " + image.entries + " /Filter " + image.filter;
     if (!image.parameters.empty()) entries += " /DecodeParms " + image.parameters;
-    images.push_back({this, &image, entries + "\n"});
-    HPDF_Stream_Free(dict->stream);
-    dict->stream = HPDF_CallbackReader_New(doc->mmgr, Read, Seek, nullptr, Size, &images.back());
-    dict->attr = &images.back().entries;
+    streams.push_back({this, &image, entries + "\n", {}});
+    if (!MadeAsWritten(dict, streams.back())) return nullptr;
+    dict->attr = &streams.back().entries;
     dict->write_fn = WriteEntries;
-    return dict->stream != nullptr ? dict : nullptr;
+    return dict;
+  }
+
+  // Gives stream `dict` the data of `entry`, made as it is written.
+  bool MadeAsWritten(HPDF_Dict dict, Stream& entry) {
+    HPDF_Stream_Free(dict->stream);
+    dict->stream = HPDF_CallbackReader_New(doc->mmgr, Read, Seek, nullptr, Size, &entry);
+    return dict->stream != nullptr;
   }
 
   // A page's XObject resources, their text to come: false when they could not
@@ -234,8 +278,6 @@ PdfDocument::PdfDocument() : state_(std::make_unique<State>()) {
     state_->why = "out of memory";
     return;
   }
-  // The page's content is a few lines; compressed as most writers do.
-  HPDF_SetCompressionMode(state_->doc, HPDF_COMP_TEXT);
   // Pages in a tree, as an array of libharu's holds at most 32767 entries.
   HPDF_SetPagesConfiguration(state_->doc, 1024);
 }
@@ -285,9 +327,16 @@ void PdfDocument::AddPage(const PdfPagePlan& plan, int turns) {
     content += "q " + Matrix({w, 0, 0, -h, x, y + h}) + " " + name + " Do Q\n";
   }
   content += "Q\n";
+  // Held as text rather than in libharu's buffers (4 KB a page at least).
   auto* attr = static_cast<HPDF_PageAttr>(page->attr);
-  HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE*>(content.data()),
-                    static_cast<HPDF_UINT>(content.size()));
+  const bool compressed = content.size() > kDirectBytes;  // a page of many tiles
+  s.streams.push_back({&s, nullptr, {}, std::move(content)});
+  if (!s.MadeAsWritten(attr->contents, s.streams.back())) {
+    if (!s.failed()) s.why = "cannot add a page";
+    return;
+  }
+  if (compressed) attr->contents->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+  attr->stream = attr->contents->stream;
 }
 
 bool PdfDocument::Write(int fd, std::string* why) {
@@ -295,10 +344,11 @@ bool PdfDocument::Write(int fd, std::string* why) {
   if (!s.failed()) {
     // Saved "to a stream": to this writer, set as the document's stream.
     s.fd = fd;
+    s.pending.reserve(kWriteBuffer);
     s.doc->stream = HPDF_CallbackWriter_New(s.doc->mmgr, State::Put, &s);
     if (s.doc->stream == nullptr) {
       if (!s.failed()) s.why = "out of memory";
-    } else if (HPDF_SaveToStream(s.doc) == HPDF_OK && !s.failed() && !s.Flush()) {
+    } else if (HPDF_SaveToStream(s.doc) == HPDF_OK && !s.failed() && !s.FlushPending()) {
       s.error = HPDF_FILE_IO_ERROR;
       s.detail = static_cast<HPDF_STATUS>(errno);
     }
