@@ -295,7 +295,8 @@ void PdfDocument::AddPage(const PdfPagePlan& plan, int turns) {
     if (!s.failed()) s.why = "cannot add a page";
     return;
   }
-  // Set in the box itself: the page's size has no bounds here.
+  // Set in the box itself: libharu's own setters refuse a page under 3 or
+  // over 14400 points a side.
   const PdfGeometry& g = plan.geometry;
   HPDF_Page_SetBoxValue(page, "MediaBox", 2, static_cast<HPDF_REAL>(g.width));
   HPDF_Page_SetBoxValue(page, "MediaBox", 3, static_cast<HPDF_REAL>(g.height));
