@@ -20,7 +20,7 @@ build="${TAVIK_BUILD_DIR:-$here/build}"
 # Debian 12 packages the build, the tests and the viewer need.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libtiff-dev libjpeg-dev libpng-dev libtiff-tools libqpdf-dev poppler-utils
+  libtiff-dev libjpeg-dev libpng-dev libtiff-tools libhpdf-dev poppler-utils
   liblcms2-dev liblcms2-utils libxcb1-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine

@@ -67,12 +67,6 @@ StoredPage ReadStoredPage(const TiffSource& source) {
   }
   page.places = source.Blocks();
   if (page.photometric == PHOTOMETRIC_PALETTE) page.colourMap = ColourMap(tif, page.bits);
-  std::uint32_t iccBytes = 0;
-  const std::uint8_t* icc = nullptr;
-  if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &iccBytes, &icc) == 1 && icc != nullptr &&
-      iccBytes > 0) {
-    page.iccProfile = std::make_shared<const std::vector<std::uint8_t>>(icc, icc + iccBytes);
-  }
   return page;
 }
 

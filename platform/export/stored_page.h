@@ -5,7 +5,6 @@
 #include <tiffio.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/export/tiff_source.h"
@@ -33,9 +32,6 @@ struct StoredPage {
   std::vector<std::uint8_t> jpegTables;  // empty when none
   // The colour map, 8 bits a value, red then green then blue: palette pages only.
   std::vector<std::uint8_t> colourMap;
-  // The ICC profile the page embeds, shared by the images made of its blocks;
-  // null when it has none.
-  std::shared_ptr<const std::vector<std::uint8_t>> iccProfile;
 
   std::uint32_t blocksAcross() const { return (layout.storedWidth + blockWidth - 1) / blockWidth; }
 };
