@@ -71,10 +71,12 @@ class OwnXvfb {
       _exit(127);
     }
     close(fds[1]);
-    char number[16] = {};
-    const ssize_t got = read(fds[0], number, sizeof number - 1);
+    // The server writes its number and the newline apart: read up to the newline.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (got > 0) display_ = ":" + std::string(number, static_cast<std::size_t>(got - 1));
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
   }
   ~OwnXvfb() {
     if (pid_ <= 0) return;
