@@ -1,23 +1,18 @@
 #include "platform/tiff/page_prefetcher.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "platform/tiff/decode_workers.h"
 #include "platform/tiff/tiff_handle.h"
 
 namespace tavik {
 
 bool PagePrefetcher::Worthwhile() {
-  // The cores this process may run on, which can be fewer than the machine has.
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set) > 1;
-  return std::thread::hardware_concurrency() > 1;
+  return UsableCores() > 1;
 }
 
 PagePrefetcher::PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,

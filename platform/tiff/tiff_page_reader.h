@@ -51,8 +51,10 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t o
                                              const std::atomic<bool>* cancel = nullptr,
                                              std::uint32_t largestDraw = 0);
 
-// The page at directory offset `offset` drawn from its blocks through `handle`;
-// null when its directory cannot be read or its layout is not one drawn from blocks.
+// The page at directory offset `offset` drawn from its blocks through `handle`
+// (and, on its workers, through further handles on the same file; `handle`
+// must outlive the page); null when its directory cannot be read or its layout
+// is not one drawn from blocks.
 std::unique_ptr<BlockPage> OpenBlockPage(TiffHandle& handle, std::uint64_t offset);
 
 }  // namespace tavik

@@ -17,12 +17,15 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,15 @@ using Tiff = std::unique_ptr<TIFF, TiffCloser>;
 
 Tiff OpenTiff(const std::string& path) {
   return Tiff(TIFFOpen(path.c_str(), "r"));
+}
+
+// Handles on `path` for the workers of a page.
+BlockPage::HandleOpener Opener(const std::string& path) {
+  return [path] {
+    return std::shared_ptr<TIFF>(TIFFOpen(path.c_str(), "r"), [](TIFF* tif) {
+      if (tif != nullptr) TIFFClose(tif);
+    });
+  };
 }
 
 // Smooth colour ramps, as photographs are where JPEG is used; the noise-like
@@ -370,6 +382,110 @@ TEST(BlockPage, DamagedBlockIsWhiteAndReportedOnce) {
     }
     EXPECT_TRUE(page->TakeDamage()) << c.name;
     EXPECT_FALSE(page->TakeDamage()) << c.name;
+  }
+}
+
+// Every cell of `level`, decoded on `workers` threads.
+struct LevelDecode {
+  std::vector<BlockPage::HeldCell> cells;
+  std::uint64_t blocks = 0;
+  std::optional<std::string> damage;
+  Framebuffer fitted{97, 61};  // the page drawn to a size that reads `level`
+};
+
+LevelDecode DecodeOn(const std::string& path, unsigned workers, unsigned level) {
+  Tiff tif = OpenTiff(path);
+  auto page = BlockPage::Open(tif.get(), kTileCacheBytes, Opener(path), workers);
+  LevelDecode out;
+  if (!page) return out;
+  out.cells = page->DecodeLevel(level, std::uint64_t{1} << 30);
+  out.blocks = page->TilesDecoded();
+  out.damage = page->TakeDamage();
+  const auto w = static_cast<std::int32_t>(std::max<std::uint32_t>(page->width() >> level, 1));
+  const auto h = static_cast<std::int32_t>(std::max<std::uint32_t>(page->height() >> level, 1));
+  page->Draw(out.fitted, -3, -2, w, h);
+  return out;
+}
+
+TEST(BlockPage, SeveralWorkersGiveExactlyWhatOneGives) {
+  struct Layout {
+    std::string name;
+    PageSpec page;
+    std::optional<std::uint32_t> wiped;  // a block made unreadable
+  };
+  std::vector<Layout> layouts;
+  for (const Case& c : Cases()) layouts.push_back({c.name, c.page, std::nullopt});
+  layouts.push_back({"RGB, LZW, 3-row strips, one wiped",
+                     StripLayout(PageKind::Rgb8, COMPRESSION_LZW, 3, 301, 200), 17});
+  layouts.push_back({"JPEG YCbCr, 32-pixel tiles, one wiped",
+                     TiledLayout(PageKind::Rgb8, COMPRESSION_JPEG, 32, 200, 150), 9});
+  layouts.back().page.jpegYCbCr = true;
+  for (const Layout& l : layouts) {
+    const std::string path = testing::TempPath("workers.tif");
+    ASSERT_TRUE(testing::WriteTiff(path, {l.page})) << l.name;
+    if (l.wiped) WipeTile(path, *l.wiped);
+    for (unsigned level = 0; level <= 4; ++level) {
+      const std::string name = l.name + ", level " + std::to_string(level);
+      const LevelDecode one = DecodeOn(path, 1, level);
+      const LevelDecode many = DecodeOn(path, 4, level);
+      ASSERT_FALSE(one.cells.empty()) << name;
+      ASSERT_EQ(many.cells.size(), one.cells.size()) << name;
+      for (std::size_t i = 0; i < one.cells.size(); ++i) {
+        const DecodedPage& a = *one.cells[i].pixels;
+        const DecodedPage& b = *many.cells[i].pixels;
+        EXPECT_TRUE(many.cells[i].key == one.cells[i].key) << name;
+        EXPECT_TRUE(a.width == b.width && a.height == b.height && a.format == b.format) << name;
+        EXPECT_EQ(a.bytes, b.bytes) << name << ", cell " << i;
+      }
+      EXPECT_EQ(many.blocks, one.blocks) << name;
+      EXPECT_EQ(many.damage, one.damage) << name;
+      EXPECT_EQ(one.damage.has_value(), l.wiped.has_value()) << name;
+      EXPECT_EQ(Compare(many.fitted, one.fitted).max, 0) << name;
+    }
+  }
+}
+
+std::size_t ThreadsRunning() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+// A decode ahead cancelled while its workers run ends with every worker ended,
+// and the page then decodes in full as before.
+TEST(BlockPage, CancelledMidPageLeavesNoWorkerRunning) {
+  const std::uint32_t size = 1200;
+  const std::string path = testing::TempPath("cancel.tif");
+  ASSERT_TRUE(
+      testing::WriteTiff(path, {StripLayout(PageKind::Rgb8, COMPRESSION_LZW, 1, size, size)}));
+  Tiff tif = OpenTiff(path);
+  std::atomic<bool> opened{false};
+  std::atomic<bool> cancel{false};
+  auto opener = [&opened, inner = Opener(path)] {
+    opened = true;
+    return inner();
+  };
+  auto page = BlockPage::Open(tif.get(), kTileCacheBytes, opener, 4);
+  ASSERT_NE(page, nullptr);
+  const std::size_t before = ThreadsRunning();
+  {
+    std::jthread canceller([&] {
+      while (!opened) std::this_thread::yield();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      cancel = true;
+    });
+    EXPECT_TRUE(page->DecodeLevel(1, std::uint64_t{1} << 30, &cancel).empty());
+  }
+  EXPECT_EQ(ThreadsRunning(), before);
+  EXPECT_LT(page->TilesDecoded(), size) << "stopped before the last strip";
+
+  const auto cells = page->DecodeLevel(1, std::uint64_t{1} << 30);
+  const LevelDecode one = DecodeOn(path, 1, 1);
+  ASSERT_EQ(cells.size(), one.cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ(cells[i].pixels->bytes, one.cells[i].pixels->bytes) << i;
   }
 }
 
