@@ -123,8 +123,8 @@ DecodedPage BlockDecoder::DecodeCell(unsigned level, std::uint32_t column, std::
       static_cast<std::uint32_t>(std::min<std::uint64_t>(cellPageWidth, s.width - pageLeft));
   const auto partHeight =
       static_cast<std::uint32_t>(std::min<std::uint64_t>(cellPageHeight, s.height - pageTop));
-  DecodedPage finer =
-      WhitePage(LevelFormat(page_.format, e), LevelLength(partWidth, e), LevelLength(partHeight, e));
+  DecodedPage finer = WhitePage(LevelFormat(page_.format, e), LevelLength(partWidth, e),
+                                LevelLength(partHeight, e));
   const std::uint32_t tileLevelWidth = s.blockWidth >> e;    // level-e pixels
   const std::uint32_t tileLevelHeight = s.blockHeight >> e;  // level-e pixels
   for (std::uint32_t ty = 0; ty < tilesPerSide; ++ty) {
@@ -225,8 +225,8 @@ DecodedPage BlockDecoder::DecodeTile(std::uint32_t column, std::uint32_t row, un
     read = StreamPlain(x, y, partWidth, partHeight, [&](const std::uint8_t* converted) {
       std::memcpy(whole.row(r++), converted, rowBytes);
     });
-    pixels = level == 0 ? std::move(whole)
-                        : BuildReducedLevel(whole, partWidth, partHeight, 0, level);
+    pixels =
+        level == 0 ? std::move(whole) : BuildReducedLevel(whole, partWidth, partHeight, 0, level);
   }
   if (!read && !*damage) *damage = why;
   return pixels;

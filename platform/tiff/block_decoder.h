@@ -22,14 +22,14 @@ namespace tavik {
 
 // What every decoder of one page shares, read once from its directory.
 struct PageBlocks {
-  SampleLayout layout;                        // sizes in page pixels
-  toff_t directory = 0;                       // the page's directory
-  PixelFormat format = PixelFormat::Rgb32;    // level 0's; reduced levels of bilevel are Gray8
-  std::optional<RowConversion> conversion;    // how plain blocks convert; none for YCbCr JPEG
-  bool plain = false;                         // blocks can be read through libtiff as samples
-  std::optional<JpegTileColour> jpegColour;   // set when the blocks are JPEG
+  SampleLayout layout;                       // sizes in page pixels
+  toff_t directory = 0;                      // the page's directory
+  PixelFormat format = PixelFormat::Rgb32;   // level 0's; reduced levels of bilevel are Gray8
+  std::optional<RowConversion> conversion;   // how plain blocks convert; none for YCbCr JPEG
+  bool plain = false;                        // blocks can be read through libtiff as samples
+  std::optional<JpegTileColour> jpegColour;  // set when the blocks are JPEG
   std::vector<std::uint8_t> jpegTables;
-  unsigned alignedLevels = 0;                 // s: 2^s divides both block sides
+  unsigned alignedLevels = 0;  // s: 2^s divides both block sides
 };
 
 class BlockDecoder {

@@ -17,6 +17,8 @@ namespace {
 // One cell (see the header) may take at most this much while it is built; a
 // level whose cells would need more is drawn from a finer one.
 constexpr std::uint64_t kMaxCellBytes = std::uint64_t{16} << 20;
+// A draw reading this many level pixels or more is drawn in bands, on every worker.
+constexpr std::uint64_t kLargeDrawPixels = std::uint64_t{1} << 20;
 
 // Copies the part of `from` (whose top-left pixel is at (fromLeft, fromTop))
 // that overlaps `to` (top-left at (toLeft, toTop)); all in pixels of one level.
@@ -223,16 +225,53 @@ Status BlockPage::Draw(Framebuffer& target, std::int32_t x, std::int32_t y, std:
     // A draw abandoned between cells leaves its target as it was.
     if (std::find(cells.begin(), cells.end(), nullptr) != cells.end()) return Status::Ok;
 
-    DecodedPage window = WhitePage(format, windowWidth, windowHeight);
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      CopyOverlap(*cells[i], keys[i].column * cellWidth, keys[i].row * cellHeight, window,
-                  windowLeft, reads.top);
-    }
-    plan->Draw(window, windowLeft, reads.top, target);
+    // Drawn in bands of target rows, side by side when the draw is large,
+    // each from a window of the level rows it reads copied out of the cells.
+    const std::uint32_t rowCount = plan->RowCount();
+    const bool large = std::uint64_t{windowWidth} * windowHeight >= kLargeDrawPixels;
+    const unsigned threads = large ? workers_ : 1;
+    const std::uint32_t bands = large ? std::min(rowCount, 4 * threads) : 1;
+    std::vector<DecodedPage> windows(threads);  // one per thread, reused from band to band
+    std::atomic<bool> outOfMemory{false};
+    ForEachOnWorkers(threads, bands, [&](unsigned worker, std::size_t b) {
+      const auto begin = static_cast<std::uint32_t>(std::uint64_t{rowCount} * b / bands);
+      const auto end = static_cast<std::uint32_t>(std::uint64_t{rowCount} * (b + 1) / bands);
+      if (begin == end) return true;
+      try {
+        DrawBand(plan->Band(begin, end), keys, cells, windows[worker], target);
+      } catch (const std::bad_alloc&) {
+        outOfMemory.store(true, std::memory_order_relaxed);
+        return false;
+      }
+      return true;
+    });
+    if (outOfMemory.load()) return Status::OutOfMemory;
   } catch (const std::bad_alloc&) {
     return Status::OutOfMemory;
   }
   return Status::Ok;
+}
+
+void BlockPage::DrawBand(const LevelDraw& band, const std::vector<TileKey>& keys,
+                         const std::vector<std::shared_ptr<const DecodedPage>>& cells,
+                         DecodedPage& window, Framebuffer& target) const {
+  const LevelRect reads = band.Reads();
+  const unsigned level = keys.front().level;
+  window.format = LevelFormat(blocks_.format, level);
+  const std::uint32_t windowLeft =
+      window.format == PixelFormat::Bilevel ? reads.left & ~std::uint32_t{7} : reads.left;
+  window.width = reads.right - windowLeft;
+  window.height = reads.bottom - reads.top;
+  window.stride = RowBytes(window.format, window.width);
+  // Every byte is copied from the cells next, which cover the whole draw.
+  window.bytes.resize(window.stride * window.height);
+  const std::uint32_t cellWidth = CellSide(level, true);
+  const std::uint32_t cellHeight = CellSide(level, false);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    CopyOverlap(*cells[i], keys[i].column * cellWidth, keys[i].row * cellHeight, window, windowLeft,
+                reads.top);
+  }
+  band.Draw(window, windowLeft, reads.top, target);
 }
 
 std::vector<BlockPage::HeldCell> BlockPage::DecodeLevel(unsigned level, std::uint64_t maxBytes,

@@ -55,6 +55,7 @@
 #include "platform/image/status.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/framebuffer.h"
+#include "platform/raster/scaler.h"
 #include "platform/raster/tile_cache.h"
 #include "platform/tiff/block_decoder.h"
 #include "platform/tiff/decode_workers.h"
@@ -145,6 +146,11 @@ class BlockPage {
   // Opens worker handles until `wanted` decoders exist, or none more can be
   // had; returns how many there are.
   unsigned Decoders(unsigned wanted);
+  // Draws `band` of a draw whose window `cells` (at `keys`) cover, through a
+  // window of the level rows it reads, kept in `window`.
+  void DrawBand(const LevelDraw& band, const std::vector<TileKey>& keys,
+                const std::vector<std::shared_ptr<const DecodedPage>>& cells, DecodedPage& window,
+                Framebuffer& target) const;
   unsigned LevelToRead(unsigned wanted) const;
   std::uint32_t CellSide(unsigned level, bool across) const;  // level pixels
   void NoteDamage(std::string why);

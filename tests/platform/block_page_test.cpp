@@ -11,8 +11,11 @@
 // simply, at a few pixels) and within 0.25 on average.
 #include "platform/tiff/block_page.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -453,33 +457,73 @@ std::size_t ThreadsRunning() {
   return count;
 }
 
-// A decode ahead cancelled while its workers run ends with every worker ended,
-// and the page then decodes in full as before.
+// A libtiff handle on a file of its own that calls `onRead` on every read,
+// from whichever thread reads through it.
+class WatchedFile {
+ public:
+  static std::shared_ptr<TIFF> Open(const std::string& path, std::function<void()> onRead) {
+    auto file = std::make_unique<WatchedFile>();
+    file->fd_ = ::open(path.c_str(), O_RDONLY);
+    file->onRead_ = std::move(onRead);
+    if (file->fd_ < 0) return nullptr;
+    TIFF* tif = TIFFClientOpen(path.c_str(), "rm", file.get(), &Read, &Write, &Seek, &Close, &Size,
+                               &Map, &Unmap);
+    if (tif == nullptr) return nullptr;
+    return std::shared_ptr<TIFF>(
+        tif, [owned = std::shared_ptr<WatchedFile>(std::move(file))](TIFF* t) { TIFFClose(t); });
+  }
+  ~WatchedFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  static WatchedFile* Of(thandle_t h) { return static_cast<WatchedFile*>(h); }
+  static tmsize_t Read(thandle_t h, void* buffer, tmsize_t size) {
+    Of(h)->onRead_();
+    return ::read(Of(h)->fd_, buffer, static_cast<std::size_t>(size));
+  }
+  static tmsize_t Write(thandle_t, void*, tmsize_t) { return -1; }
+  static toff_t Seek(thandle_t h, toff_t offset, int whence) {
+    return static_cast<toff_t>(::lseek(Of(h)->fd_, static_cast<off_t>(offset), whence));
+  }
+  static int Close(thandle_t) { return 0; }
+  static toff_t Size(thandle_t h) {
+    struct stat info {};
+    return ::fstat(Of(h)->fd_, &info) == 0 ? static_cast<toff_t>(info.st_size) : 0;
+  }
+  static int Map(thandle_t, void**, toff_t*) { return 0; }
+  static void Unmap(thandle_t, void*, toff_t) {}
+
+  int fd_ = -1;
+  std::function<void()> onRead_;
+};
+
+// A decode ahead cancelled while its workers run (from one of them, once the
+// page's handles have read 150 times) ends with every worker ended, having
+// decoded only part of the page, and the page then decodes in full as before.
 TEST(BlockPage, CancelledMidPageLeavesNoWorkerRunning) {
   const std::uint32_t size = 1200;
   const std::string path = testing::TempPath("cancel.tif");
   ASSERT_TRUE(
       testing::WriteTiff(path, {StripLayout(PageKind::Rgb8, COMPRESSION_LZW, 1, size, size)}));
-  Tiff tif = OpenTiff(path);
-  std::atomic<bool> opened{false};
+  std::atomic<bool> armed{false};
+  std::atomic<int> reads{0};
   std::atomic<bool> cancel{false};
-  auto opener = [&opened, inner = Opener(path)] {
-    opened = true;
-    return inner();
+  const auto onRead = [&] {
+    if (armed && ++reads == 150) cancel = true;
   };
-  auto page = BlockPage::Open(tif.get(), kTileCacheBytes, opener, 4);
+  const std::shared_ptr<TIFF> tif = WatchedFile::Open(path, onRead);
+  ASSERT_NE(tif, nullptr);
+  auto page = BlockPage::Open(
+      tif.get(), kTileCacheBytes, [&] { return WatchedFile::Open(path, onRead); }, 4);
   ASSERT_NE(page, nullptr);
   const std::size_t before = ThreadsRunning();
-  {
-    std::jthread canceller([&] {
-      while (!opened) std::this_thread::yield();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      cancel = true;
-    });
-    EXPECT_TRUE(page->DecodeLevel(1, std::uint64_t{1} << 30, &cancel).empty());
-  }
+  armed = true;
+  EXPECT_TRUE(page->DecodeLevel(1, std::uint64_t{1} << 30, &cancel).empty());
   EXPECT_EQ(ThreadsRunning(), before);
-  EXPECT_LT(page->TilesDecoded(), size) << "stopped before the last strip";
+  EXPECT_GT(page->TilesDecoded(), 0u);
+  EXPECT_LT(page->TilesDecoded(), size / 2) << "stopped well before the last strip";
+  armed = false;
 
   const auto cells = page->DecodeLevel(1, std::uint64_t{1} << 30);
   const LevelDecode one = DecodeOn(path, 1, 1);
@@ -487,6 +531,16 @@ TEST(BlockPage, CancelledMidPageLeavesNoWorkerRunning) {
   for (std::size_t i = 0; i < cells.size(); ++i) {
     EXPECT_EQ(cells[i].pixels->bytes, one.cells[i].pixels->bytes) << i;
   }
+
+  // A draw this large is drawn in bands on every worker: as one thread draws it.
+  Tiff alone = OpenTiff(path);
+  auto single = BlockPage::Open(alone.get(), kTileCacheBytes, {}, 1);
+  ASSERT_NE(single, nullptr);
+  const std::int32_t side = static_cast<std::int32_t>(size) - 100;
+  Framebuffer banded(side, side), whole(side, side);
+  ASSERT_EQ(page->Draw(banded, -7, -5, side * 9 / 10, side), Status::Ok);
+  ASSERT_EQ(single->Draw(whole, -7, -5, side * 9 / 10, side), Status::Ok);
+  EXPECT_EQ(Compare(banded, whole).max, 0);
 }
 
 }  // namespace

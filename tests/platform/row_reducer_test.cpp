@@ -29,8 +29,8 @@ TEST(RowReducer, GivesTheLevelBuiltFromTheWholePage) {
   };
   // Even and odd sides, and sides shorter than a block.
   const Case cases[] = {
-      {PixelFormat::Rgb32, 64, 32}, {PixelFormat::Rgb32, 37, 23},  {PixelFormat::Argb32, 41, 19},
-      {PixelFormat::Gray8, 50, 27}, {PixelFormat::Gray8, 3, 5},    {PixelFormat::Rgb32, 1, 1},
+      {PixelFormat::Rgb32, 64, 32}, {PixelFormat::Rgb32, 37, 23}, {PixelFormat::Argb32, 41, 19},
+      {PixelFormat::Gray8, 50, 27}, {PixelFormat::Gray8, 3, 5},   {PixelFormat::Rgb32, 1, 1},
       {PixelFormat::Argb32, 2, 1},  {PixelFormat::Rgb32, 700, 9},
   };
   for (const Case& c : cases) {
@@ -46,8 +46,8 @@ TEST(RowReducer, GivesTheLevelBuiltFromTheWholePage) {
               });
     for (unsigned shift = 1; shift <= 5; ++shift) {
       const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
-                               " format " + std::to_string(static_cast<int>(c.format)) +
-                               " shift " + std::to_string(shift);
+                               " format " + std::to_string(static_cast<int>(c.format)) + " shift " +
+                               std::to_string(shift);
       ASSERT_TRUE(RowReducer::Handles(c.format, shift)) << name;
       const DecodedPage expected = BuildReducedLevel(page, c.width, c.height, 0, shift);
       DecodedPage level = WhitePage(c.format, expected.width, expected.height);
