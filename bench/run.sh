@@ -4,8 +4,9 @@
 # Installs what is missing, builds Release in build-bench/, makes the corpus
 # (default build/bench-corpus; kept between runs), then measures:
 #   - showing page 1 and the last page fitted to 800x600 as a whole process:
-#     tavikview-render vs the libtiff floor vs vipsthumbnail (hyperfine), and the
-#     peak resident memory of each (/usr/bin/time -f %M);
+#     tavikview-render (page 1 also with its blocks decoded on one thread,
+#     TAVIK_DECODE_WORKERS=1) vs the libtiff floor (one core) vs vipsthumbnail
+#     (hyperfine), and the peak resident memory of each (/usr/bin/time -f %M);
 #   - page 1 as a 256-pixel thumbnail (tavikview-render --thumbnail) vs the floor and
 #     gdk-pixbuf-thumbnailer, with peak memory;
 #   - the in-process figures (Google Benchmark, tavik-bench-view);
@@ -136,6 +137,10 @@ for entry in "${files[@]}"; do
     vips=(vipsthumbnail "$file[page=$((page - 1))]" -s "$client" -o "$out/img/$tag-vips.png")
     cmds=()
     [ "$have_render" -eq 1 ] && cmds+=(-n ours "${ours[*]}")
+    # The same with the page's blocks decoded on one thread: the gain from the
+    # cores and the gain from less work show apart against the one-core floor.
+    [ "$have_render" -eq 1 ] && [ "$page" -eq 1 ] &&
+      cmds+=(-n ours-1core "env TAVIK_DECODE_WORKERS=1 ${ours[*]}")
     cmds+=(-n floor "${flr[*]}" -n vips "${vips[*]}")
     log "show $tag"
     nice -n "$nice_level" hyperfine -N "${runs[@]}" --style basic \
