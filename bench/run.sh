@@ -13,6 +13,7 @@
 #   - the window path (start to first paint under xvfb-run), when the viewer exists;
 #   - the exit time (Ctrl+Q to process end under Xvfb, bench/exit_time.sh), likewise;
 #   - the thumbnails pane (F9) with and without it under Xvfb (bench/pane_bench.py);
+#   - Page Down in the window on each file under Xvfb (bench/flip_bench.py);
 #   - printing the 30-page G4 scan on the cups-pdf test queue, with peak memory.
 #   - export: PDF of the G4 scan and the JPEG photo file against tiff2pdf and
 #     img2pdf, TIFF of pages 10-20 against tiffcp (bench/export_rows.sh).
@@ -273,6 +274,23 @@ if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; the
   fi
 fi
 
+# --- Page Down in the window ----------------------------------------------------
+# Page Down after idle time on each file under Xvfb (bench/flip_bench.py), from
+# the key to the viewer's line saying the new page was drawn. The lines follow
+# the table.
+flip_lines=()
+if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; then
+  flip_args=(--runs 3)
+  [ "$quick" -eq 1 ] && flip_args=(--runs 1 --files g4-a4,g3-fax,rgb-lzw,rgb-jpeg)
+  log "page down in the window"
+  if xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/flip_bench.py" "$viewer" \
+    "$corpus" "$out/flip" "${flip_args[@]}" --nice "$nice_level" >"$out/flip.txt" 2>"$out/flip.err"; then
+    mapfile -t flip_lines <"$out/flip.txt"
+  else
+    flip_lines=("page down: failed (see $out/flip.err)")
+  fi
+fi
+
 # --- Printing -------------------------------------------------------------------
 # The 30-page G4 scan printed with `tavikview /pt` on the cups-pdf queue of the
 # tests, against its first page alone (bench/print_memory.sh): peak memory at
@@ -296,6 +314,7 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/meta.txt"
   python3 "$here/bench/report.py" "$out"
   [ ${#exit_lines[@]} -eq 0 ] || printf '%s\n' "" "${exit_lines[@]}"
   [ ${#pane_lines[@]} -eq 0 ] || printf '%s\n' "" "${pane_lines[@]}"
+  [ ${#flip_lines[@]} -eq 0 ] || printf '%s\n' "" "${flip_lines[@]}"
   [ ${#print_lines[@]} -eq 0 ] || printf '%s\n' "" "${print_lines[@]}"
   [ ${#export_lines[@]} -eq 0 ] || printf '%s\n' "" "export (time, size, peak memory):" "${export_lines[@]}"
 } | tee "$out/table.txt"
