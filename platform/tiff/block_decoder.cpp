@@ -16,9 +16,31 @@ constexpr std::uint64_t kMaxRawTileBytes = std::uint64_t{64} << 20;
 // libjpeg reduces by at most 8 in its inverse transform.
 constexpr unsigned kJpegLevels = 3;
 
-// Copies the part of `from` (whose top-left pixel is at (fromLeft, fromTop))
-// that overlaps `to` (top-left at (toLeft, toTop)); all in pixels of one level.
-// Bilevel pages start on whole bytes: both lefts are multiples of 8.
+// The first `width` x `height` pixels of `page`, without copying.
+DecodedPage Cropped(DecodedPage page, std::uint32_t width, std::uint32_t height) {
+  page.width = std::min(page.width, width);
+  page.height = std::min(page.height, height);
+  return page;
+}
+
+// A page whose every row is written next: no white to fill it with.
+DecodedPage PageToWrite(PixelFormat format, std::uint32_t width, std::uint32_t height) {
+  DecodedPage page;
+  page.format = format;
+  page.width = width;
+  page.height = height;
+  page.stride = RowBytes(format, width);
+  page.bytes.resize(page.stride * height);
+  return page;
+}
+
+// The byte of a row of `format` that shows white (see WhitePage).
+std::uint8_t WhiteByte(PixelFormat format) {
+  return format == PixelFormat::Argb32 ? 0x00 : 0xFF;
+}
+
+}  // namespace
+
 void CopyOverlap(const DecodedPage& from, std::uint32_t fromLeft, std::uint32_t fromTop,
                  DecodedPage& to, std::uint32_t toLeft, std::uint32_t toTop) {
   const std::uint64_t left = std::max(fromLeft, toLeft);
@@ -44,31 +66,6 @@ void CopyOverlap(const DecodedPage& from, std::uint32_t fromLeft, std::uint32_t 
                 from.row(static_cast<std::uint32_t>(y - fromTop)) + fromOffset, count);
   }
 }
-
-// The first `width` x `height` pixels of `page`, without copying.
-DecodedPage Cropped(DecodedPage page, std::uint32_t width, std::uint32_t height) {
-  page.width = std::min(page.width, width);
-  page.height = std::min(page.height, height);
-  return page;
-}
-
-// A page whose every row is written next: no white to fill it with.
-DecodedPage PageToWrite(PixelFormat format, std::uint32_t width, std::uint32_t height) {
-  DecodedPage page;
-  page.format = format;
-  page.width = width;
-  page.height = height;
-  page.stride = RowBytes(format, width);
-  page.bytes.resize(page.stride * height);
-  return page;
-}
-
-// The byte of a row of `format` that shows white (see WhitePage).
-std::uint8_t WhiteByte(PixelFormat format) {
-  return format == PixelFormat::Argb32 ? 0x00 : 0xFF;
-}
-
-}  // namespace
 
 BlockDecoder::BlockDecoder(TIFF* tif, const PageBlocks& page) : tif_(tif), page_(page) {
   if (page.plain) block_.emplace(tif, page.layout, *page.conversion);

@@ -32,6 +32,12 @@ struct PageBlocks {
   unsigned alignedLevels = 0;  // s: 2^s divides both block sides
 };
 
+// Copies the part of `from` (whose top-left pixel is at (fromLeft, fromTop))
+// that overlaps `to` (top-left at (toLeft, toTop)); all in pixels of one level.
+// Bilevel pages start on whole bytes: both lefts are multiples of 8.
+void CopyOverlap(const DecodedPage& from, std::uint32_t fromLeft, std::uint32_t fromTop,
+                 DecodedPage& to, std::uint32_t toLeft, std::uint32_t toTop);
+
 class BlockDecoder {
  public:
   // Over `tif`, a handle on the page's file; both must outlive the decoder.

@@ -20,35 +20,6 @@ constexpr std::uint64_t kMaxCellBytes = std::uint64_t{16} << 20;
 // A draw reading this many level pixels or more is drawn in bands, on every worker.
 constexpr std::uint64_t kLargeDrawPixels = std::uint64_t{1} << 20;
 
-// Copies the part of `from` (whose top-left pixel is at (fromLeft, fromTop))
-// that overlaps `to` (top-left at (toLeft, toTop)); all in pixels of one level.
-// Bilevel pages start on whole bytes: both lefts are multiples of 8.
-void CopyOverlap(const DecodedPage& from, std::uint32_t fromLeft, std::uint32_t fromTop,
-                 DecodedPage& to, std::uint32_t toLeft, std::uint32_t toTop) {
-  const std::uint64_t left = std::max(fromLeft, toLeft);
-  const std::uint64_t top = std::max(fromTop, toTop);
-  const std::uint64_t right = std::min<std::uint64_t>(std::uint64_t{fromLeft} + from.width,
-                                                      std::uint64_t{toLeft} + to.width);
-  const std::uint64_t bottom = std::min<std::uint64_t>(std::uint64_t{fromTop} + from.height,
-                                                       std::uint64_t{toTop} + to.height);
-  if (left >= right || top >= bottom || from.format != to.format) return;
-  std::size_t fromOffset, toOffset, count;
-  if (from.format == PixelFormat::Bilevel) {
-    fromOffset = static_cast<std::size_t>((left - fromLeft) / 8);
-    toOffset = static_cast<std::size_t>((left - toLeft) / 8);
-    count = static_cast<std::size_t>((right - left + 7) / 8);
-  } else {
-    const std::size_t pixel = BytesPerPixel(from.format);
-    fromOffset = static_cast<std::size_t>(left - fromLeft) * pixel;
-    toOffset = static_cast<std::size_t>(left - toLeft) * pixel;
-    count = static_cast<std::size_t>(right - left) * pixel;
-  }
-  for (std::uint64_t y = top; y < bottom; ++y) {
-    std::memcpy(to.row(static_cast<std::uint32_t>(y - toTop)) + toOffset,
-                from.row(static_cast<std::uint32_t>(y - fromTop)) + fromOffset, count);
-  }
-}
-
 }  // namespace
 
 BlockPage::BlockPage(TIFF* tif, std::size_t cacheBytes, HandleOpener openHandle, unsigned workers)
