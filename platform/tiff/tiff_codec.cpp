@@ -329,10 +329,19 @@ class TiffCodec final : public ImageCodec {
     CollectFinished();
     neighbours_.KeepAround(active_);
     std::vector<std::uint32_t> wanted;
-    if (active_ + 1 < pages_.size() && !neighbours_.Holds(active_ + 1))
-      wanted.push_back(active_ + 1);
-    if (active_ > 0 && !neighbours_.Holds(active_ - 1)) wanted.push_back(active_ - 1);
+    if (active_ + 1 < pages_.size() && !HeldAsShown(active_ + 1)) wanted.push_back(active_ + 1);
+    if (active_ > 0 && !HeldAsShown(active_ - 1)) wanted.push_back(active_ - 1);
     prefetcher_->Want(wanted, neighbours_.Room(), hint_);
+  }
+
+  // A neighbour is held, and if it was drawn ahead, at the size pages are now
+  // drawn at: one drawn at another (the window was resized) is made again.
+  bool HeldAsShown(std::uint32_t index) const {
+    const PageOutcome* held = neighbours_.Find(index);
+    if (held == nullptr) return false;
+    if (!held->drawn || hint_.drawWidth <= 0 || hint_.drawHeight <= 0) return true;
+    return held->drawn->pixels.width() == hint_.drawWidth &&
+           held->drawn->pixels.height() == hint_.drawHeight;
   }
 
   // Makes the background decoder if there is none yet; false when it cannot read the file.

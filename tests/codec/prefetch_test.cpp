@@ -496,5 +496,38 @@ TEST(Prefetch, PageDrawnAheadLooksAsDrawnColdWhereverItLies) {
   }
 }
 
+// After the window is resized, the neighbours are drawn ahead again at the new
+// size: the flip still decodes nothing here and looks as drawn cold.
+TEST(Prefetch, NeighboursAreDrawnAheadAgainAfterAResize) {
+  REQUIRE_BACKGROUND_DECODER();
+  const ScopedEnv strips("TAVIKVIEW_STRIP_PAGE_MB", "1");  // 1024 x 1024 RGB: from strips
+  std::vector<PageSpec> pages;
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    pages.push_back(Patterned(PageKind::Rgb8, COMPRESSION_LZW, i + 50, 1024));
+  }
+  const std::string path = TempPath("prefetch-resized.tif");
+  ASSERT_TRUE(WriteTiff(path, pages));
+  const auto draw = [](Image& image, std::int32_t size) {
+    Framebuffer target(kView, kView);
+    EXPECT_EQ(image.DrawScaled(target, 0, 0, size, size), Status::Ok);
+    return std::vector<Argb>(target.data(), target.data() + std::size_t{kView} * kView);
+  };
+  WatchedImage cold;
+  ASSERT_EQ(cold.image->Open(path), Status::Ok);
+  Select(*cold.image, 1);
+  const auto coldSmall = draw(*cold.image, 40);
+
+  WatchedImage watched;
+  ASSERT_EQ(watched.image->Open(path), Status::Ok);
+  draw(*watched.image, 90);
+  ASSERT_TRUE(watched.WaitForIdle());
+  draw(*watched.image, 40);  // the window made smaller: another level
+  ASSERT_TRUE(watched.WaitForIdle());
+  const std::uint32_t before = watched.CallerDecodes();
+  Select(*watched.image, 1);
+  EXPECT_EQ(draw(*watched.image, 40), coldSmall);
+  EXPECT_EQ(watched.CallerDecodes(), before) << "the flip decoded here";
+}
+
 }  // namespace
 }  // namespace tavik
