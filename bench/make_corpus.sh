@@ -36,6 +36,8 @@ corpus=(
   "g3-fax 10 1"
   "rgb-lzw 5 1"
   "rgb-jpeg 5 1"
+  "rgb-lzw-icc 5 1"
+  "rgb-jpeg-icc 5 1"
   "gray16-deflate 3 0"
   "tiled-jpeg-20k 1 0"
   "lzw-1000 1000 0"

@@ -47,6 +47,8 @@ SHOW_VIPS_MAX = 0.5
 PHOTO_SHOW_MAX = {"rgb-lzw": (0.8, 0.4), "rgb-jpeg": (0.8, 0.4)}
 # The photos with their blocks decoded on one thread, against the one-core floor.
 ONE_CORE_FLOOR_MAX = {"rgb-lzw": 1.2, "rgb-jpeg": 1.0}
+# A page with an embedded colour profile against the same page without.
+COLOUR_STEP_MAX = 1.15
 # Peak memory of a fitted page: at most vipsthumbnail's and at most this.
 SHOW_RSS_MB_MAX = 64
 ZOOM100_FLOOR_MAX = 2.0  # first redraw at 100% against the floor of the blocks under the view
@@ -216,6 +218,23 @@ def main(out):
                   f"<= {vips_max}x", t.check(r <= vips_max), cpu_ratio("vips"))
         else:
             t.add("show: vs vips", label, "-", f"vips {fmt(vips, 'ms')}")
+
+    # The colour step: page 1 fitted, with and without an embedded profile.
+    for name in ("rgb-lzw", "rgb-jpeg"):
+        path = os.path.join(out, f"colour-{name}.json")
+        if not os.path.exists(path):
+            continue
+        m = hyperfine_medians(path)
+        plain, profile = ms(m.get("plain")), ms(m.get("profile"))
+        cpu = hyperfine_cpu(path)
+        cpu_ratio = cpu["profile"] / cpu["plain"] if cpu.get("profile") and cpu.get("plain") else None
+        label = f"{FILES.get(name, name)} p1"
+        if plain and profile is not None:
+            r = profile / plain
+            t.add("colour step: with profile", label, fmt(profile, "ms"), f"plain {fmt(plain, 'ms')}",
+                  r, f"<= {COLOUR_STEP_MAX}x", t.check(r <= COLOUR_STEP_MAX), cpu_ratio)
+        else:
+            t.add("colour step: with profile", label, "-", f"plain {fmt(plain, 'ms')}")
 
     # Memory of showing a page.
     for tag in shows:

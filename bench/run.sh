@@ -7,6 +7,8 @@
 #     tavikview-render (page 1 also with its blocks decoded on one thread,
 #     TAVIK_DECODE_WORKERS=1) vs the libtiff floor (one core) vs vipsthumbnail
 #     (hyperfine), and the peak resident memory of each (/usr/bin/time -f %M);
+#   - page 1 of the photo files fitted, as stored and with an embedded colour
+#     profile, in one hyperfine run (the colour step's cost);
 #   - page 1 as a 256-pixel thumbnail (tavikview-render --thumbnail) vs the floor and
 #     gdk-pixbuf-thumbnailer, with peak memory;
 #   - the in-process figures (Google Benchmark, tavik-bench-view);
@@ -162,6 +164,22 @@ if [ "$have_render" -eq 1 ]; then
     peak_rss "$out/rss-lzw-1000-flip100-ours.txt" "$render" --client "$client" --do "${ops%,}" \
       --png "$out/img/lzw-1000-flip100.png" "$corpus/lzw-1000.tif"
   fi
+fi
+
+# --- Colour step ----------------------------------------------------------------
+# Page 1 of each photo file fitted to 800x600 as a whole process, as stored and
+# with an embedded Adobe RGB (1998) profile (the same pixels, converted to sRGB
+# as they are decoded), in one hyperfine run. Target: the profile adds at most 15%.
+if [ "$have_render" -eq 1 ]; then
+  for name in rgb-lzw rgb-jpeg; do
+    [ -e "$corpus/$name.tif" ] && [ -e "$corpus/$name-icc.tif" ] || continue
+    log "colour $name"
+    nice -n "$nice_level" hyperfine -N --warmup 2 --min-runs 10 --style basic \
+      --export-json "$out/colour-$name.json" \
+      -n plain "$render --client $client --png $out/img/colour-$name.png $corpus/$name.tif" \
+      -n profile "$render --client $client --png $out/img/colour-$name-icc.png $corpus/$name-icc.tif" \
+      >"$out/colour-$name.log" 2>&1 || log "hyperfine failed for colour $name (see $out/colour-$name.log)"
+  done
 fi
 
 # --- Thumbnailer ------------------------------------------------------------------

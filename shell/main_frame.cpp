@@ -169,6 +169,10 @@ int CMainFrame::OnCreate() {
   return 0;
 }
 
+CMainFrame::~CMainFrame() {
+  FinishSavingSettings();
+}
+
 void CMainFrame::AddSystemMenuItems() {
   QMenu* systemMenu = GetSystemMenu(false);
   if (systemMenu == nullptr) return;

@@ -30,6 +30,8 @@ class CMainFrame : public afx::CFrameWnd {
   explicit CMainFrame(FileChooser chooseFile = ChooseImageFile,
                       ExportChooser chooseExport = ChooseExport,
                       CopyNameChooser chooseCopyName = ChooseCopyName);
+  // Writes the settings set and not yet written.
+  ~CMainFrame() override;
 
   // About is reached through the system menu: the frame gets no menu bar.
   bool PreCreateWindow() override {

@@ -6,24 +6,42 @@
 #include <algorithm>
 #include <vector>
 
+#include "shell/thumbnail_delegate.h"
 #include "shell/timing_log.h"
 
 namespace tavik {
 namespace {
 
+// A thumbnail centred above its number in a box of the pane's size, the box
+// transparent around it.
+QImage InBox(const QImage& image) {
+  QImage box(ThumbnailPane::kBox, ThumbnailPane::kBox, QImage::Format_ARGB32_Premultiplied);
+  box.fill(Qt::transparent);
+  QPainter(&box).drawImage((ThumbnailPane::kBox - image.width()) / 2,
+                           ThumbnailPane::kBox - image.height(), image);
+  return box;
+}
+
 // Shown for a page that cannot be read: a grey frame with a cross.
-const QIcon& Placeholder() {
-  static const QIcon icon = [] {
-    QPixmap pixmap(ThumbnailPane::kBox * 3 / 4, ThumbnailPane::kBox);
-    pixmap.fill(Qt::lightGray);
-    QPainter painter(&pixmap);
+const QImage& Placeholder() {
+  static const QImage box = [] {
+    QImage image(ThumbnailPane::kBox * 3 / 4, ThumbnailPane::kBox,
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::lightGray);
+    QPainter painter(&image);
     painter.setPen(QPen(Qt::darkGray, 2));
-    painter.drawRect(pixmap.rect().adjusted(1, 1, -1, -1));
-    painter.drawLine(pixmap.rect().topLeft(), pixmap.rect().bottomRight());
-    painter.drawLine(pixmap.rect().topRight(), pixmap.rect().bottomLeft());
-    return QIcon(pixmap);
+    painter.drawRect(image.rect().adjusted(1, 1, -1, -1));
+    painter.drawLine(image.rect().topLeft(), image.rect().bottomRight());
+    painter.drawLine(image.rect().topRight(), image.rect().bottomLeft());
+    painter.end();
+    return InBox(image);
   }();
-  return icon;
+  return box;
+}
+
+// Takes a row's thumbnail away.
+void Unset(QListWidgetItem* row) {
+  row->setData(ThumbnailDelegate::kThumbnailRole, QVariant());
 }
 
 }  // namespace
@@ -38,6 +56,7 @@ ThumbnailPane::ThumbnailPane(QWidget* parent, CodecOpener openCodec, Target targ
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setIconSize(QSize(kBox, kBox));
+  setItemDelegate(new ThumbnailDelegate(QSize(kBox, kBox), this));
   setGridSize(QSize(kBox + 24, kBox + fontMetrics().height() + 16));
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFixedWidth(kBox + 24 + verticalScrollBar()->sizeHint().width() + 2 * frameWidth());
@@ -88,7 +107,7 @@ void ThumbnailPane::FileRead() {
 void ThumbnailPane::Forget() {
   maker_->Request({});
   cache_.Clear();
-  for (const auto& entry : shown_) item(entry.first)->setIcon(QIcon());
+  for (const auto& entry : shown_) Unset(item(entry.first));
   shown_.clear();
   toldInView_ = {0, -1};
 }
@@ -152,7 +171,7 @@ void ThumbnailPane::FillRowsInView() {
   // The rows out of range give their thumbnails back (the cache keeps them).
   for (auto it = shown_.begin(); it != shown_.end();) {
     if (it->first < first || it->first > last) {
-      item(it->first)->setIcon(QIcon());
+      Unset(item(it->first));
       it = shown_.erase(it);
     } else {
       ++it;
@@ -201,15 +220,8 @@ void ThumbnailPane::Made(const ThumbnailJob& job, const QImage& image,
 }
 
 void ThumbnailPane::SetThumbnail(int row, const ThumbnailJob& job, const QImage& image) {
-  if (image.isNull()) {
-    item(row)->setIcon(Placeholder());
-  } else {
-    // Centred above its number, whatever its proportions.
-    QPixmap box(kBox, kBox);
-    box.fill(Qt::transparent);
-    QPainter(&box).drawImage((kBox - image.width()) / 2, kBox - image.height(), image);
-    item(row)->setIcon(QIcon(box));
-  }
+  item(row)->setData(ThumbnailDelegate::kThumbnailRole,
+                     image.isNull() ? Placeholder() : InBox(image));
   shown_[row] = job;
 }
 

@@ -11,7 +11,17 @@ inline constexpr char kOrganisation[] = "Halvorind";
 inline constexpr char kApplication[] = "TavikView";
 
 // Whether the thumbnails pane is shown; false when never set (a first start).
+// A value set and not yet written is the one given.
 bool ThumbnailsShownSetting();
+// Remembers whether the pane is shown. The file is written on a pool thread,
+// so the key that toggled the pane does not wait for the disk.
 void SetThumbnailsShownSetting(bool shown);
+// Writes what is set and not yet written, on the caller's thread; called as
+// the window goes, so nothing set is lost at exit.
+void FinishSavingSettings();
+
+// Whether pages with a colour profile are shown in the display's colours
+// (colour/managed); true when never set.
+bool ColourManagedSetting();
 
 }  // namespace tavik

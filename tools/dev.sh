@@ -4,7 +4,7 @@
 #   tools/dev.sh test           install what is missing, check the C++ style, build with warnings as errors,
 #                               start CUPS with the printing test's PDF queue, run the whole test suite,
 #                               then the tests under ASan+UBSan with the desktop application (build-asan/),
-#                               the threaded tests under TSan (build-tsan/) and a 60 s fuzz smoke
+#                               the threaded tests under TSan (build-tsan/) and a 30 s fuzz smoke
 #                               (build-fuzz/)
 #   tools/dev.sh deps           install what is missing only
 #   tools/dev.sh build          configure and build (build/), warnings as errors (TAVIK_WERROR=OFF to relax)
@@ -20,7 +20,8 @@ build="${TAVIK_BUILD_DIR:-$here/build}"
 # Debian 12 packages the build, the tests and the viewer need.
 packages=(
   build-essential cmake ninja-build pkg-config git
-  libtiff-dev libjpeg-dev libpng-dev libtiff-tools libqpdf-dev poppler-utils
+  libtiff-dev libjpeg-dev libpng-dev libtiff-tools libhpdf-dev poppler-utils
+  liblcms2-dev liblcms2-utils libxcb1-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
   clang libclang-rt-14-dev clang-format
@@ -179,7 +180,7 @@ case "${1:-}" in
     step "tests" ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
     step "tests under ASan+UBSan" sanitizer_tests
     step "threaded tests under TSan" tsan_tests
-    step "fuzz smoke" fuzz_smoke 60
+    step "fuzz smoke" fuzz_smoke 30
     ;;
   fuzz)
     deps

@@ -2,6 +2,8 @@
 //   tavik-bench-make-tiff KIND OUT
 // KIND is one of the names listed by running it without arguments. The content
 // is synthetic and reproducible (same bytes on every run), see synthetic.h.
+#include <lcms2.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -92,10 +94,30 @@ tiff_writer::PixelFn PhotoPixels(const PhotoField& field, Noise& noise, std::uin
   };
 }
 
-bool Photo(TiffFileWriter& file, std::uint32_t pages, const Layout& l, std::uint32_t rowsPerStrip) {
+// Adobe RGB (1998) as Little CMS makes it: its primaries, D65, gamma 563/256.
+std::vector<std::uint8_t> AdobeRgbProfile() {
+  cmsCIExyY white{0.3127, 0.3290, 1.0};
+  const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::vector<std::uint8_t> bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  cmsFreeToneCurve(gamma);
+  return bytes;
+}
+
+// `icc`: the profile every page embeds (none when empty); the pixels are the
+// same either way.
+bool Photo(TiffFileWriter& file, std::uint32_t pages, const Layout& l, std::uint32_t rowsPerStrip,
+           const std::vector<std::uint8_t>& icc = {}) {
   for (std::uint32_t p = 0; p < pages; ++p) {
     Page page = CorpusPage(l, p, pages);
     page.rowsPerStrip = rowsPerStrip;
+    page.iccProfile = icc;
     const PhotoField field(l.width, l.height, p);
     Noise noise(p + 1);
     page.pixel = PhotoPixels(field, noise, l.bits);
@@ -169,6 +191,16 @@ const std::vector<Kind>& Kinds() {
       {"rgb-jpeg", "5 pages 6000x4000 photo, JPEG (YCbCr 4:2:0) in 64-row strips",
        [](TiffFileWriter& t) {
          return Photo(t, 5, {6000, 4000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 300, 300}, 64);
+       }},
+      {"rgb-lzw-icc", "rgb-lzw with an embedded Adobe RGB (1998) profile",
+       [](TiffFileWriter& t) {
+         return Photo(t, 5, {4000, 3000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 300, 300}, 0,
+                      AdobeRgbProfile());
+       }},
+      {"rgb-jpeg-icc", "rgb-jpeg with an embedded Adobe RGB (1998) profile",
+       [](TiffFileWriter& t) {
+         return Photo(t, 5, {6000, 4000, 3, 8, PHOTOMETRIC_RGB, COMPRESSION_JPEG, 300, 300}, 64,
+                      AdobeRgbProfile());
        }},
       {"gray16-deflate", "3 pages 5000x5000 16-bit grey, Deflate with predictor",
        [](TiffFileWriter& t) {

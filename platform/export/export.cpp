@@ -68,8 +68,8 @@ ExportResult Export(const ExportRequest& request) {
       written = ExportTiff(source.get(), pages, span, output.path(), problems, &result.failure);
       break;
     case ExportFormat::Pdf:
-      written = ExportPdf(source.get(), pages, span, request.turns, output.path(), problems,
-                          &result.failure);
+      written =
+          ExportPdf(source.get(), pages, span, request.turns, output, problems, &result.failure);
       break;
     case ExportFormat::Png:
       written =

@@ -1,5 +1,5 @@
 // The export as a loadable module (see kExportModuleName): it carries its own
-// copy of the platform layer and qpdf's dependency, and shows nothing but
+// copy of the platform layer and libharu's dependency, and shows nothing but
 // this entry point.
 #include "platform/export/export.h"
 

@@ -72,20 +72,19 @@ bool PlanCcitt(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                ExportProblems& problems, PdfPagePlan* plan) {
   if (!IsCcitt(stored.compression) || stored.bits != 1 || stored.samples != 1) return false;
   const bool blackIs1 = stored.photometric == PHOTOMETRIC_MINISBLACK;
-  const std::string entries = "/ColorSpace /DeviceGray /BitsPerComponent 1";
+  const std::string space = "/DeviceGray";
+  const std::string entries = "/BitsPerComponent 1";
   const std::uint32_t width = stored.layout.storedWidth;
   const std::uint32_t height = stored.layout.storedHeight;
   if (!PassesAsStored(stored)) {
     if (stored.tiled) return false;
     PdfImage image{
-        width,   height, entries, "/CCITTFaxDecode", Parameters(-1, width, height, blackIs1),
-        nullptr, 0,      0};
-    image.data = [&source, &problems, page, stored](Pipeline* out) {
+        width,   height, space, entries, "/CCITTFaxDecode", Parameters(-1, width, height, blackIs1),
+        nullptr, 0,      0,     0};
+    image.data = [&source, &problems, page, stored](PdfStreamBytes& out) {
       bool whole = false;
-      const std::vector<std::uint8_t> coded = Recoded(source, page, stored, &whole);
-      if (!whole || coded.empty()) problems.PageNotRead(page);
-      out->write(coded.data(), coded.size());
-      out->finish();
+      out = Recoded(source, page, stored, &whole);
+      if (!whole || out.empty()) problems.PageNotRead(page);
     };
     plan->images.push_back(std::move(image));
     return true;
@@ -93,16 +92,16 @@ bool PlanCcitt(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   const int k = stored.compression == COMPRESSION_CCITTFAX4 ? -1 : 0;
   const bool reversed = stored.fillOrder == FILLORDER_LSB2MSB;
   for (std::uint32_t block = 0; block < stored.blocks; ++block) {
-    PdfImage image = BlockImage(stored, block, entries, "/CCITTFaxDecode",
+    PdfImage image = BlockImage(stored, block, space, entries, "/CCITTFaxDecode",
                                 Parameters(k, stored.blockWidth, stored.blockHeight, blackIs1));
-    image.data = [&source, &problems, page, place = stored.places[block], reversed](Pipeline* out) {
+    image.data = [&source, &problems, page, place = stored.places[block],
+                  reversed](PdfStreamBytes& out) {
       std::span<std::uint8_t> bytes;
       if (!source.ReadStored(place, &bytes)) problems.PageNotRead(page);
       if (reversed) {
         for (std::uint8_t& byte : bytes) byte = BitReversed()[byte];
       }
-      out->write(bytes.data(), bytes.size());
-      out->finish();
+      out.insert(out.end(), bytes.begin(), bytes.end());
     };
     image.sizeHint = static_cast<std::size_t>(stored.places[block].size);
     plan->images.push_back(std::move(image));

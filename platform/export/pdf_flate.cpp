@@ -99,13 +99,10 @@ bool DecodeRows(TIFF* tif, const StoredPage& stored, std::size_t rowBytes, Flate
 
 // Page `page` drawn through the codec as Flate-compressed RGB rows; false when
 // it was not drawn whole.
-bool WriteDrawn(CodecPages& pages, std::uint32_t page, Pipeline* out) {
+bool WriteDrawn(CodecPages& pages, std::uint32_t page, PdfStreamBytes& out) {
   FrameInfo info;
   Image* image = pages.Page(page, &info);
-  if (image == nullptr) {
-    out->finish();
-    return false;
-  }
+  if (image == nullptr) return false;
   PagePicture picture(*image, info, {});
   const auto width = static_cast<std::uint32_t>(picture.width());
   FlateRows rows(out, width, 3, 8);
@@ -133,14 +130,13 @@ bool PlanFlate(TiffSource& source, std::uint32_t page, const StoredPage& stored,
   if (space.empty() || !SamplesFit(stored)) return false;
   const std::uint32_t width = stored.layout.storedWidth;
   const std::uint32_t height = stored.layout.storedHeight;
-  std::string entries =
-      "/ColorSpace " + space + " /BitsPerComponent " + std::to_string(stored.bits);
+  std::string entries = "/BitsPerComponent " + std::to_string(stored.bits);
   if (stored.photometric == PHOTOMETRIC_MINISWHITE) entries += " /Decode [1 0]";
   const int colours = stored.samples;
   PdfImage image{
-      width,   height, entries, "/FlateDecode", FlateParameters(width, colours, stored.bits),
-      nullptr, 0,      0};
-  image.data = [&source, &problems, page, stored, colours](Pipeline* out) {
+      width,   height, space, entries, "/FlateDecode", FlateParameters(width, colours, stored.bits),
+      nullptr, 0,      0,     0};
+  image.data = [&source, &problems, page, stored, colours](PdfStreamBytes& out) {
     const std::uint32_t columns = stored.layout.storedWidth;
     const std::size_t rowBytes = (std::size_t{columns} * stored.samples * stored.bits + 7) / 8;
     FlateRows rows(out, columns, colours, stored.bits);
@@ -165,13 +161,15 @@ bool PlanDrawn(CodecPages& pages, std::uint32_t page, ExportProblems& problems, 
   plan->geometry = GeometryOf(width, height, picture.xDpi(), picture.yDpi(), ORIENTATION_TOPLEFT);
   PdfImage drawn{width,
                  height,
-                 "/ColorSpace /DeviceRGB /BitsPerComponent 8",
+                 "/DeviceRGB",
+                 "/BitsPerComponent 8",
                  "/FlateDecode",
                  FlateParameters(width, 3, 8),
                  nullptr,
                  0,
+                 0,
                  0};
-  drawn.data = [&pages, &problems, page](Pipeline* out) {
+  drawn.data = [&pages, &problems, page](PdfStreamBytes& out) {
     if (!WriteDrawn(pages, page, out)) problems.PageNotRead(page);
   };
   plan->images.push_back(std::move(drawn));

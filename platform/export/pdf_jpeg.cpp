@@ -109,9 +109,12 @@ std::uint32_t McusPerStrip(const StoredPage& stored, const JpegHeader& first) {
   return (stored.layout.storedWidth + mcuWidth - 1) / mcuWidth * (stored.blockHeight / mcuHeight);
 }
 
+std::string ColourSpace(const StoredPage& stored) {
+  return stored.samples == 1 ? "/DeviceGray" : "/DeviceRGB";
+}
+
 std::string Entries(const StoredPage& stored) {
-  std::string entries = stored.samples == 1 ? "/ColorSpace /DeviceGray" : "/ColorSpace /DeviceRGB";
-  entries += " /BitsPerComponent 8";
+  std::string entries = "/BitsPerComponent 8";
   if (stored.photometric == PHOTOMETRIC_MINISWHITE) entries += " /Decode [1 0]";
   return entries;
 }
@@ -122,13 +125,13 @@ std::string Parameters(const StoredPage& stored, const JpegHeader& first) {
   return {};
 }
 
-void Write(Pipeline* out, std::span<const std::uint8_t> bytes) {
-  out->write(bytes.data(), bytes.size());
+void Write(PdfStreamBytes& out, std::span<const std::uint8_t> bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 // One block as a complete stream: SOI, the tables, the block's header with
 // the frame's height set, its scan.
-void WriteBlock(Pipeline* out, const JpegLayout& layout, std::span<const std::uint8_t> bytes,
+void WriteBlock(PdfStreamBytes& out, const JpegLayout& layout, std::span<const std::uint8_t> bytes,
                 std::uint16_t height) {
   static constexpr std::uint8_t kSoi[] = {0xFF, 0xD8};
   Write(out, kSoi);
@@ -142,13 +145,12 @@ void WriteBlock(Pipeline* out, const JpegLayout& layout, std::span<const std::ui
 // The page of strips as one stream: its one strip, or its strips joined;
 // false when a strip could not be read whole.
 bool WriteStrips(TiffSource& source, const StoredPage& stored, const JpegLayout& layout, bool join,
-                 Pipeline* out) {
+                 PdfStreamBytes& out) {
   std::span<std::uint8_t> bytes;
   bool whole = source.ReadStored(stored.places[0], &bytes);
   const auto rows = static_cast<std::uint16_t>(stored.layout.storedHeight);
   if (!join) {
     WriteBlock(out, layout, bytes, rows);
-    out->finish();
     return whole;
   }
   static constexpr std::uint8_t kSoi[] = {0xFF, 0xD8};
@@ -175,7 +177,6 @@ bool WriteStrips(TiffSource& source, const StoredPage& stored, const JpegLayout&
     if (header) Write(out, JpegCodedData(bytes, *header));
   }
   Write(out, kEoi);
-  out->finish();
   return whole;
 }
 
@@ -205,11 +206,12 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                McusPerStrip(stored, *first) > 0xFFFF)) {
     return false;
   }
+  const std::string space = ColourSpace(stored);
   const std::string entries = Entries(stored);
   const std::string parameters = Parameters(stored, *first);
   if (!stored.tiled) {
-    PdfImage image{width, height, entries, "/DCTDecode", parameters, nullptr, 0, 0};
-    image.data = [&source, &problems, page, stored, shared, join](Pipeline* out) {
+    PdfImage image{width, height, space, entries, "/DCTDecode", parameters, nullptr, 0, 0, 0};
+    image.data = [&source, &problems, page, stored, shared, join](PdfStreamBytes& out) {
       if (!WriteStrips(source, stored, *shared, join, out)) problems.PageNotRead(page);
     };
     for (const StoredBlock& place : stored.places) image.sizeHint += place.size;
@@ -218,14 +220,13 @@ bool PlanJpeg(TiffSource& source, std::uint32_t page, const StoredPage& stored,
     return true;
   }
   for (std::uint32_t block = 0; block < stored.blocks; ++block) {
-    PdfImage image = BlockImage(stored, block, entries, "/DCTDecode", parameters);
+    PdfImage image = BlockImage(stored, block, space, entries, "/DCTDecode", parameters);
     const auto rows = static_cast<std::uint16_t>(stored.blockHeight);
     image.data = [&source, &problems, page, place = stored.places[block], rows,
-                  shared](Pipeline* out) {
+                  shared](PdfStreamBytes& out) {
       std::span<std::uint8_t> bytes;
       if (!source.ReadStored(place, &bytes)) problems.PageNotRead(page);
       WriteBlock(out, *shared, bytes, rows);
-      out->finish();
     };
     plan->images.push_back(std::move(image));
   }

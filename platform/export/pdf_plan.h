@@ -18,8 +18,8 @@ namespace tavik {
 
 // The image of strip or tile `block` of `stored` as stored, placed where the
 // block lies on the page; its data function is the caller's to set.
-PdfImage BlockImage(const StoredPage& stored, std::uint32_t block, std::string entries,
-                    std::string filter, std::string parameters);
+PdfImage BlockImage(const StoredPage& stored, std::uint32_t block, std::string colourSpace,
+                    std::string entries, std::string filter, std::string parameters);
 
 // Each returns false, planning nothing, when the page is not stored its way.
 // The source stays open while the document is written; the images' data

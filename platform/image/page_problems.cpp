@@ -10,4 +10,9 @@ void PageProblems::ReportPage(std::uint32_t page, Status status, bool partShown,
   queue_.Add({status, PageProblemText(path_, page, status, partShown, detail)});
 }
 
+void PageProblems::ReportUnusableProfile(std::uint32_t page) {
+  if (!reported_.insert(page).second) return;
+  queue_.Add({Status::Damaged, PageProfileText(path_, page)});
+}
+
 }  // namespace tavik

@@ -28,6 +28,10 @@ class PageProblems {
   void ReportPage(std::uint32_t page, Status status, bool partShown,
                   const std::string& detail = {});
 
+  // Page `page`'s colour profile cannot be used and the page is shown without
+  // it; told as PageProfileText words it, unless that page was reported already.
+  void ReportUnusableProfile(std::uint32_t page);
+
   // The next problem not yet taken, each once; nullopt when there is none.
   std::optional<ImageProblem> Take() { return queue_.Take(); }
 

@@ -32,4 +32,9 @@ std::string PageProblemText(const std::string& path, std::uint32_t page, Status 
   }
 }
 
+std::string PageProfileText(const std::string& path, std::uint32_t page) {
+  return DisplayPath(path) + ": page " + std::to_string(std::uint64_t{page} + 1) +
+         " has a colour profile that cannot be used; its colours are shown as stored";
+}
+
 }  // namespace tavik

@@ -22,4 +22,8 @@ std::string FileProblemText(const std::string& path, Status status);
 std::string PageProblemText(const std::string& path, std::uint32_t page, Status status,
                             bool partShown, const std::string& detail = {});
 
+// "path: page N ..." for a page whose embedded colour profile cannot be used,
+// shown with its colours as stored.
+std::string PageProfileText(const std::string& path, std::uint32_t page);
+
 }  // namespace tavik

@@ -1,6 +1,7 @@
 #include "platform/qt_codec/qt_image_codec.h"
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 #include <QSize>
@@ -16,6 +17,7 @@
 #include "platform/qt_codec/image_sniff.h"
 #include "platform/qt_codec/readable_file_device.h"
 #include "platform/qt_codec/reader_warnings.h"
+#include "platform/raster/colour_output.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/orientation.h"
 #include "platform/raster/page_budget.h"
@@ -125,6 +127,20 @@ Status ToDecodedPage(QImage image, DecodedPage* page) {
   for (std::uint32_t y = 0; y < page->height; ++y)
     std::memcpy(page->row(y), image.constScanLine(static_cast<int>(y)), page->stride);
   return Status::Ok;
+}
+
+// The colour step of a frame from the ICC profile its file embeds (Qt keeps
+// the profiles it understands); null when it has none. *refused: Little CMS
+// refuses it.
+std::shared_ptr<const ColourTransform> ColourStepOf(const QImage& image, bool* refused) {
+  *refused = false;
+  const QByteArray icc = image.colorSpace().iccProfile();
+  if (icc.isEmpty()) return nullptr;
+  const auto samples =
+      image.format() == QImage::Format_Grayscale8 ? ColourSamples::Grey : ColourSamples::Rgb;
+  return ColourStepFor(std::span(reinterpret_cast<const std::uint8_t*>(icc.constData()),
+                                 static_cast<std::size_t>(icc.size())),
+                       samples, refused);
 }
 
 // One of Qt's readers for this format over its own device on the checked file.
@@ -276,10 +292,14 @@ class QtImageCodec final : public ImageCodec {
     }
     Resolution resolution = ResolutionOf(image);
     const std::uint16_t orientation = OrientationOf(reader->transformation());
+    bool profileRefused = false;
+    const auto colour = ColourStepOf(image, &profileRefused);
     auto page = std::make_unique<DecodedPage>();
     // Handed over, so a conversion that can work in place does not copy the frame.
     const Status status = ToDecodedPage(std::move(image), page.get());
     if (status != Status::Ok) return status;
+    if (colour) colour->ConvertPage(*page);
+    if (profileRefused) problems_.ReportUnusableProfile(active_);
     try {
       *page = MakeUpright(std::move(*page), orientation);
     } catch (const std::bad_alloc&) {

@@ -267,6 +267,8 @@ std::optional<DecodedPage> BlockDecoder::DecodeJpeg(std::uint32_t tile, std::uin
   if (s.photometric == PHOTOMETRIC_MINISWHITE) {
     for (std::uint8_t& byte : pixels.bytes) byte = static_cast<std::uint8_t>(255 - byte);
   }
+  // libjpeg's rows come out at the decoded scale: the colour step takes them there.
+  if (page_.jpegColourStep) page_.jpegColourStep->ConvertPage(pixels);
   if (level == scaleLevel) return pixels;
   return BuildReducedLevel(pixels, partWidth, partHeight, scaleLevel, level);
 }

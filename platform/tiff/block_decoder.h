@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/raster/colour_transform.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/tiff/jpeg_tile_decoder.h"
 #include "platform/tiff/row_conversion.h"
@@ -29,7 +30,8 @@ struct PageBlocks {
   bool plain = false;                        // blocks can be read through libtiff as samples
   std::optional<JpegTileColour> jpegColour;  // set when the blocks are JPEG
   std::vector<std::uint8_t> jpegTables;
-  unsigned alignedLevels = 0;  // s: 2^s divides both block sides
+  std::shared_ptr<const ColourTransform> jpegColourStep;  // JPEG blocks' colour step, if any
+  unsigned alignedLevels = 0;                             // s: 2^s divides both block sides
 };
 
 // Copies the part of `from` (whose top-left pixel is at (fromLeft, fromTop))

@@ -10,6 +10,7 @@
 #include "platform/raster/page_pyramid.h"
 #include "platform/raster/scaler.h"
 #include "platform/tiff/jpeg_page.h"
+#include "platform/tiff/tiff_colour.h"
 
 namespace tavik {
 namespace {
@@ -91,6 +92,7 @@ bool BlockPage::Describe() {
   }
   if (b.jpegColour) {
     b.jpegTables = JpegTablesOf(tif_);
+    b.jpegColourStep = TiffPageColour(tif_, s);
     b.format = *b.jpegColour == JpegTileColour::Grey ? PixelFormat::Gray8 : PixelFormat::Rgb32;
     return true;
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/raster/page_budget.h"
+#include "platform/tiff/tiff_colour.h"
 
 namespace tavik {
 namespace {
@@ -102,6 +103,7 @@ std::optional<PageDecodeResult> DecodeReducedJpegStrips(TIFF* tif, const SampleL
   if (s.photometric == PHOTOMETRIC_MINISWHITE) {
     for (std::uint8_t& byte : page.bytes) byte = static_cast<std::uint8_t>(255 - byte);
   }
+  if (const auto step = TiffPageColour(tif, s)) step->ConvertPage(page);
   result.page = std::move(page);
   if (!allRead) result.status = Status::Damaged;
   return result;

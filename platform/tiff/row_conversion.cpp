@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/tiff/pixel_words.h"
+#include "platform/tiff/tiff_colour.h"
 
 namespace tavik {
 namespace {
@@ -57,6 +58,7 @@ std::optional<RowConversion> RowConversion::For(TIFF* tif, const SampleLayout& s
                                                 std::string* why) {
   std::string reason;
   std::optional<RowConversion> result;
+  const std::shared_ptr<const ColourTransform> colour = TiffPageColour(tif, s);
   if (s.blockWidth == 0 || s.blockHeight == 0) {
     reason = "the page has no strip or tile size";
   } else if (!TIFFIsCODECConfigured(s.compression)) {
@@ -68,12 +70,19 @@ std::optional<RowConversion> RowConversion::For(TIFF* tif, const SampleLayout& s
       if (!ok) reason = "its colour map is missing";
     }
     if (reason.empty()) result = Direct(tif, s, kind);
-  } else if (!RgbaReadsAsStored(tif, s, &reason)) {
+  } else {
+    // A page with a profile is converted here when it can be, so its samples
+    // meet its colour step; else as the RGBA interface reads it, without.
     std::string own;
-    result = OwnConversion(tif, s, &own);
-    // Prefer our own words for what neither reader takes, else the RGBA interface's.
-    if (!result && !own.empty()) reason = own;
+    if (colour) result = OwnConversion(tif, s, &own);
+    if (!result && !RgbaReadsAsStored(tif, s, &reason)) {
+      own.clear();
+      result = OwnConversion(tif, s, &own);
+      // Prefer our own words for what neither reader takes, else the RGBA interface's.
+      if (!result && !own.empty()) reason = own;
+    }
   }
+  if (result && result->format_ != PixelFormat::Bilevel) result->colour_ = colour;
   if (!result && why != nullptr) *why = reason;
   return result;
 }
@@ -189,11 +198,29 @@ bool RowConversion::ConvertsUnreadRows() const {
 
 void RowConversion::Convert(std::span<const std::uint8_t* const> rows, std::uint8_t* out,
                             std::uint32_t x0, std::uint32_t columns) const {
+  // 8-bit RGB meets its colour step straight from the samples, in one pass.
+  if (colour_ && (kind_ == DirectKind::Rgb8 || kind_ == DirectKind::JpegYCbCr) &&
+      colour_->ConvertRgbSamples(rows[0], out + std::size_t{x0} * 4, columns)) {
+    return;
+  }
   if (kind_ != DirectKind::None) {
     ConvertRow(kind_, layout_, palette_, rows[0], out, x0, columns);
   } else {
     ConvertSamples(rows, out, x0, columns);
   }
+  if (colour_ && !StepTakesSamples()) {
+    colour_->ConvertPixels(format_, out + std::size_t{x0} * BytesPerPixel(format_), columns);
+  }
+}
+
+bool RowConversion::StepTakesSamples() const {
+  return kind_ == DirectKind::None && (model_ == Model::Cmyk || StepTakesWideSamples());
+}
+
+bool RowConversion::StepTakesWideSamples() const {
+  return colour_ && kind_ == DirectKind::None && type_.bits == 16 &&
+         type_.format == SAMPLEFORMAT_UINT && alpha_ == Alpha::None &&
+         (model_ == Model::Rgb || model_ == Model::Cmyk);
 }
 
 void RowConversion::ConvertSamples(std::span<const std::uint8_t* const> rows, std::uint8_t* out,
@@ -203,8 +230,19 @@ void RowConversion::ConvertSamples(std::span<const std::uint8_t* const> rows, st
   const std::uint8_t nanColour = model_ == Model::Cmyk || minIsWhite_ ? 255 : 0;
   std::uint8_t levels[kMaxPlanes][kChunk];
   std::uint16_t indices[kChunk];
+  const bool wide = StepTakesWideSamples();
   for (std::uint32_t done = 0; done < columns; done += kChunk) {
     const std::uint32_t count = std::min(kChunk, columns - done);
+    if (wide) {
+      std::uint16_t samples[kChunk * 4];
+      for (std::size_t c = 0; c < channels; ++c) {
+        const SampleRun run{std::uint64_t{done} * stride_ + offset_[c], stride_};
+        ReadIndices(16, rows[input_[c]], run, count, indices);
+        for (std::uint32_t i = 0; i < count; ++i) samples[i * channels + c] = indices[i];
+      }
+      colour_->ConvertWide(samples, out + (std::size_t{x0} + done) * 4, count);
+      continue;
+    }
     for (std::size_t c = 0; c < channels; ++c) {
       const SampleRun run{std::uint64_t{done} * stride_ + offset_[c], stride_};
       if (model_ == Model::Palette) {
@@ -252,6 +290,14 @@ void RowConversion::ConvertSamples(std::span<const std::uint8_t* const> rows, st
         break;
       }
       case Model::Cmyk:
+        if (colour_) {
+          std::uint8_t inks[kChunk * 4];
+          for (std::uint32_t i = 0; i < count; ++i) {
+            for (std::size_t c = 0; c < 4; ++c) inks[i * 4 + c] = levels[c][i];
+          }
+          colour_->ConvertInks(inks, out + first * 4, count);
+          break;
+        }
         for (std::uint32_t i = 0; i < count; ++i) {
           const std::uint32_t keep = 255u - levels[3][i];
           StoreWord(out + (first + i) * 4,

@@ -14,18 +14,23 @@
 //   read as for 8-bit palettes, alpha kept premultiplied (unassociated alpha
 //   multiplied in, rounding as libtiff does; an unspecified extra sample of a
 //   page with more than 3 samples is associated alpha, as libtiff takes it).
-// Everything the RGBA interface reads as stored is left to it.
+// Everything the RGBA interface reads as stored is left to it, except the
+// pages whose colours an embedded ICC profile describes: converted here when
+// they can be, so that their colour step (tiff_colour.h) sees their samples
+// (CMYK its inks), applied to each converted run of pixels.
 #pragma once
 
 #include <tiffio.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "platform/raster/colour_transform.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/tiff/sample_levels.h"
 #include "platform/tiff/tiff_samples.h"
@@ -59,6 +64,8 @@ class RowConversion {
   // Whether rows a failed read left as StoredWhiteByte still convert to white;
   // otherwise a block that could not be read is left white in the page.
   bool ConvertsUnreadRows() const;
+  // Whether the converted pixels go through the page's colour step.
+  bool HasColourStep() const { return colour_ != nullptr; }
 
   // Converts `columns` stored pixels into row `out` of a page of format(),
   // starting at page column x0 (a multiple of 8 for Bilevel). rows[i] is the
@@ -75,13 +82,18 @@ class RowConversion {
                                                     std::string* why);
   void ConvertSamples(std::span<const std::uint8_t* const> rows, std::uint8_t* out,
                       std::uint32_t x0, std::uint32_t columns) const;
+  // The colour step takes the samples themselves (CMYK inks, 16-bit RGB)
+  // rather than the converted pixels.
+  bool StepTakesSamples() const;
+  bool StepTakesWideSamples() const;
 
   SampleLayout layout_;
   DirectKind kind_ = DirectKind::None;
   PixelFormat format_ = PixelFormat::Rgb32;
   std::array<std::uint16_t, kMaxPlanes> planes_{};
   std::size_t planeCount_ = 1;
-  std::array<std::uint32_t, 256> palette_{};  // Palette8
+  std::array<std::uint32_t, 256> palette_{};       // Palette8
+  std::shared_ptr<const ColourTransform> colour_;  // the embedded profile's, when used
 
   // Own conversion: where each channel's samples are, and how they combine.
   Model model_ = Model::Grey;

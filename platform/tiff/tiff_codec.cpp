@@ -210,6 +210,7 @@ class TiffCodec final : public ImageCodec {
     }
     shown_ = std::move(outcome);
     if (shown_->status != Status::Ok) Report(*shown_);
+    if (pages_.Find(active_)->profileRefused) problems_.ReportUnusableProfile(active_);
   }
 
   // The active page drawn ahead into a rectangle of this size, copied to the

@@ -79,7 +79,7 @@ class DirectReader {
     if (!block.Plain()) return DirectOutcome::NotDirect;
     if (block.Bytes() > budget) return DirectOutcome::BlockTooLarge;
     if (!s_.tiled && (kind == DirectKind::Bilevel || kind == DirectKind::Gray8) &&
-        conversion_.InputRowBytes(0, s_.width) == page_.stride) {
+        conversion_.InputRowBytes(0, s_.width) == page_.stride && !conversion_.HasColourStep()) {
       return ReadStripsInPlace();
     }
     const bool convertUnread = conversion_.ConvertsUnreadRows();

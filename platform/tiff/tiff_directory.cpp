@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/raster/orientation.h"
+#include "platform/tiff/tiff_colour.h"
+#include "platform/tiff/tiff_samples.h"
 
 namespace tavik {
 namespace {
@@ -35,6 +37,7 @@ TiffPageLayout ReadPageLayout(TIFF* tif) {
   std::uint16_t orientation = ORIENTATION_TOPLEFT;
   TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
   layout.orientation = IsValidOrientation(orientation) ? orientation : ORIENTATION_TOPLEFT;
+  TiffPageColour(tif, ReadSampleLayout(tif), &layout.profileRefused);
   return layout;
 }
 

@@ -16,6 +16,7 @@ struct TiffPageLayout {
   float xDpi = 72.0f;                               // along stored rows
   float yDpi = 72.0f;                               // along stored columns
   std::uint16_t orientation = ORIENTATION_TOPLEFT;  // 1..8, invalid values read as 1
+  bool profileRefused = false;  // its colour profile cannot be used: shown without it
 };
 
 // The layout of the directory libtiff has current.

@@ -10,14 +10,19 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/codecs/file_opened_ahead.h"
+#include "platform/raster/colour_output.h"
 #include "shell/app/command_line.h"
 #include "shell/app/display.h"
+#include "shell/app/display_profile.h"
 #include "shell/app/start_report.h"
 #include "shell/app/tavik_view_app.h"
+#include "shell/user_settings.h"
 
 namespace {
 
@@ -61,6 +66,17 @@ int main(int argc, char** argv) {
 
   const tavik::CCommandLineInfo info = tavik::ParseCommandLine(argc, argv);
   const bool gui = WantsGui(info);
+  // Pages with a colour profile go to the display's colours (sRGB where the
+  // session publishes no profile), set before the first page is decoded.
+  if (gui || Prints(info)) {
+    tavik::ColourOutput colour;
+    colour.managed = tavik::ColourManagedSetting();
+    if (gui && colour.managed) {
+      colour.displayProfile =
+          tavik::SessionDisplayProfile([](const char* name) { return std::getenv(name); });
+    }
+    tavik::SetColourOutput(std::move(colour));
+  }
   // A file to show in a window: opened now, so that its page 1 is decoded on the
   // codec's background decoder while Qt connects to the display and the window
   // is built; the view's open takes that codec (see file_opened_ahead.h).

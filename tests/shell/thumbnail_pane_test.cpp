@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include "res/resource_ids.h"
+#include "shell/thumbnail_delegate.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/damaged_tiff.h"
 #include "tests/support/tiff_writer.h"
@@ -44,6 +45,10 @@ class Pane : public ShellTest {
     Settle();
   }
   ThumbnailPane& PaneOf() { return *Frame()->thumbnailPane(); }
+  // What row `row` shows above its number (null while nothing).
+  QImage ShownImage(int row) {
+    return PaneOf().item(row)->data(ThumbnailDelegate::kThumbnailRole).value<QImage>();
+  }
   void ScrollPaneTo(int row) {
     PaneOf().scrollToItem(PaneOf().item(row));
     Settle();
@@ -55,9 +60,8 @@ class Pane : public ShellTest {
     clock.start();
     while (clock.elapsed() < 5000) {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
-      const QIcon icon = PaneOf().item(row)->icon();
-      if (icon.isNull()) continue;
-      const QImage image = icon.pixmap(ThumbnailPane::kBox).toImage();
+      const QImage image = ShownImage(row);
+      if (image.isNull()) continue;
       if (image.pixel(image.width() / 4, image.height() / 2) == kPlaceholderGrey) return true;
     }
     return false;
@@ -70,9 +74,8 @@ class Pane : public ShellTest {
     QRgb seen = 0;
     while (clock.elapsed() < 5000) {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
-      const QIcon icon = PaneOf().item(row)->icon();
-      if (icon.isNull()) continue;
-      const QImage image = icon.pixmap(ThumbnailPane::kBox).toImage();
+      const QImage image = ShownImage(row);
+      if (image.isNull()) continue;
       seen = image.pixel(image.width() / 2, image.height() / 2);
       if (seen == wanted) break;
     }
@@ -87,7 +90,7 @@ class Pane : public ShellTest {
     QSize size;
     while (clock.elapsed() < 5000) {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
-      const QImage shown = PaneOf().item(row)->icon().pixmap(ThumbnailPane::kBox).toImage();
+      const QImage shown = ShownImage(row);
       if (shown.isNull()) continue;
       size = QSize(0, 0);
       for (int i = 0; i < ThumbnailPane::kBox; ++i) {
@@ -116,6 +119,16 @@ TEST_F(Pane, ShowsHighlightsGoesToAPageAndIsRemembered) {
   EXPECT_EQ(ThumbnailMiddle(0, kPageRed), kPageRed);
   // In the page's proportions: two thirds as wide as tall.
   EXPECT_EQ(ShownSize(0), QSize(ThumbnailPane::kBox * 2 / 3, ThumbnailPane::kBox));
+  // And drawn in the pane: its row on screen holds the whole red thumbnail.
+  {
+    const QImage drawn = PaneOf().viewport()->grab().toImage();
+    const QRect row = PaneOf().visualItemRect(PaneOf().item(0));
+    int red = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+      for (int x = row.left(); x <= row.right(); ++x)
+        red += drawn.valid(x, y) && drawn.pixel(x, y) == kPageRed ? 1 : 0;
+    EXPECT_EQ(red, ThumbnailPane::kBox * 2 / 3 * ThumbnailPane::kBox);
+  }
 
   // A click on the fifth thumbnail: page 5, highlighted.
   PaneOf().scrollToItem(PaneOf().item(4));
@@ -181,7 +194,7 @@ TEST_F(Pane, TellsAPageThatCannotBeReadOnce) {
   // Scrolled away, its thumbnail goes; made again (inverted now), it is the
   // placeholder again, told no more.
   ScrollPaneTo(29);
-  EXPECT_TRUE(PaneOf().item(kDamaged)->icon().isNull());
+  EXPECT_TRUE(ShownImage(kDamaged).isNull());
   Key(Qt::Key_I, Qt::ControlModifier);
   ScrollPaneTo(kDamaged);
   ASSERT_TRUE(PlaceholderShown(kDamaged));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/thumbnail_delegate.h"
 #include "shell/thumbnail_pane.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/tiff_writer.h"
@@ -25,7 +26,7 @@ struct Line {
   std::string category;
   QString text;
   bool pageLoaded = false;  // for a view line: the page drawn, not pending
-  bool rowsShown = false;   // for a pane line: every row it names has its icon
+  bool rowsShown = false;   // for a pane line: every row it names has its thumbnail
 };
 
 class TimingLog : public ShellTest {
@@ -81,7 +82,8 @@ class TimingLog : public ShellTest {
       ThumbnailPane& pane = *current_->Frame()->thumbnailPane();
       line.rowsShown = true;
       for (int row = match.captured(1).toInt(); row <= match.captured(2).toInt(); ++row)
-        line.rowsShown = line.rowsShown && !pane.item(row - 1)->icon().isNull();
+        line.rowsShown =
+            line.rowsShown && !pane.item(row - 1)->data(ThumbnailDelegate::kThumbnailRole).isNull();
     }
     current_->lines_.push_back(line);
   }

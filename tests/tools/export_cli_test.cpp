@@ -4,6 +4,7 @@
 // (read back through libtiff), the page PNG turned, damaged pages named, and
 // the open file never written.
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -56,17 +57,18 @@ std::uint32_t Scan(std::uint32_t x, std::uint32_t y) {
 
 struct PdfImageRow {
   int page = 0;
+  std::string colour;    // pdfimages' "color": gray, rgb, icc...
   std::string encoding;  // pdfimages' "enc": ccitt, jpeg, image...
 };
 
 std::vector<PdfImageRow> PdfImages(const std::string& pdf) {
   const RunResult r = testing::RunProgram("pdfimages", {"-list", pdf});
   std::vector<PdfImageRow> rows;
-  const std::regex row(R"(^\s*(\d+)\s+\d+\s+\w+\s+\d+\s+\d+\s+\w+\s+\d+\s+\d+\s+(\w+))");
+  const std::regex row(R"(^\s*(\d+)\s+\d+\s+\w+\s+\d+\s+\d+\s+(\w+)\s+\d+\s+\d+\s+(\w+))");
   std::istringstream in(r.out);
   for (std::string line; std::getline(in, line);) {
     std::smatch m;
-    if (std::regex_search(line, m, row)) rows.push_back({std::stoi(m[1]), m[2]});
+    if (std::regex_search(line, m, row)) rows.push_back({std::stoi(m[1]), m[2], m[3]});
   }
   return rows;
 }
@@ -147,6 +149,11 @@ TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
                             .pixel = Photo};
   PageSpec jpegTiles = jpegStrips;
   jpegTiles.tileSize = 256;
+  // More images on a page than a PDF library's dictionary may hold.
+  PageSpec jpegManyTiles = jpegStrips;
+  jpegManyTiles.width = 1040;
+  jpegManyTiles.height = 1040;
+  jpegManyTiles.tileSize = 16;
   PageSpec jpegRgb = jpegStrips;
   jpegRgb.jpegYCbCr = false;
   const PageSpec lzw{.width = 300,
@@ -170,6 +177,7 @@ TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
       {"jpeg ycbcr strips, joined", jpegStrips, "jpeg", 2},
       {"jpeg rgb strips, joined", jpegRgb, "jpeg", 2},
       {"jpeg tiles", jpegTiles, "jpeg", 2},
+      {"jpeg tiles, 4225 on a page", jpegManyTiles, "jpeg", 2},
       {"lzw rgb, flate", lzw, "image", 0},
   };
   constexpr int kPages = 3;
@@ -220,6 +228,35 @@ TEST(ExportPdf, PagesAtTheirPhysicalSizeWithTheirDataAsStored) {
     }
     EXPECT_LE(error / (3.0 * w * h), c.maxMeanError);
   }
+}
+
+TEST(ExportPdf, AnEmbeddedProfileIsTheImagesColourSpace) {
+  if (!HavePoppler()) GTEST_SKIP() << "poppler-utils (pdfinfo, pdfimages) not installed";
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsUInt32Number size = 0;
+  ASSERT_TRUE(cmsSaveProfileToMem(srgb, nullptr, &size));
+  std::vector<std::uint8_t> profile(size);
+  ASSERT_TRUE(cmsSaveProfileToMem(srgb, profile.data(), &size));
+  cmsCloseProfile(srgb);
+  const std::string tiff = TempPath("profiled.tif");
+  const std::string pdf = TempPath("profiled.pdf");
+  ASSERT_TRUE(testing::WriteTiff(tiff, {{.width = 64,
+                                         .height = 48,
+                                         .kind = PageKind::Rgb8,
+                                         .compression = COMPRESSION_LZW,
+                                         .pixel = Photo}}));
+  TIFF* tif = TIFFOpen(tiff.c_str(), "r+");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_ICCPROFILE, size, profile.data());
+  ASSERT_TRUE(TIFFRewriteDirectory(tif));
+  TIFFClose(tif);
+
+  const RunResult r = RunRender({"--export", pdf, tiff});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto images = PdfImages(pdf);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].colour, "icc");
+  EXPECT_EQ(images[0].encoding, "image");
 }
 
 TEST(ExportTiff, ChosenPagesReadBackAsTheSourcePages) {

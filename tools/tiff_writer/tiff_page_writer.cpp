@@ -100,6 +100,10 @@ void SetPageTags(TIFF* tif, const Page& page) {
     TIFFSetField(tif, TIFFTAG_PAGENUMBER, page.number->index, page.number->total);
   }
   if (!page.software.empty()) TIFFSetField(tif, TIFFTAG_SOFTWARE, page.software.c_str());
+  if (!page.iccProfile.empty()) {
+    TIFFSetField(tif, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(page.iccProfile.size()),
+                 page.iccProfile.data());
+  }
 }
 
 bool WriteTiles(TIFF* tif, const Page& page, std::uint16_t planes) {

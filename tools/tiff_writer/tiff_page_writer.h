@@ -74,7 +74,8 @@ struct Page {
   Resolution resolution;
   std::optional<std::uint16_t> orientation;  // ORIENTATION_*, as stored
   std::optional<PageNumber> number;
-  std::string software;  // no tag when empty
+  std::string software;                  // no tag when empty
+  std::vector<std::uint8_t> iccProfile;  // embedded ICC profile; no tag when empty
   PixelFn pixel;
 };
 

@@ -12,7 +12,17 @@ require_x() {
   for tool in xvfb-run Xvfb xauth xdotool xprop xwininfo import; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (tools/dev.sh deps installs it)"
   done
-  xvfb-run -a -s "-screen 0 $1x24" true >/dev/null 2>&1 || skip "Xvfb cannot start here"
+  xvfb-run -a -n "$(display_base)" -s "-screen 0 $1x24" true >/dev/null 2>&1 ||
+    skip "Xvfb cannot start here"
+}
+
+# display_base: the X display number this script's servers are looked for
+# from, one of its own (by the script's name and scale) so scripts run side by
+# side do not race for the same free number.
+display_base() {
+  local sum
+  sum=$(printf '%s %s' "$(basename "$0")" "${TAVIK_E2E_SCALE:-}" | cksum | cut -d' ' -f1)
+  echo $((100 + 10 * (sum % 80)))
 }
 
 # on_xvfb SCREEN ARGS...: run first, by a script given ARGS. Outside an X server
@@ -34,7 +44,7 @@ on_xvfb() {
 in_xvfb() {
   local screen="$1"
   shift
-  TAVIK_E2E_INNER=1 xvfb-run -a -s "-screen 0 ${screen}x24" "$@"
+  TAVIK_E2E_INNER=1 xvfb-run -a -n "$(display_base)" -s "-screen 0 ${screen}x24" "$@"
 }
 
 # e2e_prologue SCREEN TAVIKVIEW PROBE WORKDIR: the start of an end-to-end test,
@@ -47,6 +57,8 @@ e2e_prologue() {
   probe="$3"
   work="$4"
   mkdir -p "$work"
+  # Settings of its own: what one test remembers reaches no other.
+  export XDG_CONFIG_HOME="$work/config"
   end_at_exit
 }
 
