@@ -43,6 +43,10 @@ SHOW_FLOOR_MAX = 1.5
 SHOW_FLOOR_MAX_JPEG = 1.0
 JPEG_FILES = ("rgb-jpeg", "tiled-jpeg-20k")
 SHOW_VIPS_MAX = 0.5
+# The photos, decoded on every core: against the one-core floor and vips.
+PHOTO_SHOW_MAX = {"rgb-lzw": (0.8, 0.4), "rgb-jpeg": (0.8, 0.4)}
+# The photos with their blocks decoded on one thread, against the one-core floor.
+ONE_CORE_FLOOR_MAX = {"rgb-lzw": 1.2, "rgb-jpeg": 1.0}
 # A page with an embedded colour profile against the same page without.
 COLOUR_STEP_MAX = 1.15
 # Peak memory of a fitted page: at most vipsthumbnail's and at most this.
@@ -191,16 +195,27 @@ def main(out):
             return a / b if a and b else None
 
         floor_max = SHOW_FLOOR_MAX_JPEG if name in JPEG_FILES else SHOW_FLOOR_MAX
+        vips_max = SHOW_VIPS_MAX
+        if name in PHOTO_SHOW_MAX:
+            floor_max, vips_max = PHOTO_SHOW_MAX[name]
         if ours is not None and floor:
             r = ours / floor
-            t.add("show: vs floor", label, fmt(ours, "ms"), f"floor {fmt(floor, 'ms')}", r,
+            t.add("show: vs 1-core floor", label, fmt(ours, "ms"), f"floor {fmt(floor, 'ms')}", r,
                   f"<= {floor_max}x", t.check(r <= floor_max), cpu_ratio("floor"))
         else:
-            t.add("show: vs floor", label, "-", f"floor {fmt(floor, 'ms')}")
+            t.add("show: vs 1-core floor", label, "-", f"floor {fmt(floor, 'ms')}")
+        one = ms(m.get("ours-1core"))
+        if one is not None and floor:
+            r = one / floor
+            limit = ONE_CORE_FLOOR_MAX.get(name)
+            a, b = cpu.get("ours-1core"), cpu.get("floor")
+            t.add("show, ours 1 core: vs floor", label, fmt(one, "ms"), f"floor {fmt(floor, 'ms')}",
+                  r, f"<= {limit}x" if limit else "", t.check(r <= limit) if limit else None,
+                  a / b if a and b else None)
         if ours is not None and vips:
             r = ours / vips
             t.add("show: vs vips", label, fmt(ours, "ms"), f"vips {fmt(vips, 'ms')}", r,
-                  f"<= {SHOW_VIPS_MAX}x", t.check(r <= SHOW_VIPS_MAX), cpu_ratio("vips"))
+                  f"<= {vips_max}x", t.check(r <= vips_max), cpu_ratio("vips"))
         else:
             t.add("show: vs vips", label, "-", f"vips {fmt(vips, 'ms')}")
 

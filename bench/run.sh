@@ -4,8 +4,9 @@
 # Installs what is missing, builds Release in build-bench/, makes the corpus
 # (default build/bench-corpus; kept between runs), then measures:
 #   - showing page 1 and the last page fitted to 800x600 as a whole process:
-#     tavikview-render vs the libtiff floor vs vipsthumbnail (hyperfine), and the
-#     peak resident memory of each (/usr/bin/time -f %M);
+#     tavikview-render (page 1 also with its blocks decoded on one thread,
+#     TAVIK_DECODE_WORKERS=1) vs the libtiff floor (one core) vs vipsthumbnail
+#     (hyperfine), and the peak resident memory of each (/usr/bin/time -f %M);
 #   - page 1 of the photo files fitted, as stored and with an embedded colour
 #     profile, in one hyperfine run (the colour step's cost);
 #   - page 1 as a 256-pixel thumbnail (tavikview-render --thumbnail) vs the floor and
@@ -14,6 +15,7 @@
 #   - the window path (start to first paint under xvfb-run), when the viewer exists;
 #   - the exit time (Ctrl+Q to process end under Xvfb, bench/exit_time.sh), likewise;
 #   - the thumbnails pane (F9) with and without it under Xvfb (bench/pane_bench.py);
+#   - Page Down in the window on each file under Xvfb (bench/flip_bench.py);
 #   - printing the 30-page G4 scan on the cups-pdf test queue, with peak memory.
 #   - export: PDF of the G4 scan and the JPEG photo file against tiff2pdf and
 #     img2pdf, TIFF of pages 10-20 against tiffcp (bench/export_rows.sh).
@@ -138,6 +140,10 @@ for entry in "${files[@]}"; do
     vips=(vipsthumbnail "$file[page=$((page - 1))]" -s "$client" -o "$out/img/$tag-vips.png")
     cmds=()
     [ "$have_render" -eq 1 ] && cmds+=(-n ours "${ours[*]}")
+    # The same with the page's blocks decoded on one thread: the gain from the
+    # cores and the gain from less work show apart against the one-core floor.
+    [ "$have_render" -eq 1 ] && [ "$page" -eq 1 ] &&
+      cmds+=(-n ours-1core "env TAVIK_DECODE_WORKERS=1 ${ours[*]}")
     cmds+=(-n floor "${flr[*]}" -n vips "${vips[*]}")
     log "show $tag"
     nice -n "$nice_level" hyperfine -N "${runs[@]}" --style basic \
@@ -286,6 +292,23 @@ if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; the
   fi
 fi
 
+# --- Page Down in the window ----------------------------------------------------
+# Page Down after idle time on each file under Xvfb (bench/flip_bench.py), from
+# the key to the viewer's line saying the new page was drawn. The lines follow
+# the table.
+flip_lines=()
+if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; then
+  flip_args=(--runs 3)
+  [ "$quick" -eq 1 ] && flip_args=(--runs 1 --files g4-a4,g3-fax,rgb-lzw,rgb-jpeg)
+  log "page down in the window"
+  if xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/flip_bench.py" "$viewer" \
+    "$corpus" "$out/flip" "${flip_args[@]}" --nice "$nice_level" >"$out/flip.txt" 2>"$out/flip.err"; then
+    mapfile -t flip_lines <"$out/flip.txt"
+  else
+    flip_lines=("page down: failed (see $out/flip.err)")
+  fi
+fi
+
 # --- Printing -------------------------------------------------------------------
 # The 30-page G4 scan printed with `tavikview /pt` on the cups-pdf queue of the
 # tests, against its first page alone (bench/print_memory.sh): peak memory at
@@ -309,6 +332,7 @@ echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$out/meta.txt"
   python3 "$here/bench/report.py" "$out"
   [ ${#exit_lines[@]} -eq 0 ] || printf '%s\n' "" "${exit_lines[@]}"
   [ ${#pane_lines[@]} -eq 0 ] || printf '%s\n' "" "${pane_lines[@]}"
+  [ ${#flip_lines[@]} -eq 0 ] || printf '%s\n' "" "${flip_lines[@]}"
   [ ${#print_lines[@]} -eq 0 ] || printf '%s\n' "" "${print_lines[@]}"
   [ ${#export_lines[@]} -eq 0 ] || printf '%s\n' "" "export (time, size, peak memory):" "${export_lines[@]}"
 } | tee "$out/table.txt"

@@ -3,6 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace tavik {
@@ -14,12 +18,32 @@ enum class PixelFormat {
   Argb32,   // 0xAARRGGBB words, premultiplied alpha
 };
 
+// Allocates like std::allocator, but a vector sized by resize() leaves its new
+// bytes unset: a page's rows are written right after its buffer is sized, and
+// filling them first would only be overwritten. assign() still fills.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+  UnsetAllocator() = default;
+  template <typename U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* at) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+
+using PixelBytes = std::vector<std::uint8_t, UnsetAllocator<std::uint8_t>>;
+
 struct DecodedPage {
   PixelFormat format = PixelFormat::Rgb32;
   std::uint32_t width = 0;   // page pixels
   std::uint32_t height = 0;  // page pixels
   std::size_t stride = 0;    // bytes from one row to the next
-  std::vector<std::uint8_t> bytes;
+  PixelBytes bytes;          // every row written once sized: see UnsetAllocator
 
   const std::uint8_t* row(std::uint32_t y) const { return bytes.data() + y * stride; }
   std::uint8_t* row(std::uint32_t y) { return bytes.data() + y * stride; }

@@ -219,6 +219,23 @@ LevelRect LevelDraw::Reads() const {
   return {columns_.sourceBegin, rows_.sourceBegin, columns_.sourceEnd, rows_.sourceEnd};
 }
 
+LevelDraw LevelDraw::Band(std::uint32_t begin, std::uint32_t end) const {
+  LevelDraw band;
+  band.targetLeft_ = targetLeft_;
+  band.targetTop_ = targetTop_ + static_cast<std::int32_t>(begin);
+  band.oneToOne_ = oneToOne_;
+  band.columns_ = columns_;
+  band.rows_.weights = rows_.weights;
+  band.rows_.taps.assign(rows_.taps.begin() + begin, rows_.taps.begin() + end);
+  band.rows_.sourceBegin = UINT32_MAX;
+  band.rows_.sourceEnd = 0;
+  for (const AxisTaps& t : band.rows_.taps) {
+    band.rows_.sourceBegin = std::min(band.rows_.sourceBegin, t.first);
+    band.rows_.sourceEnd = std::max(band.rows_.sourceEnd, t.first + t.count);
+  }
+  return band;
+}
+
 void LevelDraw::Draw(const DecodedPage& window, std::uint32_t windowLeft, std::uint32_t windowTop,
                      Framebuffer& target) const {
   if (!HoldsAllRows(window)) return;

@@ -58,6 +58,14 @@ class LevelDraw {
   // The level pixels the draw reads.
   LevelRect Reads() const;
 
+  // Target rows the draw writes, the visible ones from the top.
+  std::uint32_t RowCount() const { return static_cast<std::uint32_t>(rows_.taps.size()); }
+  // The part of this draw that writes its rows [begin, end) (begin < end <=
+  // RowCount()), as a draw of its own that reads only the level rows those
+  // need: bands drawn one by one, or on several threads at once, give exactly
+  // the pixels of the whole draw.
+  LevelDraw Band(std::uint32_t begin, std::uint32_t end) const;
+
   // Draws from `window`, which holds the level's pixels from column windowLeft
   // and row windowTop (level pixels) on. Draws nothing unless the window holds
   // all of Reads() (and, for a bilevel window, windowLeft is a multiple of 8).

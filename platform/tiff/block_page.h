@@ -33,6 +33,12 @@
 //
 // Libtiff's current directory must be the page's when it is opened; a draw
 // returns to it if the handle has moved elsewhere since.
+//
+// The cells a draw lacks are decoded side by side on up to DecodeWorkers()
+// threads, the caller's among them, each through its own libtiff handle
+// (opened on the page's file when first needed and kept while the page is),
+// each cell reduced straight into its level. The pixels, and which damage is
+// reported, do not depend on how many threads decode.
 #pragma once
 
 #include <tiffio.h>
@@ -40,20 +46,19 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/image/status.h"
-#include "platform/raster/colour_transform.h"
 #include "platform/raster/decoded_page.h"
 #include "platform/raster/framebuffer.h"
+#include "platform/raster/scaler.h"
 #include "platform/raster/tile_cache.h"
-#include "platform/tiff/jpeg_tile_decoder.h"
-#include "platform/tiff/row_conversion.h"
-#include "platform/tiff/stored_block.h"
-#include "platform/tiff/tiff_samples.h"
+#include "platform/tiff/block_decoder.h"
+#include "platform/tiff/decode_workers.h"
 
 namespace tavik {
 
@@ -73,9 +78,17 @@ class BlockPage {
   static bool Wanted(TIFF* tif, std::uint64_t tiledBytes, std::uint64_t stripBytes,
                      std::uint64_t pageBudget);
 
+  // Another libtiff handle on the page's file, for one worker; null when it
+  // cannot be opened. The page moves it to its own directory.
+  using HandleOpener = std::function<std::shared_ptr<TIFF>()>;
+
   // A page over libtiff's current directory; null when it is not a layout this
-  // class draws. `tif` must outlive the page.
-  static std::unique_ptr<BlockPage> Open(TIFF* tif, std::size_t cacheBytes = kTileCacheBytes);
+  // class draws. `tif` must outlive the page. Cells are decoded on up to
+  // `workers` threads, those beyond the caller's through handles from
+  // `openHandle` (with none, on the caller's thread alone).
+  static std::unique_ptr<BlockPage> Open(TIFF* tif, std::size_t cacheBytes = kTileCacheBytes,
+                                         HandleOpener openHandle = {},
+                                         unsigned workers = DecodeWorkers());
 
   // As DrawPageScaled: the page stretched to (x, y, width, height) in target
   // pixels. Tiles that cannot be decoded are drawn white and reported once
@@ -114,46 +127,42 @@ class BlockPage {
   // the same page.
   std::vector<HeldCell> HeldCells(unsigned level) const;
 
-  std::uint32_t width() const { return layout_.width; }    // page pixels
-  std::uint32_t height() const { return layout_.height; }  // page pixels
-  PixelFormat format() const { return format_; }           // of level 0
+  std::uint32_t width() const { return blocks_.layout.width; }    // page pixels
+  std::uint32_t height() const { return blocks_.layout.height; }  // page pixels
+  PixelFormat format() const { return blocks_.format; }           // of level 0
   const TileCache& cache() const { return cache_; }
   // File tiles or strips decoded so far (each decode of one stored block counts once).
-  std::uint64_t TilesDecoded() const { return tilesDecoded_; }
+  std::uint64_t TilesDecoded() const;
 
  private:
-  BlockPage(TIFF* tif, std::size_t cacheBytes);
+  BlockPage(TIFF* tif, std::size_t cacheBytes, HandleOpener openHandle, unsigned workers);
   // Reads the directory's layout; false when it is not one this class draws.
   bool Describe();
-  std::shared_ptr<const DecodedPage> Cell(unsigned level, std::uint32_t column, std::uint32_t row);
-  DecodedPage DecodeCell(unsigned level, std::uint32_t column, std::uint32_t row);
-  DecodedPage DecodeTile(std::uint32_t column, std::uint32_t row, unsigned level);
-  // The tile's pixels, or nullopt when it yields none. *lost: pixels were
-  // returned but part of the tile's data was lost.
-  std::optional<DecodedPage> DecodeJpeg(std::uint32_t tile, std::uint32_t partWidth,
-                                        std::uint32_t partHeight, unsigned level, std::string* why,
-                                        bool* lost);
-  std::optional<DecodedPage> DecodePlain(std::uint32_t column, std::uint32_t row,
-                                         std::uint32_t partWidth, std::uint32_t partHeight,
-                                         unsigned level, bool* lost);
+  // Cells `keys`, decoded side by side; an entry stays null when `stop` was
+  // raised before its cell was decoded. Damage is noted in the order of `keys`.
+  // Throws std::bad_alloc when a cell's pixels could not be had.
+  std::vector<std::shared_ptr<const DecodedPage>> DecodeCells(const std::vector<TileKey>& keys,
+                                                              const std::atomic<bool>* stop);
+  // Opens worker handles until `wanted` decoders exist, or none more can be
+  // had; returns how many there are.
+  unsigned Decoders(unsigned wanted);
+  // Draws `band` of a draw whose window `cells` (at `keys`) cover, through a
+  // window of the level rows it reads, kept in `window`.
+  void DrawBand(const LevelDraw& band, const std::vector<TileKey>& keys,
+                const std::vector<std::shared_ptr<const DecodedPage>>& cells, DecodedPage& window,
+                Framebuffer& target) const;
   unsigned LevelToRead(unsigned wanted) const;
   std::uint32_t CellSide(unsigned level, bool across) const;  // level pixels
-  bool AtDirectory();
   void NoteDamage(std::string why);
 
   TIFF* tif_;
-  toff_t directory_ = 0;                      // the page's directory
-  SampleLayout layout_;                       // sizes in page pixels
-  PixelFormat format_ = PixelFormat::Rgb32;   // level 0's; reduced levels of bilevel are Gray8
-  std::optional<RowConversion> conversion_;   // how plain tiles convert; none for YCbCr JPEG
-  std::optional<StoredBlock> block_;          // plain tiles read through libtiff, when they are
-  std::optional<JpegTileColour> jpegColour_;  // set when the tiles are JPEG
-  std::vector<std::uint8_t> jpegTables_;
-  std::shared_ptr<const ColourTransform> jpegColourStep_;  // JPEG tiles' colour step, if any
-  unsigned alignedLevels_ = 0;                             // s: 2^s divides both tile sides
+  PageBlocks blocks_;
+  HandleOpener openHandle_;
+  unsigned workers_;
+  std::vector<std::shared_ptr<TIFF>> workerHandles_;     // before the decoders that read them
+  std::vector<std::unique_ptr<BlockDecoder>> decoders_;  // [0]: through tif_; then the workers'
+  bool noMoreHandles_ = false;                           // opening one failed
   TileCache cache_;
-  std::vector<std::uint8_t> raw_;  // one stored tile, reused
-  std::uint64_t tilesDecoded_ = 0;
   bool damaged_ = false;
   bool damageTaken_ = false;
   const std::atomic<bool>* abandon_ = nullptr;

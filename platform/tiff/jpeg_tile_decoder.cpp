@@ -4,6 +4,7 @@
 // their caller.
 #include "platform/tiff/jpeg_tile_decoder.h"
 
+#include <bit>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -46,6 +47,10 @@ void OnEmit(j_common_ptr info, int level) {
   if (JpegWarningLosesData(text)) std::memcpy(state->lost, text, sizeof text);
 }
 
+// 0xAARRGGBB words as they lie in memory.
+constexpr J_COLOR_SPACE kWordOrder =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+
 struct Decoder {
   jpeg_decompress_struct info;
   ErrorState error;
@@ -63,13 +68,22 @@ bool ReadHeader(Decoder* d, const JpegTileRequest* request) {
   jpeg_mem_src(&d->info, request->data.data(), static_cast<unsigned long>(request->data.size()));
   if (jpeg_read_header(&d->info, TRUE) != JPEG_HEADER_OK) return false;
   // As libtiff's JPEG codec: only YCbCr is converted (what the RGBA interface
-  // asks it for); any other stream's components come out as stored.
-  if (request->colour == JpegTileColour::YCbCrToRgb) {
-    d->info.jpeg_color_space = JCS_YCbCr;
-    d->info.out_color_space = JCS_RGB;
-  } else {
-    d->info.jpeg_color_space = JCS_UNKNOWN;
-    d->info.out_color_space = JCS_UNKNOWN;
+  // asks it for); any other stream's components come out as stored. Colour
+  // comes out as the page's 32-bit words in memory (blue, green, red, then an
+  // opaque alpha on a little-endian machine), so rows need no copy after.
+  switch (request->colour) {
+    case JpegTileColour::YCbCrToRgb:
+      d->info.jpeg_color_space = JCS_YCbCr;
+      d->info.out_color_space = kWordOrder;
+      break;
+    case JpegTileColour::Rgb:
+      d->info.jpeg_color_space = JCS_RGB;
+      d->info.out_color_space = kWordOrder;
+      break;
+    case JpegTileColour::Grey:
+      d->info.jpeg_color_space = JCS_UNKNOWN;
+      d->info.out_color_space = JCS_UNKNOWN;
+      break;
   }
   d->info.scale_num = 1;
   d->info.scale_denom = request->scaleDenominator;
@@ -135,44 +149,25 @@ std::optional<DecodedPage> DecodeJpegTile(const JpegTileRequest& request, std::s
   const int components = request.colour == JpegTileColour::Grey ? 1 : 3;
   if (info.image_width == 0 || info.image_height == 0 || info.image_width > request.tileWidth ||
       info.image_height > request.tileHeight || info.num_components != components ||
-      info.output_components != components || info.data_precision != 8) {
+      info.output_components != (components == 1 ? 1 : 4) || info.data_precision != 8) {
     *error = "the JPEG stream does not fit its tile";
     return std::nullopt;
   }
   const std::uint32_t width = info.output_width;  // at most the tile width: no overflow below
   const std::uint32_t height = info.output_height;
-  const std::size_t rowBytes = std::size_t{width} * static_cast<std::size_t>(components);
-  std::vector<std::uint8_t> samples(rowBytes * height);
-  if (!ReadRows(d, samples.data(), rowBytes)) {
+  DecodedPage page;
+  page.format = components == 1 ? PixelFormat::Gray8 : PixelFormat::Rgb32;
+  page.width = width;
+  page.height = height;
+  page.stride = RowBytes(page.format, width);
+  page.bytes.resize(page.stride * height);
+  if (!ReadRows(d, page.bytes.data(), page.stride)) {
     *error = d->error.message[0] != '\0' ? d->error.message : "the JPEG stream ends early";
     return std::nullopt;
   }
   if (d->error.lost[0] != '\0') {
     *dataLost = true;
     *error = d->error.lost;
-  }
-
-  DecodedPage page;
-  page.width = width;
-  page.height = height;
-  if (components == 1) {
-    page.format = PixelFormat::Gray8;
-    page.stride = width;
-    page.bytes = std::move(samples);
-    return page;
-  }
-  page.format = PixelFormat::Rgb32;
-  page.stride = std::size_t{width} * 4;
-  page.bytes.resize(page.stride * height);
-  for (std::uint32_t y = 0; y < height; ++y) {
-    const std::uint8_t* in = samples.data() + y * rowBytes;
-    std::uint8_t* out = page.row(y);
-    for (std::uint32_t x = 0; x < width; ++x) {
-      const std::uint8_t* p = in + std::size_t{x} * 3;
-      const std::uint32_t word = 0xFF000000u | (std::uint32_t{p[0]} << 16) |
-                                 (std::uint32_t{p[1]} << 8) | std::uint32_t{p[2]};
-      std::memcpy(out + std::size_t{x} * 4, &word, 4);
-    }
   }
   return page;
 }

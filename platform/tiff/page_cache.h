@@ -23,6 +23,11 @@ class PageCache {
   // Moves the page out of the cache; nullopt when it is not held.
   std::optional<PageOutcome> Take(std::uint32_t index);
   bool Holds(std::uint32_t index) const { return pages_.contains(index); }
+  // The page held, left in the cache; null when it is not held.
+  const PageOutcome* Find(std::uint32_t index) const {
+    const auto it = pages_.find(index);
+    return it == pages_.end() ? nullptr : &it->second;
+  }
 
   // Keeps only the neighbours of `active` (and `active` itself, about to be
   // taken) and, when they pass the budget, lets the previous page go before

@@ -1,23 +1,19 @@
 #include "platform/tiff/page_prefetcher.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <string>
 #include <utility>
 
+#include "platform/raster/scaler.h"
+#include "platform/tiff/decode_workers.h"
 #include "platform/tiff/tiff_handle.h"
 
 namespace tavik {
 
 bool PagePrefetcher::Worthwhile() {
-  // The cores this process may run on, which can be fewer than the machine has.
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (::sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set) > 1;
-  return std::thread::hardware_concurrency() > 1;
+  return UsableCores() > 1;
 }
 
 PagePrefetcher::PagePrefetcher(ReadableFile file, std::vector<std::uint64_t> directoryOffsets,
@@ -169,6 +165,23 @@ void PagePrefetcher::DecodeHintedCells(TiffHandle& handle, std::uint32_t index,
   outcome.cells = page->DecodeLevel(hint.level, budget, &cancel_);
   // A damaged cell is reported when the page is shown: its draw decodes it again.
   if (page->TakeDamage()) outcome.cells.clear();
+  if (outcome.cells.empty() || hint.drawWidth <= 0 || hint.drawHeight <= 0 || cancel_) return;
+  if (page->format() == PixelFormat::Argb32) return;
+  if (page->LevelFor(hint.drawWidth, hint.drawHeight) != hint.level) return;
+  DrawnAhead drawn{Framebuffer(hint.drawWidth, hint.drawHeight)};
+  if (page->Draw(drawn.pixels, 0, 0, hint.drawWidth, hint.drawHeight) == Status::Ok && !cancel_) {
+    outcome.drawn = std::move(drawn);
+  }
+}
+
+void PagePrefetcher::DrawHinted(const ReducedCopyHint& hint, PageOutcome& outcome) {
+  if (!outcome.page || hint.drawWidth <= 0 || hint.drawHeight <= 0 || cancel_) return;
+  const DecodedPage& page = outcome.page->page();
+  if (page.width != hint.width || page.height != hint.height) return;
+  if (page.format == PixelFormat::Argb32) return;
+  DrawnAhead drawn{Framebuffer(hint.drawWidth, hint.drawHeight)};
+  DrawPageScaled(*outcome.page, drawn.pixels, 0, 0, hint.drawWidth, hint.drawHeight);
+  if (!cancel_) outcome.drawn = std::move(drawn);
 }
 
 void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
@@ -211,6 +224,7 @@ void PagePrefetcher::Run(const std::stop_token& stop, ReadableFile file) {
       }
       if (handle) outcome = DecodePageThrough(*handle, directoryOffsets_[index], budget, &cancel_);
       if (outcome && outcome->page) BuildHintedCopy(*outcome->page, hint);
+      if (outcome && outcome->page) DrawHinted(hint, *outcome);
       if (outcome && outcome->fromBlocks) DecodeHintedCells(*handle, index, budget, hint, *outcome);
     } catch (const std::bad_alloc&) {
       outcome.reset();  // no answer: the codec decodes the page itself if it is shown

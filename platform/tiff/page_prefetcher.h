@@ -33,6 +33,11 @@ struct ReducedCopyHint {
   std::uint32_t width = 0;   // page pixels of the page on screen
   std::uint32_t height = 0;  // page pixels of the page on screen
   unsigned level = 0;        // pyramid level its draws read; 0: none to build
+  // The rectangle it was drawn into, when that lay whole inside its target; 0:
+  // none. A neighbour of the same size is drawn ahead into one as large, so a
+  // page flip is a copy.
+  std::int32_t drawWidth = 0;
+  std::int32_t drawHeight = 0;
 };
 
 class PagePrefetcher {
@@ -101,6 +106,9 @@ class PagePrefetcher {
   // level, through the worker's `handle`, into the outcome.
   void DecodeHintedCells(TiffHandle& handle, std::uint32_t index, std::uint64_t budget,
                          const ReducedCopyHint& hint, PageOutcome& outcome);
+  // Draws a decoded page of the hinted size into the hinted rectangle, when it
+  // is opaque: into outcome.drawn.
+  void DrawHinted(const ReducedCopyHint& hint, PageOutcome& outcome);
   bool Idle() const { return queue_.empty() && !running_; }
   // Tells idleChanged_ when Idle() differs from what it was last told; call
   // with the lock held after changing the queue or the running page.

@@ -22,29 +22,46 @@ bool StoredBlock::Read(std::uint32_t x, std::uint32_t y) {
   bool allRead = true;
   for (std::size_t i = 0; i < planes.size(); ++i) {
     std::vector<std::uint8_t>& buffer = buffers_[i];
-    buffer.assign(static_cast<std::size_t>(planeBytes_), StoredWhiteByte(s_));
-    const auto size = static_cast<tmsize_t>(buffer.size());
-    const tmsize_t got =
-        s_.tiled
-            ? TIFFReadEncodedTile(tif_, TIFFComputeTile(tif_, x, y, 0, planes[i]), buffer.data(),
-                                  size)
-            : TIFFReadEncodedStrip(tif_, TIFFComputeStrip(tif_, y, planes[i]), buffer.data(), size);
-    // A decoder that reported broken data may still have returned success.
-    allRead = allRead && got >= 0 && !losses.Lost();
+    // A plane read in full overwrites every row converted from it, so the
+    // buffer is only filled with white for a plane that failed, which is then
+    // read again over it: decoding is deterministic, so it keeps exactly what
+    // the decoder produced before failing, and white after.
+    buffer.resize(static_cast<std::size_t>(planeBytes_));
+    const bool read = ReadPlane(x, y, planes[i], buffer) && !losses.Lost();
+    if (!read) {
+      std::fill(buffer.begin(), buffer.end(), StoredWhiteByte(s_));
+      ReadPlane(x, y, planes[i], buffer);
+      losses.Lost();
+    }
+    allRead = allRead && read;
   }
   return allRead;
 }
 
-void StoredBlock::ConvertInto(DecodedPage& page, std::uint32_t x0, std::uint32_t y0,
-                              std::uint32_t columns, std::uint32_t rows) const {
+bool StoredBlock::ReadPlane(std::uint32_t x, std::uint32_t y, std::uint16_t plane,
+                            std::vector<std::uint8_t>& buffer) const {
+  const auto size = static_cast<tmsize_t>(buffer.size());
+  const tmsize_t got =
+      s_.tiled
+          ? TIFFReadEncodedTile(tif_, TIFFComputeTile(tif_, x, y, 0, plane), buffer.data(), size)
+          : TIFFReadEncodedStrip(tif_, TIFFComputeStrip(tif_, y, plane), buffer.data(), size);
+  // A decoder that reported broken data may still have returned success.
+  return got >= 0;
+}
+
+void StoredBlock::ConvertRow(std::uint32_t r, std::uint8_t* out, std::uint32_t x0,
+                             std::uint32_t columns) const {
   const std::size_t inputs = conversion_.planes().size();
   std::array<const std::uint8_t*, RowConversion::kMaxPlanes> row{};
-  for (std::uint32_t r = 0; r < rows; ++r) {
-    for (std::size_t i = 0; i < inputs; ++i) {
-      row[i] = buffers_[i].data() + static_cast<std::size_t>(r) * rowBytes_;
-    }
-    conversion_.Convert({row.data(), inputs}, page.row(y0 + r), x0, columns);
+  for (std::size_t i = 0; i < inputs; ++i) {
+    row[i] = buffers_[i].data() + static_cast<std::size_t>(r) * rowBytes_;
   }
+  conversion_.Convert({row.data(), inputs}, out, x0, columns);
+}
+
+void StoredBlock::ConvertInto(DecodedPage& page, std::uint32_t x0, std::uint32_t y0,
+                              std::uint32_t columns, std::uint32_t rows) const {
+  for (std::uint32_t r = 0; r < rows; ++r) ConvertRow(r, page.row(y0 + r), x0, columns);
 }
 
 }  // namespace tavik

@@ -32,10 +32,16 @@ class StoredBlock {
 
   // Reads the block whose top-left page pixel is (x, y), both multiples of the
   // block's sides. False when a plane could not be decoded, or libtiff said
-  // data of it was lost (see LossWatch); the buffers then hold what the
+  // data of it was lost (see LossWatch); that plane's buffer then holds what the
   // decoder produced, over StoredWhiteByte. The
   // buffers are allocated on the first read (std::bad_alloc if they cannot be).
   bool Read(std::uint32_t x, std::uint32_t y);
+
+  // Converts row `r` of the block read, its first `columns` pixels, into `out`
+  // from pixel x0 on (a multiple of 8 for Bilevel): where every reader of
+  // stored blocks gets its full-resolution rows in the page's format.
+  void ConvertRow(std::uint32_t r, std::uint8_t* out, std::uint32_t x0,
+                  std::uint32_t columns) const;
 
   // Converts `rows` rows of `columns` pixels each from the block's first into
   // `page`, the block's top-left pixel going to page pixel (x0, y0).
@@ -43,6 +49,10 @@ class StoredBlock {
                    std::uint32_t rows) const;
 
  private:
+  // Decodes one plane of the block into `buffer`; false when libtiff failed.
+  bool ReadPlane(std::uint32_t x, std::uint32_t y, std::uint16_t plane,
+                 std::vector<std::uint8_t>& buffer) const;
+
   TIFF* tif_;
   const SampleLayout& s_;
   const RowConversion& conversion_;

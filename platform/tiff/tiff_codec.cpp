@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -104,6 +105,11 @@ class TiffCodec final : public ImageCodec {
       pending_ = behind_;  // or abandoned
       return Status::Ok;
     }
+    // Drawn ahead at this size: a copy.
+    if (CopyDrawnAhead(target, x, y, width, height)) {
+      PrefetchNeighbours();
+      return Status::Ok;
+    }
     if (shown_->fromBlocks && BlocksBehind(width, height)) {
       pending_ = true;
       return Status::Ok;
@@ -123,6 +129,12 @@ class TiffCodec final : public ImageCodec {
         hint_ = {tiles_->width(), tiles_->height(), tiles_->LevelFor(width, height)};
       }
     }
+    // Drawn whole inside the target: neighbours of the same size are drawn
+    // ahead at this size.
+    const bool whole = x >= 0 && y >= 0 && std::int64_t{x} + width <= target.width() &&
+                       std::int64_t{y} + height <= target.height();
+    hint_.drawWidth = whole ? width : 0;
+    hint_.drawHeight = whole ? height : 0;
     PrefetchNeighbours();
     return status;
   }
@@ -199,6 +211,23 @@ class TiffCodec final : public ImageCodec {
     shown_ = std::move(outcome);
     if (shown_->status != Status::Ok) Report(*shown_);
     if (pages_.Find(active_)->profileRefused) problems_.ReportUnusableProfile(active_);
+  }
+
+  // The active page drawn ahead into a rectangle of this size, copied to the
+  // target when the rectangle lies whole inside it; false otherwise.
+  bool CopyDrawnAhead(Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                      std::int32_t height) {
+    if (!shown_->drawn) return false;
+    const Framebuffer& drawn = shown_->drawn->pixels;
+    if (drawn.width() != width || drawn.height() != height || x < 0 || y < 0 ||
+        std::int64_t{x} + width > target.width() || std::int64_t{y} + height > target.height()) {
+      return false;
+    }
+    for (std::int32_t row = 0; row < height; ++row) {
+      std::memcpy(target.row(y + row) + x, drawn.row(row),
+                  static_cast<std::size_t>(width) * sizeof(Argb));
+    }
+    return true;
   }
 
   // The owner is to be told when the active page's decode behind ends. Set
@@ -301,10 +330,19 @@ class TiffCodec final : public ImageCodec {
     CollectFinished();
     neighbours_.KeepAround(active_);
     std::vector<std::uint32_t> wanted;
-    if (active_ + 1 < pages_.size() && !neighbours_.Holds(active_ + 1))
-      wanted.push_back(active_ + 1);
-    if (active_ > 0 && !neighbours_.Holds(active_ - 1)) wanted.push_back(active_ - 1);
+    if (active_ + 1 < pages_.size() && !HeldAsShown(active_ + 1)) wanted.push_back(active_ + 1);
+    if (active_ > 0 && !HeldAsShown(active_ - 1)) wanted.push_back(active_ - 1);
     prefetcher_->Want(wanted, neighbours_.Room(), hint_);
+  }
+
+  // A neighbour is held, and if it was drawn ahead, at the size pages are now
+  // drawn at: one drawn at another (the window was resized) is made again.
+  bool HeldAsShown(std::uint32_t index) const {
+    const PageOutcome* held = neighbours_.Find(index);
+    if (held == nullptr) return false;
+    if (!held->drawn || hint_.drawWidth <= 0 || hint_.drawHeight <= 0) return true;
+    return held->drawn->pixels.width() == hint_.drawWidth &&
+           held->drawn->pixels.height() == hint_.drawHeight;
   }
 
   // Makes the background decoder if there is none yet; false when it cannot read the file.

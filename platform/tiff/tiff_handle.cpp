@@ -50,6 +50,7 @@ std::unique_ptr<TiffHandle> TiffHandle::Open(std::shared_ptr<const ReadableFile>
     return nullptr;
   }
   auto handle = std::make_unique<TiffHandle>(Key{}, std::move(file));
+  handle->maxAllocation_ = maxAllocation;
   std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   if (!options) {
     *status = Status::OutOfMemory;
@@ -73,6 +74,12 @@ std::unique_ptr<TiffHandle> TiffHandle::Open(std::shared_ptr<const ReadableFile>
   handle->losses_.Attach(handle->tif_);
   *status = Status::Ok;
   return handle;
+}
+
+std::unique_ptr<TiffHandle> TiffHandle::OpenAnother() const {
+  Status status = Status::Ok;
+  std::string error;
+  return Open(file_, maxAllocation_, &status, &error);
 }
 
 tmsize_t TiffHandle::Read(thandle_t self, void* buffer, tmsize_t size) {

@@ -44,6 +44,10 @@ class TiffHandle {
   const std::string& path() const { return file_->path(); }
   const ReadableFile& file() const { return *file_; }
 
+  // Another handle on the same file with the same allocation cap, for a thread
+  // of its own; null when it cannot be opened.
+  std::unique_ptr<TiffHandle> OpenAnother() const;
+
   // libtiff's first error message since the last ClearError; empty if none.
   const std::string& FirstError() const { return firstError_; }
   void ClearError() { firstError_.clear(); }
@@ -60,6 +64,7 @@ class TiffHandle {
   static int OnWarning(TIFF* tif, void* self, const char* module, const char* format, va_list args);
 
   std::shared_ptr<const ReadableFile> file_;
+  std::uint64_t maxAllocation_ = 0;
   std::uint64_t position_ = 0;
   std::string firstError_;
   DataLossCount losses_;  // what the decoders said of data lost (see LossWatch)

@@ -40,7 +40,13 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t o
 std::unique_ptr<BlockPage> OpenBlockPage(TiffHandle& handle, std::uint64_t offset) {
   handle.ClearError();
   if (!handle.GoToDirectory(offset)) return nullptr;
-  return BlockPage::Open(handle.get());
+  // Each worker reads through a handle of its own on the same file.
+  auto openHandle = [&handle]() -> std::shared_ptr<TIFF> {
+    std::shared_ptr<TiffHandle> own = handle.OpenAnother();
+    if (!own) return nullptr;
+    return {own, own->get()};
+  };
+  return BlockPage::Open(handle.get(), kTileCacheBytes, openHandle);
 }
 
 }  // namespace tavik

@@ -14,11 +14,18 @@
 #include "platform/image/file_access.h"
 #include "platform/image/status.h"
 #include "platform/raster/decoded_page.h"
+#include "platform/raster/framebuffer.h"
 #include "platform/raster/page_pyramid.h"
 #include "platform/tiff/block_page.h"
 #include "platform/tiff/tiff_handle.h"
 
 namespace tavik {
+
+// An opaque page drawn ahead into a rectangle of its own, exactly as a draw to
+// a rectangle of that size lying whole inside its target draws it there.
+struct DrawnAhead {
+  Framebuffer pixels;
+};
 
 struct PageOutcome {
   std::optional<PagePyramid> page;  // absent when nothing could be decoded
@@ -32,11 +39,19 @@ struct PageOutcome {
   // Such a page's cells of the level its first draw is expected to read,
   // decoded ahead by the background decoder; may be empty.
   std::vector<BlockPage::HeldCell> cells;
+  // The page drawn ahead at the size the page on screen was drawn at: its
+  // first draw at that size is a copy.
+  std::optional<DrawnAhead> drawn;
 
-  // The page and the reduced copies drawn from it so far, or the cells decoded ahead.
+  // The page and the reduced copies drawn from it so far, or the cells decoded
+  // ahead, and the page drawn ahead.
   std::size_t Bytes() const {
     std::size_t bytes = page ? page->page().bytes.size() + page->LevelBytes() : 0;
     for (const BlockPage::HeldCell& cell : cells) bytes += cell.pixels->bytes.size();
+    if (drawn) {
+      bytes +=
+          drawn->pixels.stride() * sizeof(Argb) * static_cast<std::size_t>(drawn->pixels.height());
+    }
     return bytes;
   }
 };
@@ -51,8 +66,10 @@ std::optional<PageOutcome> DecodePageThrough(TiffHandle& handle, std::uint64_t o
                                              const std::atomic<bool>* cancel = nullptr,
                                              std::uint32_t largestDraw = 0);
 
-// The page at directory offset `offset` drawn from its blocks through `handle`;
-// null when its directory cannot be read or its layout is not one drawn from blocks.
+// The page at directory offset `offset` drawn from its blocks through `handle`
+// (and, on its workers, through further handles on the same file; `handle`
+// must outlive the page); null when its directory cannot be read or its layout
+// is not one drawn from blocks.
 std::unique_ptr<BlockPage> OpenBlockPage(TiffHandle& handle, std::uint64_t offset);
 
 }  // namespace tavik

@@ -459,5 +459,75 @@ TEST(Prefetch, DamagedFirstPageDecodedAtOnceIsReportedWhenShown) {
   EXPECT_TRUE(TakeAll(*watched.image).empty());
 }
 
+// A neighbour decoded ahead is drawn ahead at the size the page on screen was
+// drawn at, wherever that rectangle lies in the target: its first draw there
+// gives exactly what a cold draw does, and so does a draw at another size.
+TEST(Prefetch, PageDrawnAheadLooksAsDrawnColdWhereverItLies) {
+  REQUIRE_BACKGROUND_DECODER();
+  const ScopedEnv strips("TAVIKVIEW_STRIP_PAGE_MB", "1");  // the 1024-pixel pages: from strips
+  for (const std::uint32_t side : {512u, 1024u}) {
+    SCOPED_TRACE(side);
+    std::vector<PageSpec> pages;
+    for (std::uint32_t i = 0; i < 2; ++i) {
+      pages.push_back(Patterned(PageKind::Rgb8, COMPRESSION_LZW, i + 40, side));
+    }
+    const std::string path = TempPath("prefetch-drawn.tif");
+    ASSERT_TRUE(WriteTiff(path, pages));
+    const auto draw = [](Image& image, std::int32_t x, std::int32_t y, std::int32_t size) {
+      Framebuffer target(kView, kView, 0xFF102030u);
+      EXPECT_EQ(image.DrawScaled(target, x, y, size, size), Status::Ok);
+      return std::vector<Argb>(target.data(), target.data() + std::size_t{kView} * kView);
+    };
+    WatchedImage cold;
+    ASSERT_EQ(cold.image->Open(path), Status::Ok);
+    Select(*cold.image, 1);
+    draw(*cold.image, 5, 7, 80);
+    const auto coldAt = draw(*cold.image, 5, 7, 80);  // a repaint: what a flip must show
+    const auto coldOther = draw(*cold.image, 3, 2, 61);
+
+    WatchedImage watched;
+    ASSERT_EQ(watched.image->Open(path), Status::Ok);
+    draw(*watched.image, 5, 7, 80);
+    ASSERT_TRUE(watched.WaitForIdle());
+    Select(*watched.image, 1);
+    EXPECT_EQ(draw(*watched.image, 5, 7, 80), coldAt);
+    EXPECT_EQ(watched.CallerDecodes(), 1u);
+    EXPECT_EQ(draw(*watched.image, 3, 2, 61), coldOther);
+  }
+}
+
+// After the window is resized, the neighbours are drawn ahead again at the new
+// size: the flip still decodes nothing here and looks as drawn cold.
+TEST(Prefetch, NeighboursAreDrawnAheadAgainAfterAResize) {
+  REQUIRE_BACKGROUND_DECODER();
+  const ScopedEnv strips("TAVIKVIEW_STRIP_PAGE_MB", "1");  // 1024 x 1024 RGB: from strips
+  std::vector<PageSpec> pages;
+  for (std::uint32_t i = 0; i < 2; ++i) {
+    pages.push_back(Patterned(PageKind::Rgb8, COMPRESSION_LZW, i + 50, 1024));
+  }
+  const std::string path = TempPath("prefetch-resized.tif");
+  ASSERT_TRUE(WriteTiff(path, pages));
+  const auto draw = [](Image& image, std::int32_t size) {
+    Framebuffer target(kView, kView);
+    EXPECT_EQ(image.DrawScaled(target, 0, 0, size, size), Status::Ok);
+    return std::vector<Argb>(target.data(), target.data() + std::size_t{kView} * kView);
+  };
+  WatchedImage cold;
+  ASSERT_EQ(cold.image->Open(path), Status::Ok);
+  Select(*cold.image, 1);
+  const auto coldSmall = draw(*cold.image, 40);
+
+  WatchedImage watched;
+  ASSERT_EQ(watched.image->Open(path), Status::Ok);
+  draw(*watched.image, 90);
+  ASSERT_TRUE(watched.WaitForIdle());
+  draw(*watched.image, 40);  // the window made smaller: another level
+  ASSERT_TRUE(watched.WaitForIdle());
+  const std::uint32_t before = watched.CallerDecodes();
+  Select(*watched.image, 1);
+  EXPECT_EQ(draw(*watched.image, 40), coldSmall);
+  EXPECT_EQ(watched.CallerDecodes(), before) << "the flip decoded here";
+}
+
 }  // namespace
 }  // namespace tavik

@@ -11,18 +11,25 @@
 // simply, at a few pixels) and within 0.25 on average.
 #include "platform/tiff/block_page.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +51,15 @@ using Tiff = std::unique_ptr<TIFF, TiffCloser>;
 
 Tiff OpenTiff(const std::string& path) {
   return Tiff(TIFFOpen(path.c_str(), "r"));
+}
+
+// Handles on `path` for the workers of a page.
+BlockPage::HandleOpener Opener(const std::string& path) {
+  return [path] {
+    return std::shared_ptr<TIFF>(TIFFOpen(path.c_str(), "r"), [](TIFF* tif) {
+      if (tif != nullptr) TIFFClose(tif);
+    });
+  };
 }
 
 // Smooth colour ramps, as photographs are where JPEG is used; the noise-like
@@ -371,6 +387,160 @@ TEST(BlockPage, DamagedBlockIsWhiteAndReportedOnce) {
     EXPECT_TRUE(page->TakeDamage()) << c.name;
     EXPECT_FALSE(page->TakeDamage()) << c.name;
   }
+}
+
+// Every cell of `level`, decoded on `workers` threads.
+struct LevelDecode {
+  std::vector<BlockPage::HeldCell> cells;
+  std::uint64_t blocks = 0;
+  std::optional<std::string> damage;
+  Framebuffer fitted{97, 61};  // the page drawn to a size that reads `level`
+};
+
+LevelDecode DecodeOn(const std::string& path, unsigned workers, unsigned level) {
+  Tiff tif = OpenTiff(path);
+  auto page = BlockPage::Open(tif.get(), kTileCacheBytes, Opener(path), workers);
+  LevelDecode out;
+  if (!page) return out;
+  out.cells = page->DecodeLevel(level, std::uint64_t{1} << 30);
+  out.blocks = page->TilesDecoded();
+  out.damage = page->TakeDamage();
+  const auto w = static_cast<std::int32_t>(std::max<std::uint32_t>(page->width() >> level, 1));
+  const auto h = static_cast<std::int32_t>(std::max<std::uint32_t>(page->height() >> level, 1));
+  page->Draw(out.fitted, -3, -2, w, h);
+  return out;
+}
+
+TEST(BlockPage, SeveralWorkersGiveExactlyWhatOneGives) {
+  struct Layout {
+    std::string name;
+    PageSpec page;
+    std::optional<std::uint32_t> wiped;  // a block made unreadable
+  };
+  std::vector<Layout> layouts;
+  for (const Case& c : Cases()) layouts.push_back({c.name, c.page, std::nullopt});
+  layouts.push_back({"RGB, LZW, 3-row strips, one wiped",
+                     StripLayout(PageKind::Rgb8, COMPRESSION_LZW, 3, 301, 200), 17});
+  layouts.push_back({"JPEG YCbCr, 32-pixel tiles, one wiped",
+                     TiledLayout(PageKind::Rgb8, COMPRESSION_JPEG, 32, 200, 150), 9});
+  layouts.back().page.jpegYCbCr = true;
+  for (const Layout& l : layouts) {
+    const std::string path = testing::TempPath("workers.tif");
+    ASSERT_TRUE(testing::WriteTiff(path, {l.page})) << l.name;
+    if (l.wiped) WipeTile(path, *l.wiped);
+    for (unsigned level = 0; level <= 4; ++level) {
+      const std::string name = l.name + ", level " + std::to_string(level);
+      const LevelDecode one = DecodeOn(path, 1, level);
+      const LevelDecode many = DecodeOn(path, 4, level);
+      ASSERT_FALSE(one.cells.empty()) << name;
+      ASSERT_EQ(many.cells.size(), one.cells.size()) << name;
+      for (std::size_t i = 0; i < one.cells.size(); ++i) {
+        const DecodedPage& a = *one.cells[i].pixels;
+        const DecodedPage& b = *many.cells[i].pixels;
+        EXPECT_TRUE(many.cells[i].key == one.cells[i].key) << name;
+        EXPECT_TRUE(a.width == b.width && a.height == b.height && a.format == b.format) << name;
+        EXPECT_EQ(a.bytes, b.bytes) << name << ", cell " << i;
+      }
+      EXPECT_EQ(many.blocks, one.blocks) << name;
+      EXPECT_EQ(many.damage, one.damage) << name;
+      EXPECT_EQ(one.damage.has_value(), l.wiped.has_value()) << name;
+      EXPECT_EQ(Compare(many.fitted, one.fitted).max, 0) << name;
+    }
+  }
+}
+
+std::size_t ThreadsRunning() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+// A libtiff handle on a file of its own that calls `onRead` on every read,
+// from whichever thread reads through it.
+class WatchedFile {
+ public:
+  static std::shared_ptr<TIFF> Open(const std::string& path, std::function<void()> onRead) {
+    auto file = std::make_unique<WatchedFile>();
+    file->fd_ = ::open(path.c_str(), O_RDONLY);
+    file->onRead_ = std::move(onRead);
+    if (file->fd_ < 0) return nullptr;
+    TIFF* tif = TIFFClientOpen(path.c_str(), "rm", file.get(), &Read, &Write, &Seek, &Close, &Size,
+                               &Map, &Unmap);
+    if (tif == nullptr) return nullptr;
+    return std::shared_ptr<TIFF>(
+        tif, [owned = std::shared_ptr<WatchedFile>(std::move(file))](TIFF* t) { TIFFClose(t); });
+  }
+  ~WatchedFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+ private:
+  static WatchedFile* Of(thandle_t h) { return static_cast<WatchedFile*>(h); }
+  static tmsize_t Read(thandle_t h, void* buffer, tmsize_t size) {
+    Of(h)->onRead_();
+    return ::read(Of(h)->fd_, buffer, static_cast<std::size_t>(size));
+  }
+  static tmsize_t Write(thandle_t, void*, tmsize_t) { return -1; }
+  static toff_t Seek(thandle_t h, toff_t offset, int whence) {
+    return static_cast<toff_t>(::lseek(Of(h)->fd_, static_cast<off_t>(offset), whence));
+  }
+  static int Close(thandle_t) { return 0; }
+  static toff_t Size(thandle_t h) {
+    struct stat info {};
+    return ::fstat(Of(h)->fd_, &info) == 0 ? static_cast<toff_t>(info.st_size) : 0;
+  }
+  static int Map(thandle_t, void**, toff_t*) { return 0; }
+  static void Unmap(thandle_t, void*, toff_t) {}
+
+  int fd_ = -1;
+  std::function<void()> onRead_;
+};
+
+// A decode ahead cancelled while its workers run (from one of them, once the
+// page's handles have read 150 times) ends with every worker ended, having
+// decoded only part of the page, and the page then decodes in full as before.
+TEST(BlockPage, CancelledMidPageLeavesNoWorkerRunning) {
+  const std::uint32_t size = 1200;
+  const std::string path = testing::TempPath("cancel.tif");
+  ASSERT_TRUE(
+      testing::WriteTiff(path, {StripLayout(PageKind::Rgb8, COMPRESSION_LZW, 1, size, size)}));
+  std::atomic<bool> armed{false};
+  std::atomic<int> reads{0};
+  std::atomic<bool> cancel{false};
+  const auto onRead = [&] {
+    if (armed && ++reads == 150) cancel = true;
+  };
+  const std::shared_ptr<TIFF> tif = WatchedFile::Open(path, onRead);
+  ASSERT_NE(tif, nullptr);
+  auto page = BlockPage::Open(
+      tif.get(), kTileCacheBytes, [&] { return WatchedFile::Open(path, onRead); }, 4);
+  ASSERT_NE(page, nullptr);
+  const std::size_t before = ThreadsRunning();
+  armed = true;
+  EXPECT_TRUE(page->DecodeLevel(1, std::uint64_t{1} << 30, &cancel).empty());
+  EXPECT_EQ(ThreadsRunning(), before);
+  EXPECT_GT(page->TilesDecoded(), 0u);
+  EXPECT_LT(page->TilesDecoded(), size / 2) << "stopped well before the last strip";
+  armed = false;
+
+  const auto cells = page->DecodeLevel(1, std::uint64_t{1} << 30);
+  const LevelDecode one = DecodeOn(path, 1, 1);
+  ASSERT_EQ(cells.size(), one.cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    EXPECT_EQ(cells[i].pixels->bytes, one.cells[i].pixels->bytes) << i;
+  }
+
+  // A draw this large is drawn in bands on every worker: as one thread draws it.
+  Tiff alone = OpenTiff(path);
+  auto single = BlockPage::Open(alone.get(), kTileCacheBytes, {}, 1);
+  ASSERT_NE(single, nullptr);
+  const std::int32_t side = static_cast<std::int32_t>(size) - 100;
+  Framebuffer banded(side, side), whole(side, side);
+  ASSERT_EQ(page->Draw(banded, -7, -5, side * 9 / 10, side), Status::Ok);
+  ASSERT_EQ(single->Draw(whole, -7, -5, side * 9 / 10, side), Status::Ok);
+  EXPECT_EQ(Compare(banded, whole).max, 0);
 }
 
 }  // namespace

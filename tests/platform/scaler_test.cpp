@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/raster/axis_weights.h"
+#include "platform/raster/page_pyramid.h"
 #include "platform/raster/premultiplied.h"
 #include "tests/platform/page_builders.h"
 
@@ -258,6 +259,48 @@ TEST(DrawPageScaled, ClippedDrawMatchesTheSameWindowOfAnUnclippedDraw) {
           ASSERT_EQ(clipped.pixel(x, y), whole.pixel(x + kPad, y + kPad)) << x << "," << y;
         }
       }
+    }
+  }
+}
+
+// A draw split into bands of target rows, each drawn from a window holding only
+// the level rows it reads, gives exactly the whole draw: shrinking, 1:1 and
+// enlarging, from the page and from a reduced level, clipped or not.
+TEST(LevelDraw, BandsFromTheirOwnWindowsGiveTheWholeDraw) {
+  const DecodedPage page = WordPage(PixelFormat::Argb32, 90, 70, [](auto x, auto y) {
+    const std::uint32_t a = Noise(x, y) >> 24;
+    return (a << 24) | (Noise(y, x) & 0xFFFFFFu & (a * 0x010101u));  // premultiplied
+  });
+  struct Case {
+    unsigned level;
+    Rect rect;
+  };
+  const Case cases[] = {
+      {0, {0, 0, 90, 70}}, {0, {-5, 3, 41, 33}}, {1, {2, -4, 20, 16}}, {0, {-30, -20, 211, 150}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.level) + ": " + std::to_string(c.rect.width) + "x" +
+                 std::to_string(c.rect.height));
+    const DecodedPage level =
+        c.level == 0 ? page : BuildReducedLevel(page, page.width, page.height, 0, c.level);
+    const auto plan = LevelDraw::Plan(page.width, page.height, c.level, Framebuffer(60, 50),
+                                      c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+    ASSERT_TRUE(plan);
+    Framebuffer whole(60, 50, 0xFF336699u);
+    plan->Draw(level, 0, 0, whole);
+    for (const std::uint32_t bands : {1u, 3u, 7u}) {
+      Framebuffer banded(60, 50, 0xFF336699u);
+      const std::uint32_t rows = plan->RowCount();
+      for (std::uint32_t b = 0; b < bands; ++b) {
+        if (rows * b / bands == rows * (b + 1) / bands) continue;
+        const LevelDraw band = plan->Band(rows * b / bands, rows * (b + 1) / bands);
+        const LevelRect reads = band.Reads();
+        DecodedPage window = WhitePage(level.format, reads.right, reads.bottom - reads.top);
+        for (std::uint32_t y = reads.top; y < reads.bottom; ++y) {
+          std::memcpy(window.row(y - reads.top), level.row(y), window.stride);
+        }
+        band.Draw(window, 0, reads.top, banded);
+      }
+      ASSERT_EQ(std::memcmp(banded.data(), whole.data(), 60 * 50 * 4), 0) << bands << " bands";
     }
   }
 }
