@@ -15,6 +15,7 @@ packages=(
   hyperfine
   time            # /usr/bin/time -f %M: peak resident memory
   xvfb xauth      # the window path, once the desktop viewer exists
+  evince          # the peer of the Page Down rows (bench/damage_flip.py)
 )
 
 missing=()

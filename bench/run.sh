@@ -15,7 +15,8 @@
 #   - the window path (start to first paint under xvfb-run), when the viewer exists;
 #   - the exit time (Ctrl+Q to process end under Xvfb, bench/exit_time.sh), likewise;
 #   - the thumbnails pane (F9) with and without it under Xvfb (bench/pane_bench.py);
-#   - Page Down in the window on each file under Xvfb (bench/flip_bench.py);
+#   - Page Down in the window on each file under Xvfb (bench/flip_bench.py), and
+#     against evince timed by the screen's damage (bench/damage_flip.py);
 #   - printing the 30-page G4 scan on the cups-pdf test queue, with peak memory.
 #   - export: PDF of the G4 scan and the JPEG photo file against tiff2pdf and
 #     img2pdf, TIFF of pages 10-20 against tiffcp (bench/export_rows.sh).
@@ -306,6 +307,15 @@ if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; the
     mapfile -t flip_lines <"$out/flip.txt"
   else
     flip_lines=("page down: failed (see $out/flip.err)")
+  fi
+  # Against evince (when installed), both timed from outside by the screen's
+  # damage (bench/damage_flip.py).
+  log "page down against evince"
+  if xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/damage_flip.py" "$viewer" \
+    "$corpus" "$out/flip" "${flip_args[@]}" >"$out/damage-flip.txt" 2>"$out/damage-flip.err"; then
+    mapfile -t -O "${#flip_lines[@]}" flip_lines <"$out/damage-flip.txt"
+  else
+    flip_lines+=("page down against evince: failed (see $out/damage-flip.err)")
   fi
 fi
 
