@@ -14,6 +14,7 @@ import argparse
 import json
 import os
 import statistics
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # no __pycache__ left in the tree
@@ -21,6 +22,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pane_bench  # noqa: E402
 
 FILES = ("g4-a4", "g3-fax", "rgb-lzw", "rgb-jpeg", "gray16-deflate", "lzw-1000")
+
+
+def page_count(path):
+    """The pages of the TIFF at path, as tiffinfo counts its directories."""
+    out = subprocess.run(["tiffinfo", path], capture_output=True, text=True).stdout
+    return out.count("TIFF Directory")
 
 
 def main():
@@ -43,11 +50,13 @@ def main():
         if not os.path.exists(os.path.join(args.corpus, name + ".tif")):
             continue
         times = []
+        # Never past the last page: there a Page Down draws nothing to wait for.
+        flips = min(args.flips, page_count(os.path.join(args.corpus, name + ".tif")) - 1)
         for run in range(args.runs):
             try:
                 viewer, _ = pane_bench.start(args, display, name, f"flip-{name}-{run}")
                 try:
-                    times += pane_bench.page_downs(viewer, args.flips)
+                    times += pane_bench.page_downs(viewer, flips)
                 finally:
                     viewer.quit()
             except RuntimeError as error:
