@@ -15,9 +15,9 @@ draws a page at a rough scale first and again when rendered; its overlay
 scroll bars, which fade for a second after each scroll, are turned off). The
 target compares the settled times. Each viewer starts with settings of
 its own. Prints one line per file (medians of every Page Down of every run) and
-writes OUT_DIR/damage-flip.json.
+writes OUT_DIR/damage-flip.json. Both viewers run at --nice (default
+TAVIK_BENCH_NICE or 10).
 """
-import argparse
 import ctypes
 import json
 import os
@@ -137,23 +137,19 @@ def run_viewer(name, cmd, env, display, damage, flips):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("viewer")
-    parser.add_argument("corpus")
-    parser.add_argument("out")
-    parser.add_argument("--runs", type=int, default=3)
+    parser = pane_bench.window_bench_parser(__doc__)
     parser.add_argument("--flips", type=int, default=3, help="Page Downs timed in each run")
     parser.add_argument("--files", default=",".join(FILES))
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv)
+    pane_bench.run_on_a_display()
     os.makedirs(args.out, exist_ok=True)
     display = pane_bench.Display()
     damage = Damage(display)
     load_before = " ".join(open("/proc/loadavg").read().split()[:3])
-    viewers = [("ours", [args.viewer])]
+    niced = ["nice", "-n", str(args.nice)]
+    viewers = [("ours", niced + [args.viewer])]
     if shutil.which("evince"):
-        viewers.append(("evince", ["evince"]))
+        viewers.append(("evince", niced + ["evince"]))
     results = {}
     for base in args.files.split(","):
         path = os.path.join(args.corpus, base + ".tif")

@@ -10,7 +10,6 @@ its tavikview.view logging category. Machinery shared with pane_bench.py.
 Prints one line per file (median of every Page Down of every run) and writes
 OUT_DIR/flip.json and OUT_DIR/flip-*.log.
 """
-import argparse
 import json
 import os
 import statistics
@@ -31,17 +30,11 @@ def page_count(path):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("viewer")
-    parser.add_argument("corpus")
-    parser.add_argument("out")
-    parser.add_argument("--runs", type=int, default=3)
+    parser = pane_bench.window_bench_parser(__doc__)
     parser.add_argument("--flips", type=int, default=3, help="Page Downs timed in each run")
     parser.add_argument("--files", default=",".join(FILES))
-    parser.add_argument("--nice", type=int, default=int(os.environ.get("TAVIK_BENCH_NICE", "10")))
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv)
+    pane_bench.run_on_a_display()
     os.makedirs(args.out, exist_ok=True)
     display = pane_bench.Display()
     load_before = " ".join(open("/proc/loadavg").read().split()[:3])

@@ -402,19 +402,31 @@ def report(results, load):
     return lines
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def window_bench_parser(doc, runs=3):
+    """The arguments every window bench takes: the viewer, the corpus, the out
+    folder, --runs and --nice."""
+    parser = argparse.ArgumentParser(description=doc.split("\n")[0])
     parser.add_argument("viewer")
     parser.add_argument("corpus")
     parser.add_argument("out")
-    parser.add_argument("--runs", type=int, default=3)
-    parser.add_argument("--flips", type=int, default=15, help="Page Downs timed in each flip run")
+    parser.add_argument("--runs", type=int, default=runs)
     parser.add_argument("--nice", type=int, default=int(os.environ.get("TAVIK_BENCH_NICE", "10")))
+    return parser
+
+
+def run_on_a_display():
+    """Runs this script again inside xvfb-run when no display is set."""
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv)
+
+
+def main():
+    parser = window_bench_parser(__doc__)
+    parser.add_argument("--flips", type=int, default=15, help="Page Downs timed in each flip run")
     parser.add_argument("--only", default="flip,memory,g4")
     parser.add_argument("--wheel-clicks", type=int, default=1, help="wheel clicks for each pane scroll")
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv)
+    run_on_a_display()
     os.makedirs(args.out, exist_ok=True)
     display = Display()
     cases = {"flip": case_flip, "memory": case_memory, "g4": case_g4}

@@ -280,17 +280,28 @@ fi
 # Page Down with the pane against without it on the 1000-page file, peak memory
 # paging that file to its last page and back, and on the G4 scan all 30
 # thumbnails and a Page Down made meanwhile. The lines follow the table.
+# window_bench LINES SCRIPT NAME OUT_DIR ARGS...: bench/SCRIPT.py on the viewer
+# and the corpus under Xvfb, with ARGS and the bench's niceness; its lines (or
+# one saying it failed) are added to the array LINES, its output kept as
+# $out/NAME.txt and $out/NAME.err.
+window_bench() {
+  local -n lines="$1"
+  local script="$2" name="$3" dir="$4"
+  shift 4
+  if xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/$script.py" "$viewer" \
+    "$corpus" "$dir" "$@" --nice "$nice_level" >"$out/$name.txt" 2>"$out/$name.err"; then
+    mapfile -t -O "${#lines[@]}" lines <"$out/$name.txt"
+  else
+    lines+=("$name: failed (see $out/$name.err)")
+  fi
+}
+
 pane_lines=()
 if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; then
   pane_args=(--runs 5)
   [ "$quick" -eq 1 ] && pane_args=(--runs 2 --only g4)
   log "thumbnails pane"
-  if xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/pane_bench.py" "$viewer" \
-    "$corpus" "$out/pane" "${pane_args[@]}" --nice "$nice_level" >"$out/pane.txt" 2>"$out/pane.err"; then
-    mapfile -t pane_lines <"$out/pane.txt"
-  else
-    pane_lines=("pane: failed (see $out/pane.err)")
-  fi
+  window_bench pane_lines pane_bench pane "$out/pane" "${pane_args[@]}"
 fi
 
 # --- Page Down in the window ----------------------------------------------------
@@ -302,21 +313,11 @@ if [ "$window" -eq 1 ] && [ -x "$viewer" ] && command -v xdotool >/dev/null; the
   flip_args=(--runs 3)
   [ "$quick" -eq 1 ] && flip_args=(--runs 1 --files g4-a4,g3-fax,rgb-lzw,rgb-jpeg)
   log "page down in the window"
-  if xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/flip_bench.py" "$viewer" \
-    "$corpus" "$out/flip" "${flip_args[@]}" --nice "$nice_level" >"$out/flip.txt" 2>"$out/flip.err"; then
-    mapfile -t flip_lines <"$out/flip.txt"
-  else
-    flip_lines=("page down: failed (see $out/flip.err)")
-  fi
+  window_bench flip_lines flip_bench flip "$out/flip" "${flip_args[@]}"
   # Against evince (when installed), both timed from outside by the screen's
   # damage (bench/damage_flip.py).
   log "page down against evince"
-  if xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/bench/damage_flip.py" "$viewer" \
-    "$corpus" "$out/flip" "${flip_args[@]}" >"$out/damage-flip.txt" 2>"$out/damage-flip.err"; then
-    mapfile -t -O "${#flip_lines[@]}" flip_lines <"$out/damage-flip.txt"
-  else
-    flip_lines+=("page down against evince: failed (see $out/damage-flip.err)")
-  fi
+  window_bench flip_lines damage_flip damage-flip "$out/flip" "${flip_args[@]}"
 fi
 
 # --- Printing -------------------------------------------------------------------
