@@ -11,8 +11,13 @@ namespace {
 // each axis. With one, a target pixel that straddles two blocks takes each whole
 // block's average, and on fine detail such as text that can move a pixel by half
 // its contrast; with two, the straddled blocks carry at most half the weight and
-// the drawing stays close to averaging the page itself.
-constexpr std::uint64_t kPixelsPerTargetPixel = 2;
+// the drawing stays close to averaging the page itself. Bilevel pages are text
+// and line art, where that shows, and keep two. Continuous-tone pages (photos,
+// grey and colour scans) keep one: their neighbouring blocks rarely differ by
+// much, and the level read, and so the decode and the draw, is a quarter the size.
+std::uint64_t PixelsPerTargetPixel(PixelFormat pageFormat) {
+  return pageFormat == PixelFormat::Bilevel ? 2 : 1;
+}
 
 // From this many page pixels (about 5800 x 5800) on, building a level (one
 // cheap pass over the page) costs about as much as one draw straight from the
@@ -23,11 +28,11 @@ constexpr std::uint64_t kBuildAtOncePixels = std::uint64_t{1} << 25;
 // page that can be decoded, and it keeps every block's sums inside 64 bits.
 constexpr unsigned kMaxShift = 24;
 
-// Halvings along one axis that keep kPixelsPerTargetPixel level pixels under
-// each of `dest` target pixels.
-unsigned AxisShift(std::uint32_t source, std::uint32_t dest) {
+// Halvings along one axis that keep `perTarget` level pixels under each of
+// `dest` target pixels.
+unsigned AxisShift(std::uint32_t source, std::uint32_t dest, std::uint64_t perTarget) {
   if (dest == 0) return 0;
-  const std::uint64_t ratio = source / (std::uint64_t{dest} * kPixelsPerTargetPixel);
+  const std::uint64_t ratio = source / (std::uint64_t{dest} * perTarget);
   return ratio == 0 ? 0 : static_cast<unsigned>(std::bit_width(ratio) - 1);
 }
 
@@ -98,11 +103,13 @@ unsigned PyramidLevelCount(std::uint32_t width, std::uint32_t height) {
   return std::min(static_cast<unsigned>(std::bit_width(longer - 1)), kMaxShift) + 1;
 }
 
-unsigned PyramidLevelFor(std::uint32_t width, std::uint32_t height, std::uint32_t destWidth,
-                         std::uint32_t destHeight) {
+unsigned PyramidLevelFor(PixelFormat format, std::uint32_t width, std::uint32_t height,
+                         std::uint32_t destWidth, std::uint32_t destHeight) {
   const unsigned count = PyramidLevelCount(width, height);
   if (count == 1) return 0;
-  const unsigned shift = std::min(AxisShift(width, destWidth), AxisShift(height, destHeight));
+  const std::uint64_t perTarget = PixelsPerTargetPixel(format);
+  const unsigned shift =
+      std::min(AxisShift(width, destWidth, perTarget), AxisShift(height, destHeight, perTarget));
   return std::min(shift, count - 1);
 }
 
@@ -202,7 +209,7 @@ unsigned PagePyramid::LevelToDraw(unsigned level) {
 
 unsigned PagePyramid::LevelFor(std::uint32_t destWidth, std::uint32_t destHeight) const {
   if (levelCount_ == 1) return 0;
-  return PyramidLevelFor(page_.width, page_.height, destWidth, destHeight);
+  return PyramidLevelFor(page_.format, page_.width, page_.height, destWidth, destHeight);
 }
 
 const DecodedPage& PagePyramid::Level(unsigned level) {

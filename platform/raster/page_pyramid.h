@@ -31,8 +31,9 @@ class PagePyramid {
   unsigned LevelCount() const { return levelCount_; }
 
   // The level to draw from when the page is stretched to destWidth x destHeight:
-  // the coarsest that still has at least two pixels under every target pixel
-  // along both axes; 0 (the page) for 1:1, enlarging and mild shrinking.
+  // the coarsest that still has at least two pixels (bilevel pages) or one
+  // (other pages) under every target pixel along both axes; 0 (the page) for
+  // 1:1, enlarging and mild shrinking.
   unsigned LevelFor(std::uint32_t destWidth, std::uint32_t destHeight) const;
 
   // The level a draw that wants `level` (from LevelFor) reads now: that level
@@ -66,9 +67,9 @@ PixelFormat LevelFormat(PixelFormat pageFormat, unsigned level);
 std::uint32_t LevelLength(std::uint32_t length, unsigned shift);
 // PagePyramid::LevelCount for a page of width x height (both > 0).
 unsigned PyramidLevelCount(std::uint32_t width, std::uint32_t height);
-// PagePyramid::LevelFor for a page of width x height (both > 0).
-unsigned PyramidLevelFor(std::uint32_t width, std::uint32_t height, std::uint32_t destWidth,
-                         std::uint32_t destHeight);
+// PagePyramid::LevelFor for a page of width x height (both > 0) of `format`.
+unsigned PyramidLevelFor(PixelFormat format, std::uint32_t width, std::uint32_t height,
+                         std::uint32_t destWidth, std::uint32_t destHeight);
 
 // The level with `shift` halvings of `page` built from `finer`, which holds the
 // page reduced by `finerShift` (0: the page itself), finerShift < shift.

@@ -72,14 +72,16 @@ bool RowReducer::Handles(PixelFormat format, unsigned shift) {
 }
 
 RowReducer::RowReducer(DecodedPage& level, std::uint32_t width, std::uint32_t height,
-                       unsigned shift)
+                       unsigned shift, std::vector<std::uint32_t>& sums)
     : level_(level),
       width_(width),
       height_(height),
       shift_(shift),
       channels_(UnpackedChannels(level.format)),
       pairs_(shift == 1 && channels_ == 4),
-      sums_(std::size_t{LevelLength(width, shift)} * channels_, 0) {}
+      sums_(sums) {
+  sums_.resize(std::size_t{LevelLength(width, shift)} * channels_);
+}
 
 void RowReducer::AddRow(const std::uint8_t* row) {
   if (rowsAdded_ >= height_) return;

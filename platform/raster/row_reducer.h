@@ -23,7 +23,10 @@ class RowReducer {
   // Builds level `shift` of a page of width x height pixels of `format` (see
   // Handles) into `level`, which must be LevelLength(width, shift) x
   // LevelLength(height, shift) pixels of `format` and outlive the reducer.
-  RowReducer(DecodedPage& level, std::uint32_t width, std::uint32_t height, unsigned shift);
+  // `sums` is working space, sized and overwritten here: a caller reducing
+  // block after block passes the same one to each, so no block allocates.
+  RowReducer(DecodedPage& level, std::uint32_t width, std::uint32_t height, unsigned shift,
+             std::vector<std::uint32_t>& sums);
 
   // The page's next row: `width` pixels of its format. The level's row is
   // written once its last page row has been added.
@@ -40,7 +43,8 @@ class RowReducer {
   bool pairs_;  // 32-bit pixels halved: sums of pixel pairs kept two channels a word
   std::uint32_t rowsAdded_ = 0;  // page rows so far
   std::uint32_t rowsInBlock_ = 0;
-  std::vector<std::uint32_t> sums_;  // per level pixel and channel
+  std::vector<std::uint32_t>&
+      sums_;  // per level pixel and channel; each block's first row sets them
 };
 
 }  // namespace tavik

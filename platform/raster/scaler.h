@@ -22,8 +22,9 @@ namespace tavik {
 void DrawPageScaled(const DecodedPage& page, Framebuffer& target, std::int32_t x, std::int32_t y,
                     std::int32_t width, std::int32_t height);
 
-// As above, but a page shrunk by 4 or more is drawn from the pyramid's reduced
-// copy that keeps two of its pixels under each target pixel (see PagePyramid for
+// As above, but a page shrunk enough (by 4 or more for a bilevel page, by 2 or
+// more for others) is drawn from the pyramid's reduced copy that keeps two
+// (bilevel) or one of its pixels under each target pixel (see PagePyramid for
 // when it is built), so the cost follows the target size, not the page size.
 // Against averaging the page itself, each channel stays within 2 on smooth
 // content and within 64 (6 on average) on 1-bit text; 1:1, enlarging and milder

@@ -145,7 +145,7 @@ DecodedPage BlockDecoder::DecodeStrips(std::uint32_t row, unsigned level,
       static_cast<std::uint32_t>(std::min<std::uint64_t>(cellPageHeight, s.height - pageTop));
   DecodedPage cell =
       PageToWrite(page_.format, LevelLength(s.width, level), LevelLength(partHeight, level));
-  RowReducer reducer(cell, s.width, partHeight, level);
+  RowReducer reducer(cell, s.width, partHeight, level, sums_);
   row_.resize(RowBytes(page_.format, s.width));
   const auto add = [&reducer](const std::uint8_t* converted) { reducer.AddRow(converted); };
   for (std::uint32_t done = 0; done < partHeight; done += s.blockHeight) {
@@ -212,7 +212,7 @@ DecodedPage BlockDecoder::DecodeTile(std::uint32_t column, std::uint32_t row, un
   if (level > 0 && RowReducer::Handles(page_.format, level)) {
     // Reduced as the rows come: the block is never held at full size.
     pixels = PageToWrite(format, levelWidth, levelHeight);
-    RowReducer reducer(pixels, partWidth, partHeight, level);
+    RowReducer reducer(pixels, partWidth, partHeight, level, sums_);
     read = StreamPlain(x, y, partWidth, partHeight,
                        [&reducer](const std::uint8_t* converted) { reducer.AddRow(converted); });
   } else {

@@ -78,6 +78,7 @@ class BlockDecoder {
   std::optional<StoredBlock> block_;  // plain blocks read through libtiff, when they are
   std::vector<std::uint8_t> raw_;     // one stored JPEG block, reused
   std::vector<std::uint8_t> row_;     // one converted row, reused
+  std::vector<std::uint32_t> sums_;   // a row reduction's sums, reused
   std::uint64_t blocksDecoded_ = 0;
 };
 

@@ -150,7 +150,7 @@ unsigned BlockPage::LevelToRead(unsigned wanted) const {
 
 unsigned BlockPage::LevelFor(std::int32_t width, std::int32_t height) const {
   if (width <= 0 || height <= 0) return 0;
-  return LevelToRead(PyramidLevelFor(blocks_.layout.width, blocks_.layout.height,
+  return LevelToRead(PyramidLevelFor(blocks_.format, blocks_.layout.width, blocks_.layout.height,
                                      static_cast<std::uint32_t>(width),
                                      static_cast<std::uint32_t>(height)));
 }

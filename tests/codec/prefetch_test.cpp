@@ -86,9 +86,11 @@ std::vector<std::vector<Argb>> ColdDraws(const std::string& path, std::uint32_t 
 }
 
 // A page of `kind` whose pattern depends on `seed`, in enough strips that a
-// background decode can be cancelled part way.
+// background decode can be cancelled part way. The default side, under twice
+// kView, is drawn from the page itself at kView (no reduced copy): a page decoded
+// ahead then looks exactly as its first draw cold.
 PageSpec Patterned(PageKind kind, std::uint16_t compression, std::uint32_t seed,
-                   std::uint32_t side = 256, std::uint32_t tile = 0) {
+                   std::uint32_t side = 184, std::uint32_t tile = 0) {
   return {.width = side,
           .height = side,
           .kind = kind,
@@ -128,9 +130,9 @@ TEST(Prefetch, NeighboursAreReadyAfterIdleTimeAndEqualColdDecodes) {
         Patterned(PageKind::Palette8, COMPRESSION_NONE, 4),
         Patterned(PageKind::Rgba8, COMPRESSION_LZW, 5)}},
       {"tiles, and pages of other sizes",
-       {Patterned(PageKind::Rgb8, COMPRESSION_ADOBE_DEFLATE, 6, 256, 64),
+       {Patterned(PageKind::Rgb8, COMPRESSION_ADOBE_DEFLATE, 6, 176, 64),
         Patterned(PageKind::Gray8, COMPRESSION_LZW, 7, 128, 32),
-        Patterned(PageKind::Rgb8, COMPRESSION_NONE, 8, 320)}},
+        Patterned(PageKind::Rgb8, COMPRESSION_NONE, 8, 152)}},
   };
   for (const auto& file : files) {
     SCOPED_TRACE(file.what);
@@ -191,12 +193,12 @@ TEST(Prefetch, NothingIsDecodedAheadBeforeTheSettleTime) {
 // shows exactly the page selected.
 TEST(Prefetch, RapidPageChangesAlwaysShowTheSelectedPage) {
   REQUIRE_BACKGROUND_DECODER();
-  // Pages shrunk by less than 4 into the view: every draw reads the page itself,
+  // Pages shrunk by less than 2 into the view: every draw reads the page itself,
   // never a reduced copy built on a later draw, so draws compare exactly.
   std::vector<PageSpec> pages;
   for (std::uint32_t i = 0; i < 6; ++i) {
     pages.push_back(Patterned(i % 2 == 0 ? PageKind::Rgb8 : PageKind::Gray8,
-                              COMPRESSION_ADOBE_DEFLATE, i + 10, 360));
+                              COMPRESSION_ADOBE_DEFLATE, i + 10, 184));
   }
   const std::string path = TempPath("prefetch-rapid.tif");
   ASSERT_TRUE(WriteTiff(path, pages));
@@ -223,7 +225,7 @@ TEST(Prefetch, RapidPageChangesAlwaysShowTheSelectedPage) {
 
 // The image goes away while its next page is being decoded in the background:
 // the decode is abandoned, the worker ends, and its descriptor is closed.
-// Pages shrunk by more than 4 are redrawn from a reduced copy. A page decoded
+// Pages shrunk by 2 or more are redrawn from a reduced copy. A page decoded
 // ahead of the same size gets that copy too, so its first draw after Next
 // already looks as a repaint of it does (and costs as little), not as the
 // first draw of a page decoded cold, which reads every page pixel.

@@ -200,23 +200,32 @@ TEST(PagePyramid, BilevelLevelsAreGreyShareOfWhite) {
   EXPECT_EQ(quarter.row(0)[2], 255);  // one column wide, all white
 }
 
-// The level chosen keeps two level pixels under each target pixel along both
-// axes; no level for 1:1, enlarging or shrinking by less than 4.
-TEST(PagePyramid, LevelForKeepsTwoLevelPixelsPerTargetPixel) {
+// The level chosen keeps two level pixels (bilevel pages) or one (other pages)
+// under each target pixel along both axes; no level for 1:1 or enlarging.
+TEST(PagePyramid, LevelForKeepsEnoughLevelPixelsPerTargetPixel) {
   struct Case {
+    bool bilevel;
     std::uint32_t pageWidth, pageHeight, destWidth, destHeight;
     unsigned level;
   };
   const Case cases[] = {
-      {100, 100, 100, 100, 0},     {100, 100, 490, 490, 0},     {100, 100, 26, 26, 0},
-      {100, 100, 25, 25, 1},       {100, 100, 12, 12, 2},       {100, 100, 1, 1, 5},
-      {1000, 1000, 10, 500, 0},    {1000, 1000, 10, 250, 1},    {1, 1000, 1, 10, 0},
-      {13000, 18700, 415, 598, 3}, {20000, 20000, 600, 600, 4}, {2480, 3508, 423, 598, 1},
+      {false, 100, 100, 100, 100, 0},     {false, 100, 100, 490, 490, 0},
+      {false, 100, 100, 51, 51, 0},       {false, 100, 100, 50, 50, 1},
+      {false, 100, 100, 26, 26, 1},       {false, 100, 100, 25, 25, 2},
+      {false, 100, 100, 1, 1, 6},         {false, 1000, 1000, 10, 500, 1},
+      {false, 1000, 1000, 10, 250, 2},    {false, 1, 1000, 1, 10, 0},
+      {false, 13000, 18700, 415, 598, 4}, {false, 6000, 4000, 800, 533, 2},
+      {true, 100, 100, 26, 26, 0},        {true, 100, 100, 25, 25, 1},
+      {true, 100, 100, 1, 1, 5},          {true, 20000, 20000, 600, 600, 4},
+      {true, 2480, 3508, 423, 598, 1},
   };
   for (const Case& c : cases) {
-    PagePyramid pyramid(BlackGrayPage(c.pageWidth, c.pageHeight));
+    PagePyramid pyramid(
+        c.bilevel ? BilevelPage(c.pageWidth, c.pageHeight, [](auto, auto) { return true; })
+                  : BlackGrayPage(c.pageWidth, c.pageHeight));
     EXPECT_EQ(pyramid.LevelFor(c.destWidth, c.destHeight), c.level)
-        << c.pageWidth << "x" << c.pageHeight << " -> " << c.destWidth << "x" << c.destHeight;
+        << (c.bilevel ? "bilevel " : "grey ") << c.pageWidth << "x" << c.pageHeight << " -> "
+        << c.destWidth << "x" << c.destHeight;
   }
 }
 
@@ -239,21 +248,21 @@ TEST(PagePyramid, BuildsOnlyTheLevelsRedrawsNeed) {
   for (int twice = 0; twice < 2; ++twice) {
     DrawPageScaled(pyramid, target, 0, 0, 400, 300);  // 1:1
     DrawPageScaled(pyramid, target, 0, 0, 900, 700);  // enlarged
-    DrawPageScaled(pyramid, target, 0, 0, 150, 110);  // shrunk by less than 4
+    DrawPageScaled(pyramid, target, 0, 0, 250, 190);  // shrunk by less than 2
     DrawPageScaled(pyramid, target, 300, 0, 25, 20);  // outside the target
     DrawPageScaled(pyramid, target, 0, 0, 0, 20);     // empty
   }
   EXPECT_TRUE(builtLevels(pyramid).empty());
 
-  DrawPageScaled(pyramid, target, 10, 10, 50, 37);  // shrunk by 8: wants level 2
+  DrawPageScaled(pyramid, target, 10, 10, 100, 75);  // shrunk by 4: wants level 2
   EXPECT_TRUE(builtLevels(pyramid).empty());
-  DrawPageScaled(pyramid, target, 10, 10, 50, 37);  // drawn again: builds it
+  DrawPageScaled(pyramid, target, 10, 10, 100, 75);  // drawn again: builds it
   EXPECT_EQ(builtLevels(pyramid), std::vector<unsigned>{2});
   EXPECT_EQ(pyramid.LevelBytes(), std::size_t{100} * 75);
-  DrawPageScaled(pyramid, target, 0, 0, 12, 9);  // shrunk by 32: wants level 4
-  DrawPageScaled(pyramid, target, 10, 10, 50, 37);
+  DrawPageScaled(pyramid, target, 0, 0, 25, 18);  // shrunk by 16: wants level 4
+  DrawPageScaled(pyramid, target, 10, 10, 100, 75);
   EXPECT_EQ(builtLevels(pyramid), std::vector<unsigned>{2});
-  DrawPageScaled(pyramid, target, 0, 0, 12, 9);
+  DrawPageScaled(pyramid, target, 0, 0, 25, 18);
   EXPECT_EQ(builtLevels(pyramid), (std::vector<unsigned>{2, 4}));
 
   // 2^25 page pixels and more: the first fit builds the level it reads.
@@ -324,10 +333,12 @@ std::vector<Placement> ShrinkingPlacements(std::int32_t width, std::int32_t heig
 
 // The drawing from a level stays close to averaging the page itself: on smooth
 // content every channel within 2 levels; on text-like 1-bit content and noise,
-// whose detail is finer than a level pixel, within 6 (text) or 8 (pixel noise) on
-// average and 64 at most
+// whose detail is finer than a level pixel, within 6 (text) or 10 (pixel noise)
+// on average and 64 at most
 // (a target pixel straddling blocks takes their averages, not just the part it
-// covers; with two level pixels per target pixel that part weighs at most half).
+// covers; with two level pixels per target pixel, as bilevel pages keep, that
+// part weighs at most half; grey and colour pages keep one, where it may weigh
+// all, which only detail as fine as pixel noise shows).
 TEST(PagePyramid, DrawingFromALevelStaysCloseToTheDirectAverage) {
   const std::uint32_t width = 1037, height = 1451;
   const auto gradient = [&](std::uint32_t x, std::uint32_t y) {
@@ -362,7 +373,7 @@ TEST(PagePyramid, DrawingFromALevelStaysCloseToTheDirectAverage) {
        BilevelPage(width, height,
                    [](auto x, auto y) { return y % 50 >= 30 || (Noise(x / 3, y / 3) & 3) != 0; }),
        64, 6.0});
-  contents.push_back({"grey noise", NoisyPage(PixelFormat::Gray8, width, height), 64, 8.0});
+  contents.push_back({"grey noise", NoisyPage(PixelFormat::Gray8, width, height), 64, 10.0});
   for (const Content& content : contents) {
     PagePyramid pyramid(content.page);
     for (const Placement& p :

@@ -33,6 +33,9 @@ TEST(RowReducer, GivesTheLevelBuiltFromTheWholePage) {
       {PixelFormat::Gray8, 50, 27}, {PixelFormat::Gray8, 3, 5},   {PixelFormat::Rgb32, 1, 1},
       {PixelFormat::Argb32, 2, 1},  {PixelFormat::Rgb32, 700, 9},
   };
+  // One working space for every reduction, as a decoder passes it from block
+  // to block: what a wider or deeper one left in it must not show.
+  std::vector<std::uint32_t> sums(1 << 16, 0xDEADBEEFu);
   for (const Case& c : cases) {
     const DecodedPage page =
         c.format == PixelFormat::Gray8
@@ -51,7 +54,7 @@ TEST(RowReducer, GivesTheLevelBuiltFromTheWholePage) {
       ASSERT_TRUE(RowReducer::Handles(c.format, shift)) << name;
       const DecodedPage expected = BuildReducedLevel(page, c.width, c.height, 0, shift);
       DecodedPage level = WhitePage(c.format, expected.width, expected.height);
-      RowReducer reducer(level, c.width, c.height, shift);
+      RowReducer reducer(level, c.width, c.height, shift, sums);
       for (std::uint32_t y = 0; y < c.height; ++y) reducer.AddRow(page.row(y));
       EXPECT_EQ(level.bytes, expected.bytes) << name;
     }
