@@ -236,8 +236,12 @@ void BlockPage::DrawBand(const LevelDraw& band, const std::vector<TileKey>& keys
   window.width = reads.right - windowLeft;
   window.height = reads.bottom - reads.top;
   window.stride = RowBytes(window.format, window.width);
-  // Every byte is copied from the cells next, which cover the whole draw.
-  window.bytes.resize(window.stride * window.height);
+  // Every byte is copied from the cells next, which cover the whole draw. The
+  // bands of a draw differ by a row or two: room for a few more keeps the
+  // later ones in the same buffer instead of fresh memory for each.
+  const std::size_t bytes = window.stride * window.height;
+  if (bytes > window.bytes.capacity()) window.bytes.reserve(bytes + bytes / 4);
+  window.bytes.resize(bytes);
   const std::uint32_t cellWidth = CellSide(level, true);
   const std::uint32_t cellHeight = CellSide(level, false);
   for (std::size_t i = 0; i < keys.size(); ++i) {
