@@ -159,10 +159,12 @@ int CMainFrame::OnCreate() {
     m_pThumbnails->setVisible(ThumbnailsShownSetting());
     AddLeftPane(m_pThumbnails);
     view->SetFileReadListener([pane = m_pThumbnails] { pane->FileRead(); });
+    // A hidden pane is left alone (no row for each page of a long file on the
+    // way to the first paint): it follows the state again once shown.
     view->SetStateListener(
         [indicator = m_pIndicator, pane = m_pThumbnails](const ViewState& state) {
           indicator->Show(state);
-          pane->Show(state);
+          if (!pane->isHidden()) pane->Show(state);
         });
     m_pFullScreen = new FullScreen(*this, *m_wndReBar.widget(), *view->GetWindow()->clientArea());
   }

@@ -156,6 +156,11 @@ TEST_F(Pane, ShowsHighlightsGoesToAPageAndIsRemembered) {
   // A quarter turn of the page turns its thumbnail.
   Key(Qt::Key_R, Qt::ControlModifier);
   EXPECT_EQ(ShownSize(5, true), QSize(ThumbnailPane::kBox, ThumbnailPane::kBox * 2 / 3));
+  // A page turned to while the pane was hidden is highlighted when it shows again.
+  Key(Qt::Key_F9);
+  Key(Qt::Key_PageDown);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(PaneOf().currentRow(), 6);
 
   // The next start shows the pane; F9 hides it again, for the start after too.
   TearDownShell();
