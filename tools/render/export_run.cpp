@@ -7,7 +7,7 @@
 #include "platform/export/export.h"
 #include "tools/headless/headless_view.h"
 #include "tools/render/apply_op.h"
-#include "tools/render/module_loader.h"
+#include "platform/modules/module_loader.h"
 #include "tools/render/problem_report.h"
 
 namespace tavik::render {
