@@ -42,6 +42,10 @@ if [[ " ${programs[*]} " == *" tavikview-render "* ]]; then
   # folder the build chose.
   grep -q "/tavikview/tavik-export.so\$" <<<"$contents" || { echo "package lacks tavik-export.so"; fail=1; }
 fi
+if [[ " ${programs[*]} " == *" tavikview "* ]]; then
+  # The print module the viewer loads when asked to print.
+  grep -q "/tavikview/tavik-print.so\$" <<<"$contents" || { echo "package lacks tavik-print.so"; fail=1; }
+fi
 for f in "${files[@]}" \
     ./usr/share/applications/com.halvorind.TavikView.desktop \
     ./usr/share/metainfo/com.halvorind.TavikView.metainfo.xml \

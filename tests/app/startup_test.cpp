@@ -349,6 +349,38 @@ TEST(Startup, RegistersTheProgramWhereverItLies) {
       << *exec;
 }
 
+// Printing is a module loaded beside the program or from the installed module
+// folder. A copy of the program with no loadable module there says so in one
+// line and ends with status 1, whether the module is missing or no library.
+TEST(Startup, PrintingWithoutItsModuleSaysSoAndFails) {
+  const std::string unavailable =
+      "tavikview: Printing is not available: the print module tavik-print.so cannot be loaded (";
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "not a library" : "missing");
+    TempHome home;
+    const auto folder = home.root() / "bin";
+    std::filesystem::create_directories(folder);
+    const auto copy = folder / "tavikview";
+    std::filesystem::copy_file(kProgram, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    if (broken) WriteFile(folder / "tavik-print.so", "not a shared library");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/p", Sample(home)}, {"/pt", Sample(home), "Printer"}}) {
+      SCOPED_TRACE(args[0]);
+      const RunResult r = RunProgram(copy.string(), args, home.root(), Display::kNone);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.Value("windows_shown"), "0");
+      ASSERT_EQ(r.err.rfind(unavailable, 0), 0u) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      EXPECT_NE(r.err.find(broken ? "/bin/tavik-print.so: " : "not found)", unavailable.size()),
+                std::string::npos)
+          << r.err;
+      ExpectLibtiffRestored(r);
+    }
+  }
+}
+
 // What could not be written, and where, in one message; the rest is written.
 TEST(Startup, RegistrationThatCannotBeWrittenIsReported) {
   TempHome home;
