@@ -328,14 +328,19 @@ TEST(Startup, AnOpenStartWritesNoSettings) {
   EXPECT_FALSE(std::filesystem::exists(Settings(home)));
 }
 
+// A copy of the program as `folder`/`name`.
+std::filesystem::path CopyProgram(const std::filesystem::path& folder, const std::string& name) {
+  std::filesystem::create_directories(folder);
+  const auto copy = folder / name;
+  std::filesystem::copy_file(kProgram, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  return copy;
+}
+
 TEST(Startup, RegistersTheProgramWhereverItLies) {
   TempHome home;
   // A copy of the program in a folder whose name a shell would misread.
-  const auto folder = home.root() / "my \"apps\" $HOME `x` \\ 100%";
-  std::filesystem::create_directories(folder);
-  const auto copy = folder / "tavik view";
-  std::filesystem::copy_file(kProgram, copy);
-  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  const auto copy = CopyProgram(home.root() / "my \"apps\" $HOME `x` \\ 100%", "tavik view");
 
   const RunResult r = RunProgram(copy.string(), {"-Register"}, home.root(), Display::kNone);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -358,12 +363,8 @@ TEST(Startup, PrintingWithoutItsModuleSaysSoAndFails) {
   for (const bool broken : {false, true}) {
     SCOPED_TRACE(broken ? "not a library" : "missing");
     TempHome home;
-    const auto folder = home.root() / "bin";
-    std::filesystem::create_directories(folder);
-    const auto copy = folder / "tavikview";
-    std::filesystem::copy_file(kProgram, copy);
-    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
-    if (broken) WriteFile(folder / "tavik-print.so", "not a shared library");
+    const auto copy = CopyProgram(home.root() / "bin", "tavikview");
+    if (broken) WriteFile(copy.parent_path() / "tavik-print.so", "not a shared library");
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"/p", Sample(home)}, {"/pt", Sample(home), "Printer"}}) {
