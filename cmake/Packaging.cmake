@@ -12,7 +12,11 @@ endforeach()
 # The modules tavikview-render loads: the Qt codec for formats other than
 # TIFF, and the export.
 if(TARGET tavikview-render)
-  install(TARGETS tavik-qt-codec tavik-export LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/tavikview)
+  install(TARGETS tavik-qt-codec tavik-export LIBRARY DESTINATION ${TAVIK_MODULE_INSTALL_DIR})
+endif()
+# The module the viewer loads when asked to print.
+if(TARGET tavikview)
+  install(TARGETS tavik-print LIBRARY DESTINATION ${TAVIK_MODULE_INSTALL_DIR})
 endif()
 
 install(FILES res/desktop/${TAVIK_APP_ID}.desktop

@@ -11,11 +11,12 @@
 #include "platform/qt_window/qt_view_window.h"
 #include "res/resource_ids.h"
 #include "shell/folder_order.h"
+#include "shell/framework/message_box.h"
 #include "shell/framework/win_app.h"
 #include "shell/full_screen.h"
 #include "shell/page_indicator.h"
 #include "shell/page_out.h"
-#include "shell/print/print_dialog.h"
+#include "shell/print/print_loader.h"
 #include "shell/tavik_view_view.h"
 #include "shell/thumbnail_pane.h"
 #include "shell/user_settings.h"
@@ -252,10 +253,14 @@ void CMainFrame::OnFileOpen() {
 void CMainFrame::OnFilePrint() {
   CTavikViewView* view = View();
   if (view == nullptr || !view->PageLoaded()) return;
-  const ViewState state = view->State();
-  PrintWithDialog(this, {state.path, state.pageCount, state.page,
-                         [view](std::uint32_t index) { return view->TurnsOf(index); },
-                         CodecListOpener(ImageCodecs(&OpenQtImageCodec))});
+  std::string told;
+  if (const PrintFunctions* print = LoadPrintModule(&told)) {
+    const ViewState state = view->State();
+    told = print->withDialog(this, {state.path, state.pageCount, state.page,
+                                    [view](std::uint32_t index) { return view->TurnsOf(index); },
+                                    CodecListOpener(ImageCodecs(&OpenQtImageCodec))});
+  }
+  if (!told.empty()) afx::AfxMessageBox(QString::fromStdString(told));
 }
 
 void CMainFrame::OnFileExport() {

@@ -81,5 +81,21 @@ if [ -x "$root/bin/tavikview" ] && [ -e "$metainfo" ] && [ -e "$man" ]; then
   zcat "$man" | grep -q "\"TavikView $number\"" || problem "manual page is not for $number"
 fi
 
+# The print module the viewer loads when asked to print, where the installed
+# viewer finds it: a print run reaches the module's own answer (no printer,
+# since no print server is named), not "Printing is not available".
+if [ -x "$root/bin/tavikview" ]; then
+  module="$(find "$root" -name tavik-print.so)"
+  [ -n "$module" ] || problem "missing the print module tavik-print.so"
+  home="$stage/home"
+  mkdir -p "$home"
+  said="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" \
+    XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" CUPS_SERVER="$home/no-cups" \
+    "$root/bin/tavikview" /p "$(dirname "${BASH_SOURCE[0]}")/../res/samples/three-pages.tif" \
+    2>&1 >/dev/null || true)"
+  grep -q "no default printer is set" <<<"$said" ||
+    problem "the installed tavikview does not reach its print module: $said"
+fi
+
 [ "$fail" -eq 0 ] && echo "check-install: ok (${#expected[@]} files)"
 exit "$fail"

@@ -30,7 +30,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 fail=0
 [ "$(field Package)" = tavikview ] || { echo "wrong Package: $(field Package)"; fail=1; }
 [ "$(field Version)" = "$version" ] || { echo "wrong Version: $(field Version)"; fail=1; }
-for dep in libqt6widgets6 libqt6gui6 libqt6core6 libtiff6 libhpdf-2.3.0 liblcms2-2 qt6-qpa-plugins qt6-wayland; do
+for dep in libqt6widgets6 libqt6gui6 libqt6core6 libtiff6 libhpdf-2.3.0 liblcms2-2 libqt6printsupport6 \
+    libcups2 qt6-qpa-plugins qt6-wayland; do
   field Depends | grep -q "$dep" || { echo "Depends lacks $dep: $(field Depends)"; fail=1; }
 done
 contents="$(dpkg-deb -c "$deb")"
@@ -41,6 +42,10 @@ if [[ " ${programs[*]} " == *" tavikview-render "* ]]; then
   # The export module the render tool loads for --export, in the library
   # folder the build chose.
   grep -q "/tavikview/tavik-export.so\$" <<<"$contents" || { echo "package lacks tavik-export.so"; fail=1; }
+fi
+if [[ " ${programs[*]} " == *" tavikview "* ]]; then
+  # The print module the viewer loads when asked to print.
+  grep -q "/tavikview/tavik-print.so\$" <<<"$contents" || { echo "package lacks tavik-print.so"; fail=1; }
 fi
 for f in "${files[@]}" \
     ./usr/share/applications/com.halvorind.TavikView.desktop \

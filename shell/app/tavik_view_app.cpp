@@ -33,7 +33,7 @@
 #include "shell/desktop/registration.h"
 #include "shell/framework/doc_template.h"
 #include "shell/framework/frame_wnd.h"
-#include "shell/print/direct_print.h"
+#include "shell/print/print_loader.h"
 #include "shell/tavik_view_doc.h"
 #include "shell/user_settings.h"
 
@@ -211,7 +211,14 @@ bool CTavikViewApp::ProcessShellCommand(const CCommandLineInfo& info,
     case ShellCommand::kFilePrintTo: {
       // Every page straight from the file to the printer, with no window and no
       // dialog; the run then ends, saying whether CUPS took the job.
-      const DirectPrintOutcome printed = PrintFileDirect(
+      std::string unavailable;
+      const PrintFunctions* print = LoadPrintModule(&unavailable);
+      if (print == nullptr) {
+        PrintError(unavailable);
+        m_nExitCode = kExitFailure;
+        return false;
+      }
+      const DirectPrintOutcome printed = print->fileDirect(
           info.file_name,
           info.shell_command == ShellCommand::kFilePrintTo ? info.printer_name : std::string(),
           CodecListOpener(ImageCodecs(&OpenQtImageCodec)));

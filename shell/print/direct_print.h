@@ -4,17 +4,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "platform/image/image.h"
+#include "shell/print/print_module.h"
 
 namespace tavik {
-
-struct DirectPrintOutcome {
-  bool accepted = false;              // CUPS took the job
-  std::string error;                  // why not: one line
-  std::vector<std::string> problems;  // pages printed only as far as they could be read
-};
 
 // Prints the file at `path`, read through `opener`, on the printer named
 // `printer`, or on the default printer when `printer` is empty.

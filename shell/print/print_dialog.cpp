@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "shell/framework/message_box.h"
 #include "shell/print/print_spool.h"
 #include "shell/print/printer_setup.h"
 
@@ -41,8 +40,8 @@ std::vector<PrintJob::Span> ChosenPages(const QPrinter& printer, const PrintSour
 
 }  // namespace
 
-void PrintWithDialog(QWidget* parent, const PrintSource& source) {
-  if (source.pageCount == 0) return;
+std::string PrintWithDialog(QWidget* parent, const PrintSource& source) {
+  if (source.pageCount == 0) return {};
   QPrinter printer(QPrinter::HighResolution);
   UsePrintableArea(printer);
   // The job's name, and the name the dialog offers for a PDF file.
@@ -60,7 +59,7 @@ void PrintWithDialog(QWidget* parent, const PrintSource& source) {
   layout->addWidget(fit);
   layout->addStretch();
   dialog.setOptionTabs({scaling});
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) return {};
 
   PrintJob job;
   job.path = source.path;
@@ -82,12 +81,12 @@ void PrintWithDialog(QWidget* parent, const PrintSource& source) {
         return !progress.wasCanceled();
       });
   progress.reset();
-  if (outcome.written.end == PrintOutcome::End::Cancelled) return;
+  if (outcome.written.end == PrintOutcome::End::Cancelled) return {};
   std::string text;
   if (!outcome.error.empty()) text = "Nothing was printed: " + outcome.error;
   for (const std::string& problem : outcome.written.problems)
     text += (text.empty() ? "" : "\n") + problem;
-  if (!text.empty()) afx::AfxMessageBox(QString::fromStdString(text));
+  return text;
 }
 
 }  // namespace tavik

@@ -1,26 +1,19 @@
 // Print (Ctrl+P): Qt's print dialog for the open file (all pages, the current
 // page or a range, copies, and a "fit to page" choice of ours), then the job,
 // with a progress dialog and Cancel once it takes more than a second. What
-// went wrong is told in a message box.
+// went wrong is handed back for the caller to tell the user.
 #pragma once
 
-#include <QWidget>
-#include <cstdint>
-#include <functional>
 #include <string>
 
-#include "platform/image/image.h"
+#include "shell/print/print_module.h"
+
+class QWidget;
 
 namespace tavik {
 
-struct PrintSource {
-  std::string path;                                // the open file
-  std::uint32_t pageCount = 0;                     // its pages
-  std::uint32_t currentPage = 0;                   // zero-based, the page shown
-  std::function<int(std::uint32_t page)> turnsOf;  // the user's quarter turns
-  CodecOpener opener;                              // reads the file
-};
-
-void PrintWithDialog(QWidget* parent, const PrintSource& source);
+// What the user is to be told: why nothing was printed, and pages printed only
+// as far as they could be read, a line each; empty when there is nothing to tell.
+std::string PrintWithDialog(QWidget* parent, const PrintSource& source);
 
 }  // namespace tavik

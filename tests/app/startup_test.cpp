@@ -328,14 +328,19 @@ TEST(Startup, AnOpenStartWritesNoSettings) {
   EXPECT_FALSE(std::filesystem::exists(Settings(home)));
 }
 
+// A copy of the program as `folder`/`name`.
+std::filesystem::path CopyProgram(const std::filesystem::path& folder, const std::string& name) {
+  std::filesystem::create_directories(folder);
+  const auto copy = folder / name;
+  std::filesystem::copy_file(kProgram, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  return copy;
+}
+
 TEST(Startup, RegistersTheProgramWhereverItLies) {
   TempHome home;
   // A copy of the program in a folder whose name a shell would misread.
-  const auto folder = home.root() / "my \"apps\" $HOME `x` \\ 100%";
-  std::filesystem::create_directories(folder);
-  const auto copy = folder / "tavik view";
-  std::filesystem::copy_file(kProgram, copy);
-  std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+  const auto copy = CopyProgram(home.root() / "my \"apps\" $HOME `x` \\ 100%", "tavik view");
 
   const RunResult r = RunProgram(copy.string(), {"-Register"}, home.root(), Display::kNone);
   ASSERT_EQ(r.status, 0) << r.err;
@@ -347,6 +352,34 @@ TEST(Startup, RegistersTheProgramWhereverItLies) {
   EXPECT_NE(exec->find("my \\\\\"apps\\\\\" \\\\$HOME \\\\`x\\\\` \\\\\\\\ 100%%"),
             std::string::npos)
       << *exec;
+}
+
+// Printing is a module loaded beside the program or from the installed module
+// folder. A copy of the program with no loadable module there says so in one
+// line and ends with status 1, whether the module is missing or no library.
+TEST(Startup, PrintingWithoutItsModuleSaysSoAndFails) {
+  const std::string unavailable =
+      "tavikview: Printing is not available: the print module tavik-print.so cannot be loaded (";
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "not a library" : "missing");
+    TempHome home;
+    const auto copy = CopyProgram(home.root() / "bin", "tavikview");
+    if (broken) WriteFile(copy.parent_path() / "tavik-print.so", "not a shared library");
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/p", Sample(home)}, {"/pt", Sample(home), "Printer"}}) {
+      SCOPED_TRACE(args[0]);
+      const RunResult r = RunProgram(copy.string(), args, home.root(), Display::kNone);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.Value("windows_shown"), "0");
+      ASSERT_EQ(r.err.rfind(unavailable, 0), 0u) << r.err;
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+      EXPECT_NE(r.err.find(broken ? "/bin/tavik-print.so: " : "not found)", unavailable.size()),
+                std::string::npos)
+          << r.err;
+      ExpectLibtiffRestored(r);
+    }
+  }
 }
 
 // What could not be written, and where, in one message; the rest is written.

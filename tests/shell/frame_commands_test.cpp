@@ -308,6 +308,22 @@ TEST_F(FrameCommands, CtrlEExportsTheChosenPagesWithTheirTurnsAndNeverOverTheOpe
   EXPECT_EQ(boxes.size(), 1u);
 }
 
+// Ctrl+P loads the print module beside the program or in the installed module
+// folder; beside this test there is none, so it says so in one box over the
+// window, and again on the next Ctrl+P (no crash, no dialog).
+TEST_F(FrameCommands, CtrlPWithoutThePrintModuleSaysSoInABox) {
+  OpenAndFocus(Fax(2));
+  Key(Qt::Key_P, Qt::ControlModifier);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, Frame());
+  EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral(
+      "Printing is not available: the print module tavik-print.so cannot be loaded")))
+      << boxes[0].text.toStdString();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(State().page, 0u);
+}
+
 TEST_F(FrameCommands, CtrlSSavesTheWholeFileAsStored) {
   const std::string fax = Fax(3);
   OpenAndFocus(fax);

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "platform/export/export.h"
+#include "platform/modules/module_loader.h"
 #include "tools/headless/headless_view.h"
 #include "tools/render/apply_op.h"
-#include "tools/render/module_loader.h"
 #include "tools/render/problem_report.h"
 
 namespace tavik::render {

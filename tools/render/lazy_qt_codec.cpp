@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/image/codec_factory.h"
-#include "tools/render/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 namespace tavik::render {
 namespace {

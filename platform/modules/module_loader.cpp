@@ -1,4 +1,4 @@
-#include "tools/render/module_loader.h"
+#include "platform/modules/module_loader.h"
 
 #include <dlfcn.h>
 
@@ -6,11 +6,11 @@
 #include <system_error>
 #include <vector>
 
-#ifndef TAVIK_QT_MODULE_DIR
-#define TAVIK_QT_MODULE_DIR "."
+#ifndef TAVIK_MODULE_DIR
+#define TAVIK_MODULE_DIR "."
 #endif
 
-namespace tavik::render {
+namespace tavik {
 namespace {
 
 // Where a module may be: beside the program, then in the installed module folder.
@@ -19,7 +19,7 @@ std::vector<std::filesystem::path> Candidates(const char* name) {
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
   const std::filesystem::path folder = program.parent_path();
-  return {folder / name, folder / TAVIK_QT_MODULE_DIR / name};
+  return {folder / name, folder / TAVIK_MODULE_DIR / name};
 }
 
 }  // namespace
@@ -44,4 +44,4 @@ void* LoadModuleEntry(const char* name, const char* entry, std::string* why) {
   return nullptr;
 }
 
-}  // namespace tavik::render
+}  // namespace tavik
