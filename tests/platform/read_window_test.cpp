@@ -73,7 +73,7 @@ TEST(ReadWindow, GivesWhatTheFileGives) {
       {50, kLarge},                    // too large: straight to the file
       {0, 0},                          //
       {kFileBytes - kLarge, kLarge},   //
-      {kFileBytes - kLarge + 1, 100},  // beside the window left at the end
+      {kFileBytes - kLarge + 1, 100},  // after a fill that found nothing
   };
   for (const Read& read : reads) {
     SCOPED_TRACE(::testing::Message() << read.offset << "+" << read.size);
