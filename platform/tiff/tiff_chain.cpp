@@ -1,18 +1,17 @@
 #include "platform/tiff/tiff_chain.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <unordered_set>
+
+#include "platform/tiff/read_window.h"
 
 namespace tavik {
 namespace {
 
 // libtiff refuses a directory with more entries than this (and one with none).
 constexpr std::uint64_t kMaxEntries = 4096;
-// Bytes read at a directory's start: the count, every entry and the link of a
-// directory of up to 40 classic (or 24 BigTIFF) entries, so one read usually
-// suffices per page.
-constexpr std::size_t kDirectoryProbe = 512;
 
 // The geometry of one TIFF flavour's directories, in bytes.
 struct Flavour {
@@ -34,8 +33,7 @@ std::uint64_t Decode(const std::uint8_t* bytes, std::size_t size, bool bigEndian
 }
 
 // Reads exactly `size` bytes at `offset` (within the file); false when short.
-bool ReadExactly(const ReadableFile& file, std::uint64_t offset, std::uint8_t* buffer,
-                 std::size_t size) {
+bool ReadExactly(ReadWindow& file, std::uint64_t offset, std::uint8_t* buffer, std::size_t size) {
   return file.ReadAt(offset, buffer, size) == static_cast<std::int64_t>(size);
 }
 
@@ -45,7 +43,7 @@ struct Header {
   std::uint64_t firstDirectory = 0;  // file byte offset
 };
 
-bool ReadHeader(const ReadableFile& file, Header* header) {
+bool ReadHeader(ReadWindow& file, Header* header) {
   std::array<std::uint8_t, 16> bytes{};
   const std::int64_t got = file.ReadAt(0, bytes.data(), bytes.size());
   if (got < 8) return false;
@@ -76,29 +74,23 @@ enum class Link { Next, Last, Broken };
 
 // Reads the link out of the directory at `offset` into *next. `fileSize` bounds
 // every read, so no arithmetic below can pass it (offset < fileSize, and the
-// count is at most kMaxEntries).
-Link ReadLink(const ReadableFile& file, std::uint64_t fileSize, const Header& header,
-              std::uint64_t offset, std::uint64_t* next) {
+// count is at most kMaxEntries). The count and the link are two small reads,
+// one read of the file when the directory fits the window.
+Link ReadLink(ReadWindow& file, std::uint64_t fileSize, const Header& header, std::uint64_t offset,
+              std::uint64_t* next) {
   const Flavour& f = header.flavour;
-  std::array<std::uint8_t, kDirectoryProbe> probe{};
+  std::array<std::uint8_t, 8> bytes{};
   const std::uint64_t available = fileSize - offset;
-  const std::size_t probed =
-      available < probe.size() ? static_cast<std::size_t>(available) : probe.size();
-  if (probed < f.countBytes || !ReadExactly(file, offset, probe.data(), probed)) {
+  if (available < f.countBytes || !ReadExactly(file, offset, bytes.data(), f.countBytes)) {
     return Link::Broken;
   }
-  const std::uint64_t entries = Decode(probe.data(), f.countBytes, header.bigEndian);
+  const std::uint64_t entries = Decode(bytes.data(), f.countBytes, header.bigEndian);
   if (entries == 0 || entries > kMaxEntries) return Link::Broken;
   const std::uint64_t linkAt = f.countBytes + entries * f.entryBytes;  // from `offset`
   if (linkAt > available) return Link::Broken;                         // entries cut off
   if (linkAt + f.linkBytes > available) return Link::Last;             // link cut off
-  if (linkAt + f.linkBytes <= probed) {
-    *next = Decode(probe.data() + linkAt, f.linkBytes, header.bigEndian);
-    return Link::Next;
-  }
-  std::array<std::uint8_t, 8> link{};
-  if (!ReadExactly(file, offset + linkAt, link.data(), f.linkBytes)) return Link::Broken;
-  *next = Decode(link.data(), f.linkBytes, header.bigEndian);
+  if (!ReadExactly(file, offset + linkAt, bytes.data(), f.linkBytes)) return Link::Broken;
+  *next = Decode(bytes.data(), f.linkBytes, header.bigEndian);
   return Link::Next;
 }
 
@@ -108,7 +100,8 @@ DirectoryOffsets WalkDirectoryChain(const ReadableFile& file, std::uint32_t maxP
   DirectoryOffsets chain;
   Header header;
   const std::int64_t size = file.Stamp().size;
-  if (size <= 0 || !ReadHeader(file, &header)) {
+  ReadWindow window(file, static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)));
+  if (size <= 0 || !ReadHeader(window, &header)) {
     chain.broken = true;
     chain.why = "the file does not start like a TIFF";
     return chain;
@@ -125,7 +118,7 @@ DirectoryOffsets WalkDirectoryChain(const ReadableFile& file, std::uint32_t maxP
     } else if (!seen.insert(offset).second) {
       why = "the chain of directories loops back on itself";
     } else {
-      link = ReadLink(file, fileSize, header, offset, &next);
+      link = ReadLink(window, fileSize, header, offset, &next);
       if (link == Link::Broken) why = "the next directory cannot be read";
     }
     if (why != nullptr) {

@@ -1,7 +1,8 @@
 // The chain of directories (pages) of a TIFF file, found by reading only the
 // header and, for each directory, its entry count and the link to the next one.
-// Opening a file costs two small reads per page this way instead of a full
-// directory parse per page; a page's tags are read when the page is used.
+// Opening a file costs two small reads per page this way, usually served by one
+// read of the file, instead of a full directory parse per page; a page's tags
+// are read when the page is used.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
@@ -16,7 +17,7 @@ struct OptionsDeleter {
   void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
 };
 
-bool StartsLikeTiff(const ReadableFile& file) {
+bool StartsLikeTiff(ReadWindow& file) {
   std::array<unsigned char, 4> magic{};
   if (file.ReadAt(0, magic.data(), magic.size()) != 4) return false;
   const bool little =
@@ -28,13 +29,18 @@ bool StartsLikeTiff(const ReadableFile& file) {
 
 }  // namespace
 
-TiffHandle::TiffHandle(Key, std::shared_ptr<const ReadableFile> file) : file_(std::move(file)) {}
+TiffHandle::TiffHandle(Key, std::shared_ptr<const ReadableFile> file)
+    : file_(std::move(file)),
+      window_(*file_, static_cast<std::uint64_t>(std::max<std::int64_t>(file_->Stamp().size, 0))) {}
 
 TiffHandle::~TiffHandle() {
   if (tif_ != nullptr) TIFFClose(tif_);
 }
 
 bool TiffHandle::GoToDirectory(std::uint64_t offset) {
+  // What the window holds may predate a rewrite of the file: a page taken up
+  // again reads its directory from the file.
+  window_.Forget();
   return TIFFSetSubDirectory(tif_, offset) && TIFFCurrentDirOffset(tif_) == offset;
 }
 
@@ -45,11 +51,12 @@ std::unique_ptr<TiffHandle> TiffHandle::Open(std::shared_ptr<const ReadableFile>
   // have no handle yet; a viewer has no console, so those are dropped.
   KeepLibtiffQuiet();
   libtiffError->clear();
-  if (!StartsLikeTiff(*file)) {
+  auto handle = std::make_unique<TiffHandle>(Key{}, std::move(file));
+  // Through the window, which then serves libtiff's own read of the header.
+  if (!StartsLikeTiff(handle->window_)) {
     *status = Status::UnknownFormat;
     return nullptr;
   }
-  auto handle = std::make_unique<TiffHandle>(Key{}, std::move(file));
   handle->maxAllocation_ = maxAllocation;
   std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
   if (!options) {
@@ -86,7 +93,7 @@ tmsize_t TiffHandle::Read(thandle_t self, void* buffer, tmsize_t size) {
   auto* handle = static_cast<TiffHandle*>(self);
   if (size < 0) return -1;
   const std::int64_t got =
-      handle->file_->ReadAt(handle->position_, buffer, static_cast<std::size_t>(size));
+      handle->window_.ReadAt(handle->position_, buffer, static_cast<std::size_t>(size));
   if (got < 0) return -1;
   handle->position_ += static_cast<std::uint64_t>(got);
   return static_cast<tmsize_t>(got);

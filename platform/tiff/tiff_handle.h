@@ -12,6 +12,7 @@
 #include "platform/image/file_access.h"
 #include "platform/image/status.h"
 #include "platform/tiff/data_loss.h"
+#include "platform/tiff/read_window.h"
 
 namespace tavik {
 
@@ -25,12 +26,14 @@ class TiffHandle {
   TiffHandle& operator=(const TiffHandle&) = delete;
 
   // Opens `file` as a TIFF (classic or BigTIFF), sharing it with whoever else
-  // holds it (reads are positioned, so nobody's position moves). Reads through plain reads,
-  // never a memory map, so a file that shrinks under us gives read errors
-  // rather than SIGBUS. No single libtiff allocation may pass `maxAllocation`
-  // bytes. On failure returns null with *status (UnknownFormat when the file
-  // does not start like a TIFF, Damaged when libtiff refuses it) and
-  // *libtiffError (libtiff's first error, possibly empty).
+  // holds it (reads are positioned, so nobody's position moves). Reads through
+  // plain reads, never a memory map, so a file that shrinks under us gives read
+  // errors rather than SIGBUS; libtiff's small reads (a directory's count,
+  // entries and arrays) are served from a window of the file (see ReadWindow).
+  // No single libtiff allocation may pass `maxAllocation` bytes. On failure
+  // returns null with *status (UnknownFormat when the file does not start like
+  // a TIFF, Damaged when libtiff refuses it) and *libtiffError (libtiff's first
+  // error, possibly empty).
   static std::unique_ptr<TiffHandle> Open(std::shared_ptr<const ReadableFile> file,
                                           std::uint64_t maxAllocation, Status* status,
                                           std::string* libtiffError);
@@ -38,8 +41,9 @@ class TiffHandle {
   TIFF* get() const { return tif_; }
 
   // Makes the directory at file byte `offset` libtiff's current one, read
-  // afresh; false when it cannot be read there. The first jump to a directory
-  // libtiff has not met yet costs it a walk of the chain's links.
+  // afresh from the file as it is now; false when it cannot be read there. The
+  // first jump to a directory libtiff has not met yet costs it a walk of the
+  // chain's links.
   bool GoToDirectory(std::uint64_t offset);
   const std::string& path() const { return file_->path(); }
   const ReadableFile& file() const { return *file_; }
@@ -64,6 +68,7 @@ class TiffHandle {
   static int OnWarning(TIFF* tif, void* self, const char* module, const char* format, va_list args);
 
   std::shared_ptr<const ReadableFile> file_;
+  ReadWindow window_;  // libtiff's small reads; forgotten at each GoToDirectory
   std::uint64_t maxAllocation_ = 0;
   std::uint64_t position_ = 0;
   std::string firstError_;
