@@ -23,13 +23,18 @@ mkdir -p "$out/export"
 row() {
   local tag="$1" output="$2"
   shift 2
-  local args=() name cmd
+  local args=() prepare=() name cmd
   for named in "$@"; do
     name="${named%%=*}"
     cmd="${named#*=}"
     args+=(-n "$name" "$cmd")
+    # Each run writes a new file, as an export usually does: replacing one
+    # makes ext4 write the old one's successor out at once, a cost of the
+    # file system rather than of the tool, and one that differs between a
+    # rename (ours) and a truncation (the others).
+    prepare+=(--prepare "rm -f ${output//@/$name}")
   done
-  nice -n "$nice_level" hyperfine -N "${runs[@]}" --style basic \
+  nice -n "$nice_level" hyperfine -N "${runs[@]}" --style basic "${prepare[@]}" \
     --export-json "$out/export/$tag.json" "${args[@]}" >"$out/export/$tag.log" 2>&1 || {
     echo "$tag: hyperfine failed (see $out/export/$tag.log)"
     return 0

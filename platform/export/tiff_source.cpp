@@ -68,8 +68,12 @@ bool TiffSource::ReadStored(const StoredBlock& block, std::span<std::uint8_t>* b
   // A count no file could hold is damage, not a size to allocate.
   const auto want = static_cast<std::size_t>(std::min(block.size, fileSize_));
   if (want > capacity_) {
-    buffer_.reset(new std::uint8_t[want]);
-    capacity_ = want;
+    // Grown by half again at least: pages' blocks differ a little in size, and
+    // a buffer made anew for each larger one is fresh memory each time.
+    const std::size_t grown = std::min(std::max(want, capacity_ + capacity_ / 2),
+                                       static_cast<std::size_t>(fileSize_));
+    buffer_.reset(new std::uint8_t[grown]);
+    capacity_ = grown;
   }
   const std::int64_t got = ReadStoredPart(block, 0, buffer_.get(), want);
   *bytes = {buffer_.get(), got > 0 ? static_cast<std::size_t>(got) : 0};
