@@ -70,8 +70,8 @@ bool TiffSource::ReadStored(const StoredBlock& block, std::span<std::uint8_t>* b
   if (want > capacity_) {
     // Grown by half again at least: pages' blocks differ a little in size, and
     // a buffer made anew for each larger one is fresh memory each time.
-    const std::size_t grown = std::min(std::max(want, capacity_ + capacity_ / 2),
-                                       static_cast<std::size_t>(fileSize_));
+    const std::size_t grown =
+        std::min(std::max(want, capacity_ + capacity_ / 2), static_cast<std::size_t>(fileSize_));
     buffer_.reset(new std::uint8_t[grown]);
     capacity_ = grown;
   }
