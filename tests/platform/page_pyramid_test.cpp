@@ -220,9 +220,8 @@ TEST(PagePyramid, LevelForKeepsEnoughLevelPixelsPerTargetPixel) {
       {true, 2480, 3508, 423, 598, 1},
   };
   for (const Case& c : cases) {
-    PagePyramid pyramid(
-        c.bilevel ? BilevelPage(c.pageWidth, c.pageHeight, [](auto, auto) { return true; })
-                  : BlackGrayPage(c.pageWidth, c.pageHeight));
+    PagePyramid pyramid(c.bilevel ? WhitePage(PixelFormat::Bilevel, c.pageWidth, c.pageHeight)
+                                  : BlackGrayPage(c.pageWidth, c.pageHeight));
     EXPECT_EQ(pyramid.LevelFor(c.destWidth, c.destHeight), c.level)
         << (c.bilevel ? "bilevel " : "grey ") << c.pageWidth << "x" << c.pageHeight << " -> "
         << c.destWidth << "x" << c.destHeight;
