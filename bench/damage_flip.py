@@ -33,7 +33,6 @@ sys.dont_write_bytecode = True  # no __pycache__ left in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pane_bench  # noqa: E402
 
-FILES = ("g4-a4", "g3-fax", "rgb-lzw", "rgb-jpeg", "gray16-deflate", "lzw-1000")
 QUIET_S = 0.4
 
 
@@ -137,15 +136,8 @@ def run_viewer(name, cmd, env, display, damage, flips):
 
 
 def main():
-    parser = pane_bench.window_bench_parser(__doc__)
-    parser.add_argument("--flips", type=int, default=3, help="Page Downs timed in each run")
-    parser.add_argument("--files", default=",".join(FILES))
-    args = parser.parse_args()
-    pane_bench.run_on_a_display()
-    os.makedirs(args.out, exist_ok=True)
-    display = pane_bench.Display()
+    args, display, load_before = pane_bench.flip_bench_start(__doc__)
     damage = Damage(display)
-    load_before = " ".join(open("/proc/loadavg").read().split()[:3])
     niced = ["nice", "-n", str(args.nice)]
     viewers = [("ours", niced + [args.viewer])]
     if shutil.which("evince"):

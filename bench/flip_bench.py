@@ -20,8 +20,6 @@ sys.dont_write_bytecode = True  # no __pycache__ left in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pane_bench  # noqa: E402
 
-FILES = ("g4-a4", "g3-fax", "rgb-lzw", "rgb-jpeg", "gray16-deflate", "lzw-1000")
-
 
 def page_count(path):
     """The pages of the TIFF at path, as tiffinfo counts its directories."""
@@ -30,14 +28,7 @@ def page_count(path):
 
 
 def main():
-    parser = pane_bench.window_bench_parser(__doc__)
-    parser.add_argument("--flips", type=int, default=3, help="Page Downs timed in each run")
-    parser.add_argument("--files", default=",".join(FILES))
-    args = parser.parse_args()
-    pane_bench.run_on_a_display()
-    os.makedirs(args.out, exist_ok=True)
-    display = pane_bench.Display()
-    load_before = " ".join(open("/proc/loadavg").read().split()[:3])
+    args, display, load_before = pane_bench.flip_bench_start(__doc__)
     results = {}
     for name in args.files.split(","):
         if not os.path.exists(os.path.join(args.corpus, name + ".tif")):

@@ -420,6 +420,25 @@ def run_on_a_display():
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", sys.executable] + sys.argv)
 
 
+# The files the Page Down benches flip through, where the corpus has them.
+FLIP_FILES = ("g4-a4", "g3-fax", "rgb-lzw", "rgb-jpeg", "gray16-deflate", "lzw-1000")
+
+
+def flip_bench_start(doc):
+    """What the Page Down benches share before their first file: the window
+    bench arguments with --flips and --files, a display, the out folder, and
+    the load average then. Returns (args, display, load_before)."""
+    parser = window_bench_parser(doc)
+    parser.add_argument("--flips", type=int, default=3, help="Page Downs timed in each run")
+    parser.add_argument("--files", default=",".join(FLIP_FILES))
+    args = parser.parse_args()
+    run_on_a_display()
+    os.makedirs(args.out, exist_ok=True)
+    display = Display()
+    load_before = " ".join(open("/proc/loadavg").read().split()[:3])
+    return args, display, load_before
+
+
 def main():
     parser = window_bench_parser(__doc__)
     parser.add_argument("--flips", type=int, default=15, help="Page Downs timed in each flip run")
