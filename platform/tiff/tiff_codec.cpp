@@ -30,6 +30,13 @@ constexpr std::uint32_t kMaxPages = 100'000;
 // a small page budget allows for the decoded page itself.
 constexpr std::uint64_t kMinLibtiffAllocation = std::uint64_t{64} << 20;
 
+// The rectangle (x, y, width, height) lies whole inside `target`.
+bool LiesWhollyIn(const Framebuffer& target, std::int32_t x, std::int32_t y, std::int32_t width,
+                  std::int32_t height) {
+  return x >= 0 && y >= 0 && std::int64_t{x} + width <= target.width() &&
+         std::int64_t{y} + height <= target.height();
+}
+
 class TiffCodec final : public ImageCodec {
  public:
   TiffCodec(std::unique_ptr<TiffHandle> handle, TiffPageLayouts pages, std::uint64_t budget,
@@ -131,8 +138,7 @@ class TiffCodec final : public ImageCodec {
     }
     // Drawn whole inside the target: neighbours of the same size are drawn
     // ahead at this size.
-    const bool whole = x >= 0 && y >= 0 && std::int64_t{x} + width <= target.width() &&
-                       std::int64_t{y} + height <= target.height();
+    const bool whole = LiesWhollyIn(target, x, y, width, height);
     hint_.drawWidth = whole ? width : 0;
     hint_.drawHeight = whole ? height : 0;
     PrefetchNeighbours();
@@ -219,8 +225,8 @@ class TiffCodec final : public ImageCodec {
                       std::int32_t height) {
     if (!shown_->drawn) return false;
     const Framebuffer& drawn = shown_->drawn->pixels;
-    if (drawn.width() != width || drawn.height() != height || x < 0 || y < 0 ||
-        std::int64_t{x} + width > target.width() || std::int64_t{y} + height > target.height()) {
+    if (drawn.width() != width || drawn.height() != height ||
+        !LiesWhollyIn(target, x, y, width, height)) {
       return false;
     }
     for (std::int32_t row = 0; row < height; ++row) {
