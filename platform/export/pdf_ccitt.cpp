@@ -4,6 +4,7 @@
 // bits; uncompressed mode; word-aligned runs) is decoded and coded again as
 // one Group 4 stream by libtiff's coder, losslessly.
 #include <array>
+#include <span>
 
 #include "platform/export/g4_encoder.h"
 #include "platform/export/pdf_plan.h"
@@ -96,12 +97,11 @@ bool PlanCcitt(TiffSource& source, std::uint32_t page, const StoredPage& stored,
                                 Parameters(k, stored.blockWidth, stored.blockHeight, blackIs1));
     image.data = [&source, &problems, page, place = stored.places[block],
                   reversed](PdfStreamBytes& out) {
-      std::span<std::uint8_t> bytes;
-      if (!source.ReadStored(place, &bytes)) problems.PageNotRead(page);
+      const std::size_t start = out.size();
+      if (!source.AppendStored(place, &out)) problems.PageNotRead(page);
       if (reversed) {
-        for (std::uint8_t& byte : bytes) byte = BitReversed()[byte];
+        for (std::uint8_t& byte : std::span(out).subspan(start)) byte = BitReversed()[byte];
       }
-      out.insert(out.end(), bytes.begin(), bytes.end());
     };
     image.sizeHint = static_cast<std::size_t>(stored.places[block].size);
     plan->images.push_back(std::move(image));

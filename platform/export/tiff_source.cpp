@@ -39,7 +39,13 @@ std::unique_ptr<TiffSource> TiffSource::Open(const std::string& path, Status* st
 }
 
 bool TiffSource::GoToPage(std::uint32_t page) {
-  return page < offsets_.size() && handle_->GoToDirectory(offsets_[page]);
+  const bool next = current_ && *current_ + 1 == page;
+  current_.reset();
+  if (page >= offsets_.size()) return false;
+  if (!(next ? handle_->GoToNextDirectory(offsets_[page]) : handle_->GoToDirectory(offsets_[page])))
+    return false;
+  current_ = page;
+  return true;
 }
 
 std::vector<StoredBlock> TiffSource::Blocks() const {
@@ -60,6 +66,16 @@ std::int64_t TiffSource::ReadStoredPart(const StoredBlock& block, std::uint64_t 
   if (block.offset == 0 || offset >= block.size) return block.offset == 0 ? -1 : 0;
   return handle_->file().ReadAt(block.offset + offset, out,
                                 std::min<std::uint64_t>(size, block.size - offset));
+}
+
+bool TiffSource::AppendStored(const StoredBlock& block, std::vector<std::uint8_t>* out) const {
+  if (block.size == 0) return false;
+  const auto want = static_cast<std::size_t>(std::min(block.size, fileSize_));
+  const std::size_t before = out->size();
+  out->resize(before + want);
+  const std::int64_t got = ReadStoredPart(block, 0, out->data() + before, want);
+  out->resize(before + (got > 0 ? static_cast<std::size_t>(got) : 0));
+  return out->size() - before == block.size;
 }
 
 bool TiffSource::ReadStored(const StoredBlock& block, std::span<std::uint8_t>* bytes) {

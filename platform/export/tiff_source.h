@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ class TiffSource {
   bool big() const { return TIFFIsBigTIFF(handle_->get()) != 0; }
 
   // Makes page `page` (from 0) libtiff's current directory; false when its
-  // directory cannot be read.
+  // directory cannot be read. The page after the last one gone to is a step
+  // along the chain.
   bool GoToPage(std::uint32_t page);
 
   // Where each strip or tile of the current page is stored, in order.
@@ -44,6 +46,9 @@ class TiffSource {
   // buffer of the source's, good until the next read. False when not all of
   // them could be read. Needs no current page.
   bool ReadStored(const StoredBlock& block, std::span<std::uint8_t>* bytes);
+  // The same bytes added to the end of *out, which then holds as many as were
+  // read; for data that passes as it is stored, with no copy between.
+  bool AppendStored(const StoredBlock& block, std::vector<std::uint8_t>* out) const;
   // At most `size` stored bytes of `block` from `offset` on; the count read,
   // or -1.
   std::int64_t ReadStoredPart(const StoredBlock& block, std::uint64_t offset, void* out,
@@ -53,6 +58,8 @@ class TiffSource {
   TiffSource(std::unique_ptr<TiffHandle> handle, std::vector<std::uint64_t> offsets);
   std::unique_ptr<TiffHandle> handle_;
   std::vector<std::uint64_t> offsets_;
+  // The page last gone to; none before the first GoToPage and after a failed one.
+  std::optional<std::uint32_t> current_;
   std::uint64_t fileSize_ = 0;
   // Reused from block to block: grows, never cleared.
   std::unique_ptr<std::uint8_t[]> buffer_;

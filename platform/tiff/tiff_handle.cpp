@@ -44,6 +44,12 @@ bool TiffHandle::GoToDirectory(std::uint64_t offset) {
   return TIFFSetSubDirectory(tif_, offset) && TIFFCurrentDirOffset(tif_) == offset;
 }
 
+bool TiffHandle::GoToNextDirectory(std::uint64_t offset) {
+  window_.Forget();
+  if (TIFFReadDirectory(tif_) && TIFFCurrentDirOffset(tif_) == offset) return true;
+  return GoToDirectory(offset);
+}
+
 std::unique_ptr<TiffHandle> TiffHandle::Open(std::shared_ptr<const ReadableFile> file,
                                              std::uint64_t maxAllocation, Status* status,
                                              std::string* libtiffError) {

@@ -45,6 +45,12 @@ class TiffHandle {
   // first jump to a directory libtiff has not met yet costs it a walk of the
   // chain's links.
   bool GoToDirectory(std::uint64_t offset);
+  // The same for the directory the current one links to, which the caller
+  // expects at `offset`: libtiff steps along its chain, one directory read and
+  // no walk, as a jump to a directory it has not met costs. When the link
+  // leads elsewhere (the file changed, or the current directory is not the one
+  // the caller thinks), it jumps as GoToDirectory does.
+  bool GoToNextDirectory(std::uint64_t offset);
   const std::string& path() const { return file_->path(); }
   const ReadableFile& file() const { return *file_; }
 

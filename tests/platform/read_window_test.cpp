@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image/file_access.h"
@@ -199,6 +200,37 @@ TEST(ReadWindow, HandleReadsDirectoryAfreshAfterRewrite) {
   ASSERT_TRUE(handle->GoToDirectory(directory));
   ASSERT_EQ(TIFFGetField(handle->get(), TIFFTAG_IMAGEWIDTH, &width), 1);
   EXPECT_EQ(width, 8u);
+}
+
+// A step to the next directory lands where the caller expects it: on the page
+// the current one links to, and, when the expected offset is not that link
+// (the caller was wrong about the current page), still on the expected page.
+TEST(ReadWindow, HandleStepsToTheNextDirectory) {
+  const std::string path = testing::TempPath("steps.tif");
+  ASSERT_TRUE(testing::WriteTiff(
+      path, {{.width = 16, .height = 4}, {.width = 24, .height = 4}, {.width = 32, .height = 4}}));
+  ReadableFile file;
+  ASSERT_EQ(OpenReadableFile(path, &file), Status::Ok);
+  Status status = Status::Ok;
+  std::string error;
+  auto handle = TiffHandle::Open(std::make_shared<const ReadableFile>(std::move(file)),
+                                 std::uint64_t{1} << 30, &status, &error);
+  ASSERT_TRUE(handle) << error;
+  std::vector<std::uint64_t> offsets{TIFFCurrentDirOffset(handle->get())};
+  while (TIFFReadDirectory(handle->get())) offsets.push_back(TIFFCurrentDirOffset(handle->get()));
+  ASSERT_EQ(offsets.size(), 3u);
+  ASSERT_TRUE(handle->GoToDirectory(offsets[0]));
+  const auto width = [&handle] {
+    std::uint32_t value = 0;
+    TIFFGetField(handle->get(), TIFFTAG_IMAGEWIDTH, &value);
+    return value;
+  };
+  for (const auto& [offset, expected] : {std::pair{offsets[1], 24u}, std::pair{offsets[2], 32u},
+                                         std::pair{offsets[1], 24u}, std::pair{offsets[0], 16u}}) {
+    ASSERT_TRUE(handle->GoToNextDirectory(offset));
+    EXPECT_EQ(TIFFCurrentDirOffset(handle->get()), offset);
+    EXPECT_EQ(width(), expected);
+  }
 }
 
 }  // namespace
