@@ -1,6 +1,7 @@
 #include "platform/export/pdf_document.h"
 
 #include <hpdf.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <array>
@@ -151,7 +152,7 @@ struct PdfDocument::State {
       // 4 KB copies; its count of the document's bytes moves on as much.
       HPDF_Stream out = state.doc->stream;
       if (!state.Count(left)) return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
-      if (!state.FlushPending() || !state.WriteAll(state.current.data() + state.read, left)) {
+      if (!state.FlushPendingWith(state.current.data() + state.read, left)) {
         return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
       }
       out->size += static_cast<HPDF_UINT32>(left);
@@ -203,6 +204,25 @@ struct PdfDocument::State {
     const bool done = WriteAll(pending.data(), pending.size());
     pending.clear();
     return done;
+  }
+
+  // What is pending and then `size` bytes at `data`, in one system call
+  // where the file takes them all at once.
+  bool FlushPendingWith(const std::uint8_t* data, std::size_t size) {
+    std::array<iovec, 2> parts{
+        {{pending.data(), pending.size()}, {const_cast<std::uint8_t*>(data), size}}};
+    ssize_t put = 0;
+    do {
+      put = ::writev(fd, parts.data(), static_cast<int>(parts.size()));
+    } while (put < 0 && errno == EINTR);
+    if (put < 0) return false;
+    // The rest of a short write as two plain writes.
+    auto done = static_cast<std::size_t>(put);
+    const std::size_t first = std::min(done, pending.size());
+    const bool whole = WriteAll(pending.data() + first, pending.size() - first) &&
+                       WriteAll(data + (done - first), size - (done - first));
+    pending.clear();
+    return whole;
   }
 
   bool WriteAll(const std::uint8_t* data, std::size_t size) {
