@@ -8,6 +8,7 @@
 #include "platform/modules/module_loader.h"
 #include "tools/headless/headless_view.h"
 #include "tools/render/apply_op.h"
+#include "tools/render/huge_heap.h"
 #include "tools/render/problem_report.h"
 
 namespace tavik::render {
@@ -19,6 +20,7 @@ int RunExport(const RenderOptions& options, CodecOpener opener) {
   // small pages more than its own work.
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
   mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  BackHeapWithHugePage();
   ExportRequest request;
   request.source = options.file;
   request.target = *options.exportPath;
