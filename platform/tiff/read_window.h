@@ -22,8 +22,11 @@ class ReadWindow {
   static constexpr std::size_t kWindowBytes = 16 * 1024;
 
   // Reads `file` (which must outlive the window); `sizeHint` (the file's size
-  // when it was opened) keeps a fill from asking past the end.
-  ReadWindow(const ReadableFile& file, std::uint64_t sizeHint);
+  // when it was opened) keeps a fill from asking past the end. A fill asks for
+  // `fillBytes` (at most kWindowBytes): less for a reader that takes only a
+  // few bytes at each place.
+  ReadWindow(const ReadableFile& file, std::uint64_t sizeHint,
+             std::size_t fillBytes = kWindowBytes);
 
   // Reads up to `size` bytes at `offset`, as ReadableFile::ReadAt does: the
   // count read, short only where the file ended at a read made now, or -1 on
@@ -38,7 +41,8 @@ class ReadWindow {
  private:
   const ReadableFile* file_;
   std::uint64_t sizeHint_;
-  std::unique_ptr<std::uint8_t[]> bytes_;  // kWindowBytes, allocated at the first fill
+  std::size_t fillBytes_;
+  std::unique_ptr<std::uint8_t[]> bytes_;  // fillBytes_, allocated at the first fill
   std::uint64_t start_ = 0;                // file offset of bytes_[0]
   std::size_t held_ = 0;                   // bytes the last fill returned
 };

@@ -100,7 +100,10 @@ DirectoryOffsets WalkDirectoryChain(const ReadableFile& file, std::uint32_t maxP
   DirectoryOffsets chain;
   Header header;
   const std::int64_t size = file.Stamp().size;
-  ReadWindow window(file, static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)));
+  // The walk takes a count and a link at each directory, a few hundred bytes
+  // apart: the smallest fill serves both.
+  ReadWindow window(file, static_cast<std::uint64_t>(std::max<std::int64_t>(size, 0)),
+                    ReadWindow::kSmallReadBytes);
   if (size <= 0 || !ReadHeader(window, &header)) {
     chain.broken = true;
     chain.why = "the file does not start like a TIFF";
