@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/raster/lcms_library.h"
+
 namespace tavik {
 namespace {
 
 struct ProfileClose {
-  void operator()(void* profile) const { cmsCloseProfile(profile); }
+  void operator()(void* profile) const { Lcms()->cmsCloseProfile(profile); }
 };
 using Profile = std::unique_ptr<void, ProfileClose>;
 
@@ -34,9 +36,9 @@ cmsColorSpaceSignature SpaceOf(ColourSamples samples) {
 // The intent the profile's header asks for; perceptual where it asks for
 // nothing this profile holds.
 cmsUInt32Number IntentOf(cmsHPROFILE profile) {
-  const cmsUInt32Number intent = cmsGetHeaderRenderingIntent(profile);
+  const cmsUInt32Number intent = Lcms()->cmsGetHeaderRenderingIntent(profile);
   if (intent > INTENT_ABSOLUTE_COLORIMETRIC ||
-      !cmsIsIntentSupported(profile, intent, LCMS_USED_AS_INPUT)) {
+      !Lcms()->cmsIsIntentSupported(profile, intent, LCMS_USED_AS_INPUT)) {
     return INTENT_PERCEPTUAL;
   }
   return intent;
@@ -46,13 +48,13 @@ cmsUInt32Number IntentOf(cmsHPROFILE profile) {
 Profile OutputProfile(std::span<const std::uint8_t> output) {
   if (!output.empty()) {
     Profile display(
-        cmsOpenProfileFromMem(output.data(), static_cast<cmsUInt32Number>(output.size())));
-    if (display && cmsGetColorSpace(display.get()) == cmsSigRgbData &&
-        cmsIsIntentSupported(display.get(), INTENT_PERCEPTUAL, LCMS_USED_AS_OUTPUT)) {
+        Lcms()->cmsOpenProfileFromMem(output.data(), static_cast<cmsUInt32Number>(output.size())));
+    if (display && Lcms()->cmsGetColorSpace(display.get()) == cmsSigRgbData &&
+        Lcms()->cmsIsIntentSupported(display.get(), INTENT_PERCEPTUAL, LCMS_USED_AS_OUTPUT)) {
       return display;
     }
   }
-  return Profile(cmsCreate_sRGBProfile());
+  return Profile(Lcms()->cmsCreate_sRGBProfile());
 }
 
 using Matrix = std::array<std::array<double, 3>, 3>;
@@ -62,7 +64,7 @@ bool ColorantMatrix(cmsHPROFILE profile, Matrix* m) {
   const cmsTagSignature tags[3] = {cmsSigRedColorantTag, cmsSigGreenColorantTag,
                                    cmsSigBlueColorantTag};
   for (std::size_t c = 0; c < 3; ++c) {
-    const auto* xyz = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, tags[c]));
+    const auto* xyz = static_cast<const cmsCIEXYZ*>(Lcms()->cmsReadTag(profile, tags[c]));
     if (xyz == nullptr) return false;
     (*m)[0][c] = xyz->X;
     (*m)[1][c] = xyz->Y;
@@ -87,15 +89,15 @@ bool Inverse(const Matrix& m, Matrix* inverse) {
 
 const cmsToneCurve* Curve(cmsHPROFILE profile, std::size_t channel) {
   const cmsTagSignature tags[3] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
-  return static_cast<const cmsToneCurve*>(cmsReadTag(profile, tags[channel]));
+  return static_cast<const cmsToneCurve*>(Lcms()->cmsReadTag(profile, tags[channel]));
 }
 
 struct CurveFree {
-  void operator()(cmsToneCurve* curve) const { cmsFreeToneCurve(curve); }
+  void operator()(cmsToneCurve* curve) const { Lcms()->cmsFreeToneCurve(curve); }
 };
 
 void FreeTransform(void* transform) {
-  if (transform != nullptr) cmsDeleteTransform(transform);
+  if (transform != nullptr) Lcms()->cmsDeleteTransform(transform);
 }
 
 std::uint8_t Clamp8(double value) {
@@ -127,7 +129,8 @@ struct ColourTransform::Shaper {
   std::uint8_t encodeTables[3][kSteps];
 
   static std::unique_ptr<Shaper> Make(cmsHPROFILE in, cmsHPROFILE out, cmsUInt32Number intent) {
-    if (intent == INTENT_ABSOLUTE_COLORIMETRIC || !cmsIsMatrixShaper(in) || !cmsIsMatrixShaper(out))
+    if (intent == INTENT_ABSOLUTE_COLORIMETRIC || !Lcms()->cmsIsMatrixShaper(in) ||
+        !Lcms()->cmsIsMatrixShaper(out))
       return nullptr;
     Matrix toXyz, fromXyzOut, toXyzOut;
     if (!ColorantMatrix(in, &toXyz) || !ColorantMatrix(out, &toXyzOut) ||
@@ -153,11 +156,12 @@ struct ColourTransform::Shaper {
         shaper->linear[c] = shaper->linearTables[c];
         shaper->wideLinear[c] = shaper->wideLinearTables[c];
         for (std::size_t i = 0; i < 256; ++i) {
-          shaper->linearTables[c][i] = cmsEvalToneCurveFloat(curve, static_cast<float>(i) / 255.0f);
+          shaper->linearTables[c][i] =
+              Lcms()->cmsEvalToneCurveFloat(curve, static_cast<float>(i) / 255.0f);
         }
         for (std::size_t i = 0; i <= kWideSteps; ++i) {
-          shaper->wideLinearTables[c][i] =
-              cmsEvalToneCurveFloat(curve, static_cast<float>(i) / static_cast<float>(kWideSteps));
+          shaper->wideLinearTables[c][i] = Lcms()->cmsEvalToneCurveFloat(
+              curve, static_cast<float>(i) / static_cast<float>(kWideSteps));
         }
       }
       if (c > 0 && outCurve == Curve(out, c - 1)) {
@@ -165,7 +169,7 @@ struct ColourTransform::Shaper {
         continue;
       }
       shaper->encode[c] = shaper->encodeTables[c];
-      std::unique_ptr<cmsToneCurve, CurveFree> reverse(cmsReverseToneCurve(outCurve));
+      std::unique_ptr<cmsToneCurve, CurveFree> reverse(Lcms()->cmsReverseToneCurve(outCurve));
       if (!reverse) return nullptr;
       for (std::size_t i = 0; i < kSteps; ++i) {
         // The middle of the step's range.
@@ -174,7 +178,8 @@ struct ColourTransform::Shaper {
         float level;
         std::memcpy(&level, &bits, sizeof level);
         level = std::min(level, 1.0f);
-        shaper->encodeTables[c][i] = Clamp8(255.0 * cmsEvalToneCurveFloat(reverse.get(), level));
+        shaper->encodeTables[c][i] =
+            Clamp8(255.0 * Lcms()->cmsEvalToneCurveFloat(reverse.get(), level));
       }
     }
     return shaper;
@@ -312,8 +317,11 @@ ColourTransform::~ColourTransform() {
 std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint8_t> profile,
                                                        ColourSamples samples,
                                                        std::span<const std::uint8_t> output) {
-  Profile in(cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size())));
-  if (!in || cmsGetColorSpace(in.get()) != SpaceOf(samples)) return nullptr;
+  // Every other call to the library is on what this made from it.
+  if (Lcms() == nullptr) return nullptr;
+  Profile in(
+      Lcms()->cmsOpenProfileFromMem(profile.data(), static_cast<cmsUInt32Number>(profile.size())));
+  if (!in || Lcms()->cmsGetColorSpace(in.get()) != SpaceOf(samples)) return nullptr;
   const Profile out = OutputProfile(output);
   const cmsUInt32Number intent = IntentOf(in.get());
   std::unique_ptr<ColourTransform> t(new ColourTransform);
@@ -321,13 +329,14 @@ std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint
   bool made = false;
   switch (samples) {
     case ColourSamples::Grey: {
-      void* grey = cmsCreateTransform(in.get(), TYPE_GRAY_8, out.get(), TYPE_RGB_8, intent, kFlags);
+      void* grey =
+          Lcms()->cmsCreateTransform(in.get(), TYPE_GRAY_8, out.get(), TYPE_RGB_8, intent, kFlags);
       if (grey == nullptr) break;
       std::array<std::uint8_t, 256> levels;
       std::array<std::uint8_t, 256 * 3> rgb;
       for (std::size_t i = 0; i < 256; ++i) levels[i] = static_cast<std::uint8_t>(i);
-      cmsDoTransform(grey, levels.data(), rgb.data(), 256);
-      cmsDeleteTransform(grey);
+      Lcms()->cmsDoTransform(grey, levels.data(), rgb.data(), 256);
+      Lcms()->cmsDeleteTransform(grey);
       // Grey stays grey: the level of the neutral the output shows.
       t->grey_.resize(256);
       for (std::size_t i = 0; i < 256; ++i) {
@@ -345,21 +354,21 @@ std::unique_ptr<ColourTransform> ColourTransform::Make(std::span<const std::uint
         break;
       }
       t->opaque_ =
-          cmsCreateTransform(in.get(), TYPE_BGRA_8, out.get(), TYPE_BGRA_8, intent, kFlags);
+          Lcms()->cmsCreateTransform(in.get(), TYPE_BGRA_8, out.get(), TYPE_BGRA_8, intent, kFlags);
       t->premultiplied_ =
-          cmsCreateTransform(in.get(), TYPE_BGRA_8_PREMUL, out.get(), TYPE_BGRA_8_PREMUL, intent,
-                             kFlags | cmsFLAGS_COPY_ALPHA);
+          Lcms()->cmsCreateTransform(in.get(), TYPE_BGRA_8_PREMUL, out.get(), TYPE_BGRA_8_PREMUL,
+                                     intent, kFlags | cmsFLAGS_COPY_ALPHA);
       // Deep samples without the table Little CMS would interpolate in: near
       // the edge of the output's gamut its nodes are far from the exact colour.
-      t->wide_ = cmsCreateTransform(in.get(), TYPE_RGB_16, out.get(), TYPE_BGRA_8, intent,
-                                    kFlags | cmsFLAGS_NOOPTIMIZE);
+      t->wide_ = Lcms()->cmsCreateTransform(in.get(), TYPE_RGB_16, out.get(), TYPE_BGRA_8, intent,
+                                            kFlags | cmsFLAGS_NOOPTIMIZE);
       made = t->opaque_ != nullptr && t->premultiplied_ != nullptr && t->wide_ != nullptr;
       break;
     case ColourSamples::Cmyk:
-      t->inks_ = cmsCreateTransform(in.get(), TYPE_CMYK_8, out.get(), TYPE_BGRA_8, intent,
-                                    kFlags | cmsFLAGS_HIGHRESPRECALC);
-      t->wide_ = cmsCreateTransform(in.get(), TYPE_CMYK_16, out.get(), TYPE_BGRA_8, intent,
-                                    kFlags | cmsFLAGS_HIGHRESPRECALC);
+      t->inks_ = Lcms()->cmsCreateTransform(in.get(), TYPE_CMYK_8, out.get(), TYPE_BGRA_8, intent,
+                                            kFlags | cmsFLAGS_HIGHRESPRECALC);
+      t->wide_ = Lcms()->cmsCreateTransform(in.get(), TYPE_CMYK_16, out.get(), TYPE_BGRA_8, intent,
+                                            kFlags | cmsFLAGS_HIGHRESPRECALC);
       made = t->inks_ != nullptr && t->wide_ != nullptr;
       break;
   }
@@ -397,7 +406,7 @@ void ColourTransform::ConvertRgb(PixelFormat format, std::uint8_t* pixels,
     if (shaper_) {
       shaper_->ConvertOpaque<4>(pixels, pixels, count);
     } else {
-      cmsDoTransform(opaque_, pixels, pixels, static_cast<cmsUInt32Number>(count));
+      Lcms()->cmsDoTransform(opaque_, pixels, pixels, static_cast<cmsUInt32Number>(count));
     }
     return;
   }
@@ -405,7 +414,7 @@ void ColourTransform::ConvertRgb(PixelFormat format, std::uint8_t* pixels,
   if (shaper_) {
     for (std::size_t i = 0; i < count; ++i) shaper_->ConvertPremultiplied(pixels + i * 4);
   } else {
-    cmsDoTransform(premultiplied_, pixels, pixels, static_cast<cmsUInt32Number>(count));
+    Lcms()->cmsDoTransform(premultiplied_, pixels, pixels, static_cast<cmsUInt32Number>(count));
   }
 }
 
@@ -417,7 +426,7 @@ void ColourTransform::ConvertPage(DecodedPage& page) const {
 void ColourTransform::ConvertInks(const std::uint8_t* inks, std::uint8_t* out,
                                   std::size_t count) const {
   if (inks_ == nullptr) return;
-  cmsDoTransform(inks_, inks, out, static_cast<cmsUInt32Number>(count));
+  Lcms()->cmsDoTransform(inks_, inks, out, static_cast<cmsUInt32Number>(count));
   for (std::size_t i = 0; i < count; ++i) out[i * 4 + 3] = 255;
 }
 
@@ -426,7 +435,7 @@ void ColourTransform::ConvertWide(const std::uint16_t* samples, std::uint8_t* ou
   if (samples_ == ColourSamples::Rgb && shaper_) {
     for (std::size_t i = 0; i < count; ++i) shaper_->ConvertWide(samples + i * 3, out + i * 4);
   } else if (wide_ != nullptr) {
-    cmsDoTransform(wide_, samples, out, static_cast<cmsUInt32Number>(count));
+    Lcms()->cmsDoTransform(wide_, samples, out, static_cast<cmsUInt32Number>(count));
   } else {
     return;
   }

@@ -1,6 +1,7 @@
 // Runs the tavikview-render binary as a user would and checks its exit status,
 // its JSON Lines state, its error line and its PNG.
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <sys/wait.h>
 #include <tiffio.h>
 
@@ -466,6 +467,54 @@ TEST(RenderCli, UnwritableOutputsFailNamingTheFile) {
     const RunResult r = RunRender({option, missing, file});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find(missing), std::string::npos) << r.err;
+  }
+}
+
+// The program loads Little CMS only when a page carries a profile: such a
+// page is still shown in sRGB. Grey 128 in a linear-light RGB space is a
+// lighter grey in sRGB, as Little CMS itself converts it.
+TEST(RenderCli, APageWithAProfileIsShownInSrgb) {
+  cmsCIExyY white{};
+  cmsWhitePointFromTemp(&white, 6504);
+  const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+  cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+  cmsToneCurve* curves[3] = {linear, linear, linear};
+  cmsHPROFILE space = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsFreeToneCurve(linear);
+  ASSERT_NE(space, nullptr);
+  cmsUInt32Number size = 0;
+  ASSERT_TRUE(cmsSaveProfileToMem(space, nullptr, &size));
+  std::vector<std::uint8_t> profile(size);
+  ASSERT_TRUE(cmsSaveProfileToMem(space, profile.data(), &size));
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHTRANSFORM toSrgb =
+      cmsCreateTransform(space, TYPE_RGB_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+  const std::uint8_t stored[3] = {128, 128, 128};
+  std::uint8_t expected[3] = {};
+  cmsDoTransform(toSrgb, stored, expected, 1);
+  cmsDeleteTransform(toSrgb);
+  cmsCloseProfile(srgb);
+  cmsCloseProfile(space);
+  ASSERT_GT(expected[1], 160);
+
+  const std::string tiff = testing::TempPath("linear-light.tif");
+  ASSERT_TRUE(testing::WriteTiff(
+      tiff, {{.width = 64,
+              .height = 48,
+              .kind = testing::PageKind::Rgb8,
+              .pixel = [](std::uint32_t, std::uint32_t) { return 0xFF808080u; }}}));
+  TIFF* tif = TIFFOpen(tiff.c_str(), "r+");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_ICCPROFILE, size, profile.data());
+  ASSERT_TRUE(TIFFRewriteDirectory(tif));
+  TIFFClose(tif);
+
+  const std::string png = testing::TempPath("linear-light.png");
+  const RunResult r = RunRender({"--png", png, tiff});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::uint32_t shown = testing::ReadPng(png).at(400, 300);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(static_cast<int>(shown >> (16 - 8 * c) & 0xFF), expected[c], 2) << c;
   }
 }
 
