@@ -104,6 +104,7 @@ bool PlanCcitt(TiffSource& source, std::uint32_t page, const StoredPage& stored,
       }
     };
     image.sizeHint = static_cast<std::size_t>(stored.places[block].size);
+    if (!reversed) image.stored = source.StoredBytes(stored.places[block]);
     plan->images.push_back(std::move(image));
   }
   return true;

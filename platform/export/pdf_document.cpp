@@ -103,10 +103,27 @@ struct PdfDocument::State {
     state.detail = detail;
   }
 
+  // Whether a stream's data goes from the file that holds it to the file
+  // written, with no copy in memory: large data stored as it is passed.
+  static bool CopiesFile(const Stream& entry) {
+    return entry.image != nullptr && entry.image->stored.fd >= 0 &&
+           entry.image->stored.size > kDirectBytes;
+  }
+
   // The size of a stream, its data made here: libharu asks it first.
   static HPDF_UINT32 Size(HPDF_Stream stream) {
     const Stream& entry = *static_cast<const Stream*>(stream->attr);
     State& state = *entry.state;
+    if (CopiesFile(entry)) {
+      state.made = nullptr;
+      state.current = {};
+      state.read = 0;
+      if (entry.image->stored.size > kMostBytes) {
+        state.why = "an image's data is over 4 GB";
+        return 0;
+      }
+      return static_cast<HPDF_UINT32>(entry.image->stored.size);
+    }
     if (state.made != &entry) {
       state.made = nullptr;
       state.current = {};
@@ -146,6 +163,17 @@ struct PdfDocument::State {
   static HPDF_STATUS Read(HPDF_Stream stream, HPDF_BYTE* ptr, HPDF_UINT* size) {
     const Stream& entry = *static_cast<const Stream*>(stream->attr);
     State& state = *entry.state;
+    if (CopiesFile(entry)) {
+      HPDF_Stream out = state.doc->stream;
+      const FileBytes& from = entry.image->stored;
+      if (!state.Count(from.size)) return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
+      if (!state.FlushPending() || !state.CopyFrom(from)) {
+        return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
+      }
+      out->size += static_cast<HPDF_UINT32>(from.size);
+      *size = 0;
+      return HPDF_STREAM_EOF;
+    }
     const std::size_t left = state.current.size() - state.read;
     if (entry.image != nullptr && left > kDirectBytes) {
       // Large data goes to the file at once rather than through libharu's
@@ -223,6 +251,49 @@ struct PdfDocument::State {
                        WriteAll(data + (done - first), size - (done - first));
     pending.clear();
     return whole;
+  }
+
+  // The bytes `from` names, to the file: copied by the kernel, or read and
+  // written where it cannot copy between these two files. False when they
+  // could not all be copied (a file cut short since it was opened too).
+  bool CopyFrom(const FileBytes& from) {
+    std::uint64_t offset = from.offset;
+    std::uint64_t left = from.size;
+    bool inKernel = true;
+    while (left > 0) {
+      ssize_t got = 0;
+      if (inKernel) {
+        auto at = static_cast<loff_t>(offset);
+        got = copy_file_range(from.fd, &at, fd, nullptr, left, 0);
+        // Refused at the start (another file system, a file it cannot take):
+        // copied through memory instead; a later failure is the file's.
+        if (got < 0 && errno != EINTR && left == from.size) {
+          inKernel = false;
+          continue;
+        }
+      } else {
+        got = CopyThroughMemory(from.fd, offset, left);
+      }
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) {
+        why = "the file being exported was cut short";
+        errno = EIO;
+        return false;
+      }
+      offset += static_cast<std::uint64_t>(got);
+      left -= static_cast<std::uint64_t>(got);
+    }
+    return true;
+  }
+
+  // Up to `left` bytes of `from` at `offset`, read into memory and written;
+  // the count, 0 at the end of that file, -1 on an error.
+  ssize_t CopyThroughMemory(int from, std::uint64_t offset, std::uint64_t left) {
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(left, kWriteBuffer)));
+    const ssize_t got = ::pread(from, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    if (got > 0 && !WriteAll(bytes.data(), static_cast<std::size_t>(got))) return -1;
+    return got;
   }
 
   bool WriteAll(const std::uint8_t* data, std::size_t size) {

@@ -15,6 +15,13 @@ namespace tavik {
 // The bytes of one stream, as they are made.
 using PdfStreamBytes = std::vector<std::uint8_t>;
 
+// A run of bytes of an open file.
+struct FileBytes {
+  int fd = -1;  // none
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+};
+
 struct PdfImage {
   std::uint32_t width = 0;  // image pixels
   std::uint32_t height = 0;
@@ -30,6 +37,10 @@ struct PdfImage {
   std::function<void(PdfStreamBytes&)> data;
   // About how many bytes `data` writes, when that is known ahead (0 when not).
   std::size_t sizeHint = 0;
+  // Where the data is exactly what a file holds, all of it: those bytes, which
+  // the document may copy from file to file as it is written instead of
+  // having `data` make them in memory.
+  FileBytes stored;
   // Its top-left corner in the page's stored pixels (x right, y down); an
   // image pixel is a stored pixel.
   std::uint32_t x = 0;

@@ -68,6 +68,14 @@ std::int64_t TiffSource::ReadStoredPart(const StoredBlock& block, std::uint64_t 
                                 std::min<std::uint64_t>(size, block.size - offset));
 }
 
+FileBytes TiffSource::StoredBytes(const StoredBlock& block) const {
+  if (block.offset == 0 || block.size == 0 || block.offset > fileSize_ ||
+      block.size > fileSize_ - block.offset) {
+    return {};
+  }
+  return {handle_->file().fd(), block.offset, block.size};
+}
+
 bool TiffSource::AppendStored(const StoredBlock& block, std::vector<std::uint8_t>* out) const {
   if (block.size == 0) return false;
   const auto want = static_cast<std::size_t>(std::min(block.size, fileSize_));

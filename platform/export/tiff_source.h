@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/export/pdf_image.h"
 #include "platform/image/status.h"
 #include "platform/tiff/tiff_handle.h"
 
@@ -46,6 +47,9 @@ class TiffSource {
   // buffer of the source's, good until the next read. False when not all of
   // them could be read. Needs no current page.
   bool ReadStored(const StoredBlock& block, std::span<std::uint8_t>* bytes);
+  // Where the stored bytes of `block` are, when the file held all of them as
+  // it was opened; none (fd -1) when it did not.
+  FileBytes StoredBytes(const StoredBlock& block) const;
   // The same bytes added to the end of *out, which then holds as many as were
   // read; for data that passes as it is stored, with no copy between.
   bool AppendStored(const StoredBlock& block, std::vector<std::uint8_t>* out) const;
