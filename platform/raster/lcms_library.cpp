@@ -21,21 +21,21 @@ std::unique_ptr<LcmsLibrary> Load() {
   void* library = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) return nullptr;
   auto cms = std::make_unique<LcmsLibrary>();
-  const bool found = Find(library, "cmsCloseProfile", &cms->cmsCloseProfile) &&
-                     Find(library, "cmsCreateTransform", &cms->cmsCreateTransform) &&
-                     Find(library, "cmsCreate_sRGBProfile", &cms->cmsCreate_sRGBProfile) &&
-                     Find(library, "cmsDeleteTransform", &cms->cmsDeleteTransform) &&
-                     Find(library, "cmsDoTransform", &cms->cmsDoTransform) &&
-                     Find(library, "cmsEvalToneCurveFloat", &cms->cmsEvalToneCurveFloat) &&
-                     Find(library, "cmsFreeToneCurve", &cms->cmsFreeToneCurve) &&
-                     Find(library, "cmsGetColorSpace", &cms->cmsGetColorSpace) &&
-                     Find(library, "cmsGetHeaderRenderingIntent",
-                          &cms->cmsGetHeaderRenderingIntent) &&
-                     Find(library, "cmsIsIntentSupported", &cms->cmsIsIntentSupported) &&
-                     Find(library, "cmsIsMatrixShaper", &cms->cmsIsMatrixShaper) &&
-                     Find(library, "cmsOpenProfileFromMem", &cms->cmsOpenProfileFromMem) &&
-                     Find(library, "cmsReadTag", &cms->cmsReadTag) &&
-                     Find(library, "cmsReverseToneCurve", &cms->cmsReverseToneCurve);
+  const bool found =
+      Find(library, "cmsCloseProfile", &cms->cmsCloseProfile) &&
+      Find(library, "cmsCreateTransform", &cms->cmsCreateTransform) &&
+      Find(library, "cmsCreate_sRGBProfile", &cms->cmsCreate_sRGBProfile) &&
+      Find(library, "cmsDeleteTransform", &cms->cmsDeleteTransform) &&
+      Find(library, "cmsDoTransform", &cms->cmsDoTransform) &&
+      Find(library, "cmsEvalToneCurveFloat", &cms->cmsEvalToneCurveFloat) &&
+      Find(library, "cmsFreeToneCurve", &cms->cmsFreeToneCurve) &&
+      Find(library, "cmsGetColorSpace", &cms->cmsGetColorSpace) &&
+      Find(library, "cmsGetHeaderRenderingIntent", &cms->cmsGetHeaderRenderingIntent) &&
+      Find(library, "cmsIsIntentSupported", &cms->cmsIsIntentSupported) &&
+      Find(library, "cmsIsMatrixShaper", &cms->cmsIsMatrixShaper) &&
+      Find(library, "cmsOpenProfileFromMem", &cms->cmsOpenProfileFromMem) &&
+      Find(library, "cmsReadTag", &cms->cmsReadTag) &&
+      Find(library, "cmsReverseToneCurve", &cms->cmsReverseToneCurve);
   if (!found) return nullptr;
   return cms;
 }
