@@ -73,8 +73,8 @@ TEST(PdfDocument, StoredBytesAreCopiedFromTheirFile) {
     }
 
     const std::string pdfPath = testing::TempPath("stored.pdf");
-    const int output = open(pdfPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | c.outputFlags,
-                            0644);
+    const int output =
+        open(pdfPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | c.outputFlags, 0644);
     ASSERT_GE(output, 0);
     std::string why;
     const bool written = pdf.Write(output, &why);
