@@ -9,10 +9,9 @@ foreach(program tavikview tavikview-render)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-# The modules tavikview-render loads: the Qt codec for formats other than
-# TIFF, and the export.
+# The module tavikview-render loads: the Qt codec for formats other than TIFF.
 if(TARGET tavikview-render)
-  install(TARGETS tavik-qt-codec tavik-export LIBRARY DESTINATION ${TAVIK_MODULE_INSTALL_DIR})
+  install(TARGETS tavik-qt-codec LIBRARY DESTINATION ${TAVIK_MODULE_INSTALL_DIR})
 endif()
 # The module the viewer loads when asked to print.
 if(TARGET tavikview)
@@ -67,9 +66,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps; Qt's platform plugins
-# (xcb, wayland) and Little CMS are loaded at run time, so they are named here.
+# (xcb, wayland), Little CMS and libharu are loaded at run time, so they are
+# named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, liblcms2-2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, liblcms2-2, libhpdf-2.3.0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, desktop-file-utils")
 set(CPACK_GENERATOR DEB)
 include(CPack)

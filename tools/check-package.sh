@@ -39,9 +39,6 @@ files=()
 for p in "${programs[@]}"; do files+=("./usr/bin/$p"); done
 if [[ " ${programs[*]} " == *" tavikview-render "* ]]; then
   files+=(./usr/share/thumbnailers/com.halvorind.TavikView.thumbnailer)
-  # The export module the render tool loads for --export, in the library
-  # folder the build chose.
-  grep -q "/tavikview/tavik-export.so\$" <<<"$contents" || { echo "package lacks tavik-export.so"; fail=1; }
 fi
 if [[ " ${programs[*]} " == *" tavikview "* ]]; then
   # The print module the viewer loads when asked to print.

@@ -40,13 +40,6 @@ struct ExportResult {
 
 ExportResult Export(const ExportRequest& request);
 
-// The export as a loadable module shows one entry point, of this name, that
-// returns Export: tavikview-render loads it for --export alone, so that its
-// other work never pays for loading the PDF library.
-inline constexpr const char* kExportModuleName = "tavik-export.so";
-inline constexpr const char* kExportModuleEntry = "TavikExportEntry";
-using ExportFunction = ExportResult(const ExportRequest&);
-
 // Save a Copy: the whole file `source` written to `target` as it is stored: a
 // TIFF's every page copied as Export to TIFF copies them (whatever `target`
 // is named), another format's bytes as they are. Refuses the source's own

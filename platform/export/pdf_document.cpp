@@ -13,6 +13,7 @@
 #include <limits>
 #include <span>
 
+#include "platform/export/hpdf_library.h"
 #include "platform/export/pdf_geometry.h"
 
 namespace tavik {
@@ -166,9 +167,10 @@ struct PdfDocument::State {
     if (CopiesFile(entry)) {
       HPDF_Stream out = state.doc->stream;
       const FileBytes& from = entry.image->stored;
-      if (!state.Count(from.size)) return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
+      if (!state.Count(from.size)) return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
       if (!state.FlushPending() || !state.CopyFrom(from)) {
-        return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
+        return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR,
+                                     static_cast<HPDF_STATUS>(errno));
       }
       out->size += static_cast<HPDF_UINT32>(from.size);
       *size = 0;
@@ -179,9 +181,10 @@ struct PdfDocument::State {
       // Large data goes to the file at once rather than through libharu's
       // 4 KB copies; its count of the document's bytes moves on as much.
       HPDF_Stream out = state.doc->stream;
-      if (!state.Count(left)) return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
+      if (!state.Count(left)) return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
       if (!state.FlushPendingWith(state.current.data() + state.read, left)) {
-        return HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
+        return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR,
+                                     static_cast<HPDF_STATUS>(errno));
       }
       out->size += static_cast<HPDF_UINT32>(left);
       state.read = state.current.size();
@@ -197,7 +200,8 @@ struct PdfDocument::State {
 
   // The entries of a dictionary whose `attr` is their text.
   static HPDF_STATUS WriteEntries(HPDF_Dict dict, HPDF_Stream stream) {
-    return HPDF_Stream_WriteStr(stream, static_cast<const std::string*>(dict->attr)->c_str());
+    return Hpdf()->HPDF_Stream_WriteStr(stream,
+                                        static_cast<const std::string*>(dict->attr)->c_str());
   }
 
   static std::string Reference(HPDF_Dict dict) {
@@ -208,12 +212,13 @@ struct PdfDocument::State {
   // The document's bytes on their way to the file.
   static HPDF_STATUS Put(HPDF_Stream stream, const HPDF_BYTE* ptr, HPDF_UINT size) {
     State& state = *static_cast<State*>(stream->attr);
-    if (!state.Count(size)) return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
+    if (!state.Count(size)) return Hpdf()->HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
     // Small pieces gathered, a large one written as it is.
     const bool fits = state.pending.size() + size <= state.pending.capacity();
     if (!fits && (!state.FlushPending() ||
                   (size > state.pending.capacity() && !state.WriteAll(ptr, size)))) {
-      return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
+      return Hpdf()->HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR,
+                                   static_cast<HPDF_STATUS>(errno));
     }
     if (size <= state.pending.capacity())
       state.pending.insert(state.pending.end(), ptr, ptr + size);
@@ -312,7 +317,7 @@ struct PdfDocument::State {
   // An image stream, its data made when it is written; nullptr when it could
   // not be made.
   HPDF_Dict NewImage(const PdfImage& image, const std::string& colourSpace) {
-    HPDF_Dict dict = HPDF_DictStream_New(doc->mmgr, doc->xref);
+    HPDF_Dict dict = Hpdf()->HPDF_DictStream_New(doc->mmgr, doc->xref);
     if (dict == nullptr) return nullptr;
     std::string entries = "/Type /XObject /Subtype /Image /Width " + std::to_string(image.width) +
                           " /Height " + std::to_string(image.height) + " /ColorSpace " +
@@ -327,17 +332,18 @@ struct PdfDocument::State {
 
   // Gives stream `dict` the data of `entry`, made as it is written.
   bool MadeAsWritten(HPDF_Dict dict, Stream& entry) {
-    HPDF_Stream_Free(dict->stream);
-    dict->stream = HPDF_CallbackReader_New(doc->mmgr, Read, Seek, nullptr, Size, &entry);
+    Hpdf()->HPDF_Stream_Free(dict->stream);
+    dict->stream = Hpdf()->HPDF_CallbackReader_New(doc->mmgr, Read, Seek, nullptr, Size, &entry);
     return dict->stream != nullptr;
   }
 
   // A page's XObject resources, their text to come: false when they could not
   // be added.
   bool AddResources(HPDF_Page page, std::string** text) {
-    HPDF_Dict all = HPDF_Dict_New(doc->mmgr);
-    auto* own = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(page, "Resources", HPDF_OCLASS_DICT));
-    if (all == nullptr || own == nullptr || HPDF_Dict_Add(own, "XObject", all) != HPDF_OK) {
+    HPDF_Dict all = Hpdf()->HPDF_Dict_New(doc->mmgr);
+    auto* own =
+        static_cast<HPDF_Dict>(Hpdf()->HPDF_Dict_GetItem(page, "Resources", HPDF_OCLASS_DICT));
+    if (all == nullptr || own == nullptr || Hpdf()->HPDF_Dict_Add(own, "XObject", all) != HPDF_OK) {
       return false;
     }
     resources.emplace_back();
@@ -351,11 +357,11 @@ struct PdfDocument::State {
   // empty when it could not be made.
   std::string NewIcc(const std::vector<std::uint8_t>& profile, int components,
                      const std::string& alternate) {
-    HPDF_Dict dict = HPDF_DictStream_New(doc->mmgr, doc->xref);
-    if (dict == nullptr || HPDF_Dict_AddNumber(dict, "N", components) != HPDF_OK ||
-        HPDF_Dict_AddName(dict, "Alternate", alternate.c_str() + 1) != HPDF_OK ||
-        HPDF_Stream_Write(dict->stream, profile.data(), static_cast<HPDF_UINT>(profile.size())) !=
-            HPDF_OK) {
+    HPDF_Dict dict = Hpdf()->HPDF_DictStream_New(doc->mmgr, doc->xref);
+    if (dict == nullptr || Hpdf()->HPDF_Dict_AddNumber(dict, "N", components) != HPDF_OK ||
+        Hpdf()->HPDF_Dict_AddName(dict, "Alternate", alternate.c_str() + 1) != HPDF_OK ||
+        Hpdf()->HPDF_Stream_Write(dict->stream, profile.data(),
+                                  static_cast<HPDF_UINT>(profile.size())) != HPDF_OK) {
       return {};
     }
     dict->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
@@ -364,23 +370,28 @@ struct PdfDocument::State {
 };
 
 PdfDocument::PdfDocument() : state_(std::make_unique<State>()) {
-  state_->doc = HPDF_New(State::OnError, state_.get());
+  // Every other call to the library is on the document this makes.
+  if (Hpdf() == nullptr) {
+    state_->why = "the PDF library (libharu) cannot be loaded";
+    return;
+  }
+  state_->doc = Hpdf()->HPDF_New(State::OnError, state_.get());
   if (state_->doc == nullptr) {
     state_->why = "out of memory";
     return;
   }
   // Pages in a tree, as an array of libharu's holds at most 32767 entries.
-  HPDF_SetPagesConfiguration(state_->doc, 1024);
+  Hpdf()->HPDF_SetPagesConfiguration(state_->doc, 1024);
 }
 
 PdfDocument::~PdfDocument() {
-  if (state_->doc != nullptr) HPDF_Free(state_->doc);
+  if (state_->doc != nullptr) Hpdf()->HPDF_Free(state_->doc);
 }
 
 void PdfDocument::AddPage(const PdfPagePlan& plan, int turns) {
   State& s = *state_;
   if (s.failed()) return;
-  HPDF_Page page = HPDF_AddPage(s.doc);
+  HPDF_Page page = Hpdf()->HPDF_AddPage(s.doc);
   std::string* xobjects = nullptr;
   if (page == nullptr || !s.AddResources(page, &xobjects)) {
     if (!s.failed()) s.why = "cannot add a page";
@@ -389,9 +400,9 @@ void PdfDocument::AddPage(const PdfPagePlan& plan, int turns) {
   // Set in the box itself: libharu's own setters refuse a page under 3 or
   // over 14400 points a side.
   const PdfGeometry& g = plan.geometry;
-  HPDF_Page_SetBoxValue(page, "MediaBox", 2, static_cast<HPDF_REAL>(g.width));
-  HPDF_Page_SetBoxValue(page, "MediaBox", 3, static_cast<HPDF_REAL>(g.height));
-  HPDF_Page_SetRotate(page, static_cast<HPDF_UINT16>((turns & 3) * 90));
+  Hpdf()->HPDF_Page_SetBoxValue(page, "MediaBox", 2, static_cast<HPDF_REAL>(g.width));
+  Hpdf()->HPDF_Page_SetBoxValue(page, "MediaBox", 3, static_cast<HPDF_REAL>(g.height));
+  Hpdf()->HPDF_Page_SetRotate(page, static_cast<HPDF_UINT16>((turns & 3) * 90));
   // The stored pixels mapped onto the page, clipped to the page's pixels
   // (edge tiles reach past them), each image drawn at its place.
   std::string content = "q " + Matrix(g.matrix) + " 0 0 " + PdfNumber(plan.width) + " " +
@@ -437,17 +448,17 @@ bool PdfDocument::Write(int fd, std::string* why) {
     // Saved "to a stream": to this writer, set as the document's stream.
     s.fd = fd;
     s.pending.reserve(kWriteBuffer);
-    s.doc->stream = HPDF_CallbackWriter_New(s.doc->mmgr, State::Put, &s);
+    s.doc->stream = Hpdf()->HPDF_CallbackWriter_New(s.doc->mmgr, State::Put, &s);
     if (s.doc->stream == nullptr) {
       if (!s.failed()) s.why = "out of memory";
-    } else if (HPDF_SaveToStream(s.doc) == HPDF_OK && !s.failed() && !s.FlushPending()) {
+    } else if (Hpdf()->HPDF_SaveToStream(s.doc) == HPDF_OK && !s.failed() && !s.FlushPending()) {
       s.error = HPDF_FILE_IO_ERROR;
       s.detail = static_cast<HPDF_STATUS>(errno);
     }
   }
-  if (s.doc != nullptr && s.error == HPDF_OK && HPDF_GetError(s.doc) != HPDF_OK) {
-    s.error = HPDF_GetError(s.doc);
-    s.detail = HPDF_GetErrorDetail(s.doc);
+  if (s.doc != nullptr && s.error == HPDF_OK && Hpdf()->HPDF_GetError(s.doc) != HPDF_OK) {
+    s.error = Hpdf()->HPDF_GetError(s.doc);
+    s.detail = Hpdf()->HPDF_GetErrorDetail(s.doc);
   }
   if (!s.failed()) return true;
   *why = s.Failure();

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/export/export.h"
-#include "platform/modules/module_loader.h"
 #include "tools/headless/headless_view.h"
 #include "tools/render/apply_op.h"
 #include "tools/render/huge_heap.h"
@@ -42,16 +41,7 @@ int RunExport(const RenderOptions& options, CodecOpener opener) {
           request.format == ExportFormat::Png ? PageSpan{page, page} : PageSpan{0, UINT32_MAX};
     }
   }
-  std::string why;
-  using Entry = ExportFunction* (*)();
-  auto* entry =
-      reinterpret_cast<Entry>(LoadModuleEntry(kExportModuleName, kExportModuleEntry, &why));
-  if (entry == nullptr) {
-    std::fprintf(stderr, "tavikview-render: cannot export: %s (%s)\n", kExportModuleName,
-                 why.c_str());
-    return kExitFailure;
-  }
-  const ExportResult result = entry()(request);
+  const ExportResult result = Export(request);
   for (const std::string& problem : result.problems) {
     std::fprintf(stderr, "tavikview-render: %s\n", problem.c_str());
   }
