@@ -44,4 +44,12 @@ void* LoadModuleEntry(const char* name, const char* entry, std::string* why) {
   return nullptr;
 }
 
+void* OpenSystemLibrary(const char* soname) {
+  return dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+}
+
+void* FindSymbol(void* library, const char* name) {
+  return dlsym(library, name);
+}
+
 }  // namespace tavik

@@ -1,8 +1,8 @@
 #include "platform/raster/lcms_library.h"
 
-#include <dlfcn.h>
-
 #include <memory>
+
+#include "platform/modules/module_loader.h"
 
 namespace tavik {
 namespace {
@@ -10,32 +10,26 @@ namespace {
 static_assert(LCMS_VERSION >= 2000 && LCMS_VERSION < 3000, "the soname below is Little CMS 2's");
 constexpr const char* kSoname = "liblcms2.so.2";
 
-template <typename Function>
-bool Find(void* library, const char* name, Function* function) {
-  *function = reinterpret_cast<Function>(dlsym(library, name));
-  return *function != nullptr;
-}
-
 std::unique_ptr<LcmsLibrary> Load() {
   // Kept loaded for the rest of the run: transforms made from it live as long.
-  void* library = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+  void* library = OpenSystemLibrary(kSoname);
   if (library == nullptr) return nullptr;
   auto cms = std::make_unique<LcmsLibrary>();
   const bool found =
-      Find(library, "cmsCloseProfile", &cms->cmsCloseProfile) &&
-      Find(library, "cmsCreateTransform", &cms->cmsCreateTransform) &&
-      Find(library, "cmsCreate_sRGBProfile", &cms->cmsCreate_sRGBProfile) &&
-      Find(library, "cmsDeleteTransform", &cms->cmsDeleteTransform) &&
-      Find(library, "cmsDoTransform", &cms->cmsDoTransform) &&
-      Find(library, "cmsEvalToneCurveFloat", &cms->cmsEvalToneCurveFloat) &&
-      Find(library, "cmsFreeToneCurve", &cms->cmsFreeToneCurve) &&
-      Find(library, "cmsGetColorSpace", &cms->cmsGetColorSpace) &&
-      Find(library, "cmsGetHeaderRenderingIntent", &cms->cmsGetHeaderRenderingIntent) &&
-      Find(library, "cmsIsIntentSupported", &cms->cmsIsIntentSupported) &&
-      Find(library, "cmsIsMatrixShaper", &cms->cmsIsMatrixShaper) &&
-      Find(library, "cmsOpenProfileFromMem", &cms->cmsOpenProfileFromMem) &&
-      Find(library, "cmsReadTag", &cms->cmsReadTag) &&
-      Find(library, "cmsReverseToneCurve", &cms->cmsReverseToneCurve);
+      FindSymbol(library, "cmsCloseProfile", &cms->cmsCloseProfile) &&
+      FindSymbol(library, "cmsCreateTransform", &cms->cmsCreateTransform) &&
+      FindSymbol(library, "cmsCreate_sRGBProfile", &cms->cmsCreate_sRGBProfile) &&
+      FindSymbol(library, "cmsDeleteTransform", &cms->cmsDeleteTransform) &&
+      FindSymbol(library, "cmsDoTransform", &cms->cmsDoTransform) &&
+      FindSymbol(library, "cmsEvalToneCurveFloat", &cms->cmsEvalToneCurveFloat) &&
+      FindSymbol(library, "cmsFreeToneCurve", &cms->cmsFreeToneCurve) &&
+      FindSymbol(library, "cmsGetColorSpace", &cms->cmsGetColorSpace) &&
+      FindSymbol(library, "cmsGetHeaderRenderingIntent", &cms->cmsGetHeaderRenderingIntent) &&
+      FindSymbol(library, "cmsIsIntentSupported", &cms->cmsIsIntentSupported) &&
+      FindSymbol(library, "cmsIsMatrixShaper", &cms->cmsIsMatrixShaper) &&
+      FindSymbol(library, "cmsOpenProfileFromMem", &cms->cmsOpenProfileFromMem) &&
+      FindSymbol(library, "cmsReadTag", &cms->cmsReadTag) &&
+      FindSymbol(library, "cmsReverseToneCurve", &cms->cmsReverseToneCurve);
   if (!found) return nullptr;
   return cms;
 }

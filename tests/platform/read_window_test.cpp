@@ -172,18 +172,25 @@ std::uint64_t TagValueAt(const std::string& path, std::uint64_t directory, std::
   return 0;
 }
 
+// A handle on the TIFF at `path`; null (the test failed) when it cannot open.
+std::unique_ptr<TiffHandle> OpenHandle(const std::string& path) {
+  ReadableFile file;
+  EXPECT_EQ(OpenReadableFile(path, &file), Status::Ok);
+  Status status = Status::Ok;
+  std::string error;
+  auto handle = TiffHandle::Open(std::make_shared<const ReadableFile>(std::move(file)),
+                                 std::uint64_t{1} << 30, &status, &error);
+  EXPECT_TRUE(handle) << error;
+  return handle;
+}
+
 // A directory gone to again after the file was rewritten in place is read
 // from the file as it is now, not from what the handle's window held.
 TEST(ReadWindow, HandleReadsDirectoryAfreshAfterRewrite) {
   const std::string path = testing::TempPath("rewritten.tif");
   ASSERT_TRUE(testing::WriteTiff(path, {{.width = 16, .height = 16}}));
-  ReadableFile file;
-  ASSERT_EQ(OpenReadableFile(path, &file), Status::Ok);
-  Status status = Status::Ok;
-  std::string error;
-  auto handle = TiffHandle::Open(std::make_shared<const ReadableFile>(std::move(file)),
-                                 std::uint64_t{1} << 30, &status, &error);
-  ASSERT_TRUE(handle) << error;
+  auto handle = OpenHandle(path);
+  ASSERT_TRUE(handle);
   const std::uint64_t directory = TIFFCurrentDirOffset(handle->get());
   ASSERT_TRUE(handle->GoToDirectory(directory));
   std::uint32_t width = 0;
@@ -209,13 +216,8 @@ TEST(ReadWindow, HandleStepsToTheNextDirectory) {
   const std::string path = testing::TempPath("steps.tif");
   ASSERT_TRUE(testing::WriteTiff(
       path, {{.width = 16, .height = 4}, {.width = 24, .height = 4}, {.width = 32, .height = 4}}));
-  ReadableFile file;
-  ASSERT_EQ(OpenReadableFile(path, &file), Status::Ok);
-  Status status = Status::Ok;
-  std::string error;
-  auto handle = TiffHandle::Open(std::make_shared<const ReadableFile>(std::move(file)),
-                                 std::uint64_t{1} << 30, &status, &error);
-  ASSERT_TRUE(handle) << error;
+  auto handle = OpenHandle(path);
+  ASSERT_TRUE(handle);
   std::vector<std::uint64_t> offsets{TIFFCurrentDirOffset(handle->get())};
   while (TIFFReadDirectory(handle->get())) offsets.push_back(TIFFCurrentDirOffset(handle->get()));
   ASSERT_EQ(offsets.size(), 3u);
