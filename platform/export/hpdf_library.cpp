@@ -44,8 +44,11 @@ std::unique_ptr<HpdfLibrary> Load() {
 }  // namespace
 
 const HpdfLibrary* Hpdf() {
-  static const std::unique_ptr<HpdfLibrary> library = Load();
-  return library.get();
+  // Never freed: what is made from the library (transforms held by objects
+  // of static storage, say) may be given back as the program ends, after a
+  // destroyed table would be gone.
+  static const HpdfLibrary* const library = Load().release();
+  return library;
 }
 
 }  // namespace tavik

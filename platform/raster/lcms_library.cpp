@@ -37,8 +37,11 @@ std::unique_ptr<LcmsLibrary> Load() {
 }  // namespace
 
 const LcmsLibrary* Lcms() {
-  static const std::unique_ptr<LcmsLibrary> library = Load();
-  return library.get();
+  // Never freed: what is made from the library (transforms held by objects
+  // of static storage, say) may be given back as the program ends, after a
+  // destroyed table would be gone.
+  static const LcmsLibrary* const library = Load().release();
+  return library;
 }
 
 }  // namespace tavik

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <span>
@@ -148,10 +149,20 @@ bool WriteTiff(const std::string& path, const std::vector<PageSpec>& pages, bool
 
 std::string TempPath(const std::string& name) {
   static std::atomic<int> counter{0};
-  const char* base = std::getenv("TEST_TMPDIR");
-  std::filesystem::path dir = base ? base : std::filesystem::temp_directory_path();
-  dir /= "tavikview-tests-" + std::to_string(::getpid());
-  std::filesystem::create_directories(dir);
+  // A folder made afresh for this process: one named after the process id
+  // may be an earlier test's, whose id the system has given out again, still
+  // holding its files.
+  static const std::filesystem::path dir = [] {
+    const char* base = std::getenv("TEST_TMPDIR");
+    const std::filesystem::path parent = base ? base : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(parent);
+    std::string pattern = (parent / "tavikview-tests-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::perror(pattern.c_str());
+      std::abort();
+    }
+    return std::filesystem::path(pattern);
+  }();
   return (dir / (std::to_string(counter++) + "-" + name)).string();
 }
 
