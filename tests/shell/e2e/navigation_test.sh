@@ -173,8 +173,17 @@ wait_size() {
   return 1
 }
 before=($WIDTH $HEIGHT)
+# The dialog's Return may still be down and the focus on its way back: F11 is
+# pressed again, once, when the first press was not taken.
+release_keys
+focus
 key F11
-wait_size 1024 768 || { echo "FAILED: F11 did not fill the screen (${WIDTH}x$HEIGHT)"; exit 1; }
+if ! wait_size 1024 768; then
+  echo "note: F11 not taken at first (${WIDTH}x$HEIGHT); pressed again"
+  focus
+  key F11
+  wait_size 1024 768 || { echo "FAILED: F11 did not fill the screen (${WIDTH}x$HEIGHT)"; exit 1; }
+fi
 echo "ok: F11 fills the screen"
 expect_number 777
 # The band is hidden, and shows while the pointer is at the top edge: a point
