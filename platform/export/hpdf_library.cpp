@@ -44,9 +44,8 @@ std::unique_ptr<HpdfLibrary> Load() {
 }  // namespace
 
 const HpdfLibrary* Hpdf() {
-  // Never freed: what is made from the library (transforms held by objects
-  // of static storage, say) may be given back as the program ends, after a
-  // destroyed table would be gone.
+  // Never freed, as the library is never unloaded: a document given back as
+  // the program ends still finds it.
   static const HpdfLibrary* const library = Load().release();
   return library;
 }

@@ -165,37 +165,37 @@ struct PdfDocument::State {
     const Stream& entry = *static_cast<const Stream*>(stream->attr);
     State& state = *entry.state;
     if (CopiesFile(entry)) {
-      HPDF_Stream out = state.doc->stream;
       const FileBytes& from = entry.image->stored;
-      if (!state.Count(from.size)) return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
-      if (!state.FlushPending() || !state.CopyFrom(from)) {
-        return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR,
-                                     static_cast<HPDF_STATUS>(errno));
-      }
-      out->size += static_cast<HPDF_UINT32>(from.size);
       *size = 0;
-      return HPDF_STREAM_EOF;
+      return state.WriteDirect(from.size,
+                               [&] { return state.FlushPending() && state.CopyFrom(from); });
     }
     const std::size_t left = state.current.size() - state.read;
     if (entry.image != nullptr && left > kDirectBytes) {
-      // Large data goes to the file at once rather than through libharu's
-      // 4 KB copies; its count of the document's bytes moves on as much.
-      HPDF_Stream out = state.doc->stream;
-      if (!state.Count(left)) return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
-      if (!state.FlushPendingWith(state.current.data() + state.read, left)) {
-        return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR,
-                                     static_cast<HPDF_STATUS>(errno));
-      }
-      out->size += static_cast<HPDF_UINT32>(left);
+      const std::uint8_t* data = state.current.data() + state.read;
       state.read = state.current.size();
       *size = 0;
-      return HPDF_STREAM_EOF;
+      return state.WriteDirect(left, [&] { return state.FlushPendingWith(data, left); });
     }
     const std::size_t n = std::min<std::size_t>(*size, state.current.size() - state.read);
     std::memcpy(ptr, state.current.data() + state.read, n);
     state.read += n;
     *size = static_cast<HPDF_UINT>(n);
     return state.read == state.current.size() ? HPDF_STREAM_EOF : HPDF_OK;
+  }
+
+  // A stream's `size` bytes sent to the file by `write` at once rather than
+  // through libharu's 4 KB copies; its count of the document's bytes moves on
+  // as much. The stream's end, or libharu's error.
+  template <typename Write>
+  HPDF_STATUS WriteDirect(std::uint64_t size, Write write) {
+    HPDF_Stream out = doc->stream;
+    if (!Count(size)) return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, 0);
+    if (!write()) {
+      return Hpdf()->HPDF_SetError(out->error, HPDF_FILE_IO_ERROR, static_cast<HPDF_STATUS>(errno));
+    }
+    out->size += static_cast<HPDF_UINT32>(size);
+    return HPDF_STREAM_EOF;
   }
 
   // The entries of a dictionary whose `attr` is their text.

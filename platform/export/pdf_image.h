@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "platform/export/pdf_geometry.h"
+#include "platform/image/file_access.h"
 
 namespace tavik {
 
 // The bytes of one stream, as they are made.
 using PdfStreamBytes = std::vector<std::uint8_t>;
-
-// A run of bytes of an open file.
-struct FileBytes {
-  int fd = -1;  // none
-  std::uint64_t offset = 0;
-  std::uint64_t size = 0;
-};
 
 struct PdfImage {
   std::uint32_t width = 0;  // image pixels

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/export/pdf_image.h"
 #include "platform/image/status.h"
 #include "platform/tiff/tiff_handle.h"
 

@@ -20,6 +20,13 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// A run of bytes of an open file.
+struct FileBytes {
+  int fd = -1;  // none
+  std::uint64_t offset = 0;
+  std::uint64_t size = 0;
+};
+
 // An open, regular, non-empty file. Owns its descriptor.
 class ReadableFile {
  public:

@@ -16,9 +16,9 @@ void* LoadModuleEntry(const char* name, const char* entry, std::string* why);
 // all of its symbols bound; null when it cannot be loaded.
 void* OpenSystemLibrary(const char* soname);
 
-// The symbol `name` of a library OpenSystemLibrary gave, in *function; false
-// when it has none.
+// The symbol `name` of a library OpenSystemLibrary gave; null when it has none.
 void* FindSymbol(void* library, const char* name);
+// The same, as a function of type Function in *function; false when it has none.
 template <typename Function>
 bool FindSymbol(void* library, const char* name, Function* function) {
   *function = reinterpret_cast<Function>(FindSymbol(library, name));

@@ -51,8 +51,7 @@ void BackHeapWithHugePage() {
   if (madvise(reinterpret_cast<void*>(start), kHugePage, MADV_HUGEPAGE) != 0) return;
   // The space below the range reserved, never touched, and kept: the blocks
   // after it come from the huge page.
-  void* below = CarveAt(top, start - top - kChunkHeader);
-  (void)below;
+  CarveAt(top, start - top - kChunkHeader);
 #endif
 }
 
